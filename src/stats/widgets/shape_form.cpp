@@ -160,8 +160,9 @@ void TShapeForm::BuildControls()
   top->addLayout(buttons);
 
   Run.Attach(this, OKBtn, ProgressPanel, QStringLiteral("S&can"), QStringLiteral("Stop Scanning"));
-  Run.locked = {FileInBut, FileInLbl, FileInEd,  PCAsCB,     SupimpsCB, GraphicsCB, AnalysesCB,
-                options,   numberLbl, NumberEd,  ExcludeCB, Label4,     FileOutBut, FileOutEd};
+  Run.locked = {FileInBut, FileInLbl,  FileInEd,   PgCtrl,     PCAsCB,
+                SupimpsCB, GraphicsCB, AnalysesCB, options,    numberLbl,
+                NumberEd,  ExcludeCB,  Label4,     FileOutBut, FileOutEd};
 
   connect(FileInBut, &QPushButton::clicked, this, &TShapeForm::FileInButClick);
   connect(FileOutBut, &QPushButton::clicked, this, &TShapeForm::FileOutButClick);

@@ -285,11 +285,14 @@ protected:
 
   // Runs "Sort by Shape..." through its dialog: the patients chosen in the browser when
   // choose, configure, the list file when output is not empty, Scan; Yes (or Close) to
-  // every message. Returns the titles of the messages.
+  // every message, after atMessage has seen the dialog under it. Returns the titles of the
+  // messages.
   std::vector<std::string> RunSort(bool choose, const std::string& output,
-                                   const std::function<void(TShapeForm&)>& configure)
+                                   const std::function<void(TShapeForm&)>& configure,
+                                   const std::function<void(TShapeForm&)>& atMessage = {})
   {
     std::vector<std::string> messages;
+    TShapeForm* shown = nullptr;
     int step = 0;
     const int scanAt = (choose ? 1 : 0) + (output.empty() ? 0 : 1);
     AnswerModals([this] { Form().Action(ActionId::ActionSortShape)->trigger(); },
@@ -300,6 +303,7 @@ protected:
                    } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
                      ChooseFile(*chooser, QString::fromStdString(output));
                    } else if (auto* form = qobject_cast<TShapeForm*>(dialog)) {
+                     shown = form;
                      if (form->ScanState != 0) return;
                      const int now = step++;
                      QMetaObject::invokeMethod(form, [form, now, choose, scanAt, configure] {
@@ -315,6 +319,7 @@ protected:
                        }
                      }, Qt::QueuedConnection);
                    } else {
+                     if (atMessage && shown) atMessage(*shown);
                      auto* title = dialog->findChild<QLabel*>("MainInstruction");
                      messages.push_back(title ? title->text().toStdString() : "");
                      for (const char* name : {"Yes", "Close"})
@@ -690,6 +695,43 @@ TEST_F(MainFormMorphometricsTest, SortByShapeWritesTheRanking)
     previous = distance;
   }
   EXPECT_LT(std::stod(lines[0].substr(lines[0].size() - 23)), 1e-6);
+}
+
+// While the scan runs, the run button reads "Stop Scanning" and the input controls, the
+// page control among them, are locked; a first click there ends the scan ("Stop writing"),
+// a second ends the delivery before its first entry, so no list is written. The end of
+// the run unlocks the controls and restores the caption.
+TEST_F(MainFormMorphometricsTest, SortByShapeStopsTheScanThenTheDelivery)
+{
+  OpenCurrentTriangle();
+  const std::string output = folder_.File("stopped.txt");
+  TShapeForm* dialog = nullptr;
+  const auto messages = RunSort(
+      true, output, [](TShapeForm& form) { form.OptionsRG[2]->setChecked(true); },
+      [&dialog](TShapeForm& form) {
+        dialog = &form;
+        EXPECT_EQ(form.OKBtn->text(), QStringLiteral("Stop Scanning"));
+        EXPECT_TRUE(form.OKBtn->isEnabled());
+        for (QWidget* w : std::initializer_list<QWidget*>{form.PgCtrl, form.FileInBut, form.PCAsCB,
+                                                          form.NumberEd, form.ExcludeCB,
+                                                          form.FileOutBut, form.OptionsRG[0]})
+          EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(form.DatasetsRG[0]->isEnabled());
+        EXPECT_TRUE(form.CommentsEd->isEnabled());
+        form.OKBtn->click();
+        EXPECT_EQ(form.ScanState, 2);
+        EXPECT_EQ(form.OKBtn->text(), QStringLiteral("Stop writing"));
+        form.OKBtn->click();
+        EXPECT_EQ(form.ScanState, 0);
+      });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Datasets processed: ", 0), 0u) << messages[0];
+  EXPECT_FALSE(std::filesystem::exists(output)) << "the delivery was stopped";
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->OKBtn->text(), QStringLiteral("S&can"));
+  EXPECT_EQ(dialog->ProgressPanel->text(), QStringLiteral("Completed"));
+  EXPECT_TRUE(dialog->PgCtrl->isEnabled());
+  EXPECT_TRUE(dialog->FileInBut->isEnabled());
 }
 
 // Loading the two best matches while the current patient's name is excluded opens two

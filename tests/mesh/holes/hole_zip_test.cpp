@@ -1,6 +1,7 @@
 // Zipping two holes of one mesh into a band of triangles.
 
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,29 @@ TEST(HoleZip, TwoTriangularHolesCloseIntoAPrism)
   EXPECT_EQ(OpenHalfEdges(caps), 0);
   EXPECT_NEAR(caps.MeshVolume(), 0.5 * 0.001, 1e-9);
   EXPECT_TRUE(caps.meshHoles.empty()) << "the list is stale and forgotten";
+}
+
+// A triangle facing down under a square facing up: the band has 3 + 4 triangles however
+// the walk uses up one loop before the other, and closes them into one genus-0 solid.
+TEST(HoleZip, LoopsOfDifferentLengthsCloseIntoOneSolid)
+{
+  TMeshSurface caps;
+  BuildMesh(caps, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+            {{0, 2, 1}, {3, 4, 5}, {3, 5, 6}});
+  ASSERT_EQ(caps.DetectHoles(0), 2);
+  for (auto [first, second] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    SCOPED_TRACE(first);
+    TMeshSurface zipped;
+    zipped.CopyDataFrom(caps);
+    zipped.DetectHoles(0);
+    EXPECT_TRUE(zipped.ZipNarrowGap(first, second, false));
+    EXPECT_EQ(zipped.TriangleCount(), 3 + 7);
+    EXPECT_EQ(zipped.vertices.size(), 7u);
+    EXPECT_EQ(OpenHalfEdges(zipped), 0);
+    const auto faces = int64_t(zipped.TriangleCount());
+    EXPECT_EQ(int64_t(zipped.vertices.size()) - 3 * faces / 2 + faces, 2);
+    EXPECT_GT(zipped.MeshVolume(), 0) << "faces outwards";
+  }
 }
 
 // A tube of 16 sides cut in two with a gap: the two facing ends are zipped and
