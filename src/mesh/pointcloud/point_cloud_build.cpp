@@ -5,6 +5,7 @@
 #include <new>
 
 #include "framework/program/progress_gauge.h"
+#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/pointcloud/point_cloud.h"
@@ -37,6 +38,7 @@ double CellValue(const int32_t (&corner)[8], double cx, double cy, double cz)
 int32_t TPointCloud::ConstructMesh_SurfaceNets(int32_t athreshold, const T3D16bitArray& theVoxels16,
                                                const TAddrLUT& AddrLUT, TProgressGauge* aGauge)
 {
+  const TServicesWaitCursor busy;
   vertices.clear();
   threshold = athreshold;
   if (aGauge) {

@@ -81,7 +81,8 @@ void DrawFlag(const vector3& p, float size)
   const TMatrix4d modelView = ModelViewStack->GetMatrix(),
                   projection = ProjectionStack->GetMatrix();
   const TGLViewport viewport = CurrentViewport();
-  const double s = MulDivDPI(int32_t(std::lround(size)));
+  // size is in 96-DPI pixels; it rounds half to even before scaling.
+  const double s = MulDivDPI(int32_t(std::nearbyint(size)));
   double ax = 0, ay = 0, az = 0, bx = 0, by = 0, bz = 0;
   GLUnProject(0, 1, 0, modelView, projection, viewport, ax, ay, az);
   GLUnProject(s, 1, 0, modelView, projection, viewport, bx, by, bz);

@@ -2,9 +2,12 @@
 // appending other objects through their matrices.
 
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/program/services.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "support/memory_cap.h"
@@ -63,6 +66,27 @@ TEST(PointCloudBuild, SurfaceNetsPlaceOnePointPerBoundaryCell)
         << k.what;
     EXPECT_TRUE(empty.vertices.empty()) << k.what;
   }
+}
+
+// The wait cursor shows while the cells are visited and goes when they are done.
+class CursorServices : public TMainServices {
+public:
+  CursorServices() { InstallMainServices(this); }
+  ~CursorServices() override { InstallMainServices(nullptr); }
+  void SetWaitCursor(bool shown) override { shown_.push_back(shown); }
+  std::vector<bool> shown_;
+};
+
+TEST(PointCloudBuild, SurfaceNetsShowTheWaitCursorWhileTheyRun)
+{
+  CursorServices services;
+  TPointCloud c;
+  c.ConstructMesh_SurfaceNets(500, T3D16bitArray(8, 0), Lut(2, 2, 2), nullptr);
+  EXPECT_EQ(services.shown_, (std::vector<bool>{true, false}));
+  services.shown_.clear();
+  EXPECT_THROW(c.ConstructMesh_SurfaceNets(500, T3D16bitArray(2, 0), Lut(2, 2, 2), nullptr),
+               std::out_of_range);
+  EXPECT_EQ(services.shown_, (std::vector<bool>{true, false})) << "a failure left the wait cursor";
 }
 
 TEST(PointCloudBuild, SurfaceNetsOfABallLieOnItsSphere)

@@ -128,6 +128,15 @@ TEST_F(PointMarkers, CrossesDotsAndFlags)
   EXPECT_NE(Pixel(212, 50), 0x808000u);
 }
 
+TEST_F(PointMarkers, FlagSizeRoundsHalfToEven)
+{
+  GLDrawMarker(200, 30, 0, 4.5f, oglFlag, nullptr);
+  Read();
+  // 4.5 pixels round to 4 (5 would put the cloth at y 45..55): it spans y 42..50.
+  EXPECT_EQ(Pixel(204, 44), 0x808000u);
+  EXPECT_NE(Pixel(204, 52), 0x808000u);
+}
+
 TEST_F(PointMarkers, FailureRestoresStackAndSpecular)
 {
   const std::vector<TMiscObjectData> table = PrimitiveMeshTable;
