@@ -83,6 +83,10 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
     const int32_t before = int32_t(mesh->vertices.size());
     const TLongProcessStruct result = RunLongProcess([mesh](TLongProcessStruct& s) { mesh->Decimate(s); },
                                                      params, {.message = " Decimating mesh... ", .butCaption = "Stop"});
+    if (result.returnType == rtFatal) {
+      window.PostToConsole("The mesh could not be decimated; it is left as it was.", 2);
+      return;
+    }
     mesh->SetDirty(true, d_MeshDecimated, "");
     const int32_t after = int32_t(mesh->vertices.size());
     window.PostToConsole(

@@ -58,6 +58,14 @@ bool ShareOneTextureCoordinate(TMeshSurface& m)
   return true;
 }
 
+// Whether every corner's texture coordinate is one the mesh holds.
+bool TextureCoordinatesIndexed(const TMeshSurface& m)
+{
+  return std::all_of(m.edges.begin(), m.edges.end(), [&m](const TMeshEdge& e) {
+    return e.t >= 0 && size_t(e.t) < m.texVertices.size();
+  });
+}
+
 vectord3 Position(const TMeshSurface& m, int32_t v)
 {
   const TMeshVertex& p = m.vertices[size_t(v)];
@@ -317,6 +325,11 @@ void Decimate(TMeshSurface& mesh, TLongProcessStruct& aStruct)
   if (!mesh.ResamplingFault().empty()) {
     aStruct.returnType = rtFatal;
     aStruct.errorCode = EC_InvalidBoundary;
+    return;
+  }
+  if (!TextureCoordinatesIndexed(mesh)) {
+    aStruct.returnType = rtFatal;
+    aStruct.errorCode = EC_VertexNotValid;
     return;
   }
   // Quadrics and costs follow the vertices and half-edges as the pinched vertices are

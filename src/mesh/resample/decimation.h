@@ -22,5 +22,6 @@ int32_t DecimationTarget(int32_t vertices, int32_t percent);
 // rtWarning), or on Stop, with the mesh valid. Clears every selection group and the hole
 // list; each corner ends with its own texture coordinate; normals stay as they were. A
 // mesh with a ResamplingFault is refused (rtFatal, EC_InvalidBoundary) and left as it
-// was, and so is one whose costs find no memory (rtFatal, EC_NoMemory) (decimation.cpp).
+// was, and so is one with a corner naming a texture coordinate it does not hold (rtFatal,
+// EC_VertexNotValid) or whose costs find no memory (rtFatal, EC_NoMemory) (decimation.cpp).
 void Decimate(TMeshSurface& mesh, TLongProcessStruct& aStruct);

@@ -110,6 +110,15 @@ TEST_F(MeshResampleTest, DecimateHalvesTheVerticesAndUndoRestoresTheMesh)
   ASSERT_TRUE(Trigger("ActionObjectUndo"));
   EXPECT_TRUE(before.SameAs(*mesh_));
 
+  // A corner naming a texture coordinate the mesh does not hold: refused, and said so.
+  const int32_t texture = mesh_->edges[5].t;
+  mesh_->edges[5].t = int32_t(mesh_->texVertices.size());
+  Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm&) {});
+  FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
+  EXPECT_EQ(int32_t(mesh_->vertices.size()), n);
+  EXPECT_TRUE(ConsoleHas("The mesh could not be decimated; it is left as it was."));
+  mesh_->edges[5].t = texture;
+
   // Normals left as they were: the warning says so.
   Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm& f) {
     f.MeshDecimateTrackBar->setValue(10);

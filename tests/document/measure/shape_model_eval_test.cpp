@@ -342,6 +342,22 @@ TEST_F(SquareModel, DatasetEqualToConsensusScoresZero)
   }
 }
 
+// A component of variance 0 still has its plain score, the projection of the residual on
+// its loading; only its z-score reads "0".
+TEST_F(SquareModel, ComponentWithoutVarianceKeepsItsPlainScore)
+{
+  pts_[1]->SetXY(13, 1);
+  m_.PCs[2][1] = 1;  // component 2: x of landmark 1 alone
+  T1DRealVector residuals;
+  ASSERT_TRUE(m_.PCResiduals(residuals));
+  ASSERT_GT(std::fabs(residuals[2]), 0.01);
+  std::string text;
+  ASSERT_TRUE(m_.PCscore(3, 2, text));
+  EXPECT_NEAR(LocaleNumber(text), residuals[2], 1e-12);
+  ASSERT_TRUE(m_.PCscore(4, 2, text));
+  EXPECT_EQ(text, "0");
+}
+
 TEST_F(SquareModel, MovementsTransferTheRecordFirst)
 {
   struct Host : TElementHost {

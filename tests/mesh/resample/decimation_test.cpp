@@ -117,6 +117,18 @@ TEST(Decimation, StopsAndSmallMeshes)
   tri.Decimate(s);
   EXPECT_TRUE(tri.vertices.empty());
 
+  // A corner naming a texture coordinate the mesh does not hold: refused, nothing changed.
+  TMeshSurface badTexture;
+  badTexture.CreateShape(1);
+  badTexture.groupingTris[0] = 2;
+  badTexture.edges[7].t = int32_t(badTexture.texVertices.size());
+  s = DecimateParams(50, false, true);
+  badTexture.Decimate(s);
+  EXPECT_EQ(s.returnType, rtFatal);
+  EXPECT_EQ(s.errorCode, EC_VertexNotValid);
+  EXPECT_EQ(badTexture.vertices.size(), 42u);
+  EXPECT_EQ(badTexture.groupingTris[0], 2);
+
   // 0 % changes nothing, not even the groups.
   TMeshSurface none;
   none.CreateShape(1);

@@ -348,6 +348,56 @@ TEST_F(SoftRay, DepthCueingAndAnXRayGammaOfZero)
 
 }  // namespace
 
+// Every pixel a ray reached shows the colour table's entry at its result byte, which is
+// also its alpha: the MIP encodes it to sRGB only when the framebuffer does not, the X-ray
+// mode always decodes it. A label filter that takes nothing leaves entry 0 at alpha 0.
+TEST_F(SoftRay, PixelsTakeTheColourTableEntryOfTheirResult)
+{
+  auto v = LoadFixtureVolume("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  for (size_t g = 0; g < 256; ++g) v->mipLUT[g] = {uint8_t(g), uint8_t(255 - g), 9};
+  const auto same = [](const std::array<uint8_t, 256>& table) {
+    return [&table](uint8_t c) { return table[c]; };
+  };
+  const auto plain = [](uint8_t c) { return c; };
+  const auto expectColours = [&](const auto& colour, const char* what) {
+    int reached = 0, bright = 0, wrong = 0;
+    for (size_t p = 0; p < v->renderAr.size(); ++p) {
+      if (!v->hitVolumeAr[p]) continue;
+      const uint8_t b = v->renderAr[p][3];
+      const tagRGBTRIPLE& c = v->mipLUT[b];
+      wrong += v->renderAr[p][0] != colour(c.rgbtRed) || v->renderAr[p][1] != colour(c.rgbtGreen) ||
+               v->renderAr[p][2] != colour(c.rgbtBlue);
+      ++reached;
+      bright += b > 32;
+    }
+    EXPECT_EQ(wrong, 0) << what;
+    EXPECT_GT(reached, 1000) << what;
+    return bright;
+  };
+  const TSoftRayView view = AxisView(*v);
+  for (const bool encode : {true, false}) {
+    ShaderGammaCorrection = encode;
+    RenderAll(*v, view, Mode::MIP);
+    const char* what = encode ? "MIP encoded" : "MIP as it stands";
+    EXPECT_GT(encode ? expectColours(same(LinearToSRGBTable), what) : expectColours(plain, what),
+              100);
+    RenderAll(*v, view, Mode::XRay);
+    EXPECT_GT(expectColours(same(SRGBToLinearTable), "X-ray"), 100);
+  }
+  ASSERT_NE(LinearToSRGBTable[9], 9) << "the tables tell the paths apart";
+
+  v->renderingObject = 1;  // selected voxels only, and the volume has no labels
+  ShaderGammaCorrection = false;
+  RenderAll(*v, view, Mode::MIP);
+  EXPECT_EQ(expectColours(plain, "MIP, nothing accepted"), 0);
+  RenderAll(*v, view, Mode::XRay);
+  EXPECT_EQ(expectColours(same(SRGBToLinearTable), "X-ray, nothing accepted"), 0);
+  const size_t centre = 20 * 40 + 20;
+  EXPECT_EQ(v->renderAr[centre][3], 0);
+  EXPECT_EQ(v->renderAr[centre][1], SRGBToLinearTable[255]);
+}
+
 TEST(SoftRaySetup, DirectionShininessAndVoxelSizeRules)
 {
   TRawVolume v;
