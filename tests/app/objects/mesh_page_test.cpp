@@ -15,6 +15,7 @@
 
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
+#include "support/menu_entry.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ protected:
     ASSERT_NE(mesh_, nullptr);
     page_ = Form().findChild<TMeshPage*>("TabMesh");
     ASSERT_NE(page_, nullptr);
-  }
-  static QAction* Item(QMenu* menu, const QString& caption)
-  {
-    for (QAction* action : menu->actions())
-      if (action->text() == caption) return action;
-    return nullptr;
   }
   TMeshSurface* mesh_ = nullptr;
   TMeshPage* page_ = nullptr;
@@ -48,9 +43,9 @@ TEST_F(MeshPageTest, TheSelectedMeshShowsItsPageAndTheSwitchesChangeIt)
   EXPECT_EQ(mesh_->opacity(), 0.5);
   page_->MeshRenderTransBut->click();
   EXPECT_EQ(mesh_->opacity(), 1.0);
-  Item(page_->PopupMenuMeshRender, QStringLiteral("Wireframe"))->trigger();
+  MenuEntry(*page_->PopupMenuMeshRender, QStringLiteral("Wireframe"))->trigger();
   EXPECT_EQ(mesh_->fillMode(), 2);
-  Item(page_->PopupMenuMeshShade, QStringLiteral("No Shading"))->trigger();
+  MenuEntry(*page_->PopupMenuMeshShade, QStringLiteral("No Shading"))->trigger();
   EXPECT_EQ(mesh_->shadingMode(), 2);
   page_->MeshRenderNormalsBut->click();
   EXPECT_TRUE(mesh_->showNormals);
@@ -60,9 +55,9 @@ TEST_F(MeshPageTest, TheSelectedMeshShowsItsPageAndTheSwitchesChangeIt)
 
 TEST_F(MeshPageTest, TheVertexSelectionCommandsSelectTheMeshsVertices)
 {
-  Item(page_->PopupMenuMeshVSelect, QStringLiteral("Select All"))->trigger();
+  MenuEntry(*page_->PopupMenuMeshVSelect, QStringLiteral("Select All"))->trigger();
   EXPECT_EQ(mesh_->SelectedVerticesCount(), 72);
-  Item(page_->PopupMenuMeshVSelect, QStringLiteral("Invert Selection"))->trigger();
+  MenuEntry(*page_->PopupMenuMeshVSelect, QStringLiteral("Invert Selection"))->trigger();
   EXPECT_EQ(mesh_->SelectedVerticesCount(), 0);
 }
 

@@ -53,6 +53,7 @@
 #include "render/shapes2d/marker.h"
 #include "support/command_defaults.h"
 #include "support/cursor_files.h"
+#include "support/menu_entry.h"
 #include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
@@ -175,13 +176,6 @@ protected:
     Box()->setFocus(Qt::MouseFocusReason);
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
-  }
-  // The item of a menu with that caption.
-  static QAction* Item(QMenu* menu, const char* caption)
-  {
-    for (QAction* action : menu->actions())
-      if (action->text() == QLatin1String(caption)) return action;
-    return nullptr;
   }
   QString Status() { return form_->TheStatusBar->Panels.at(0)->text(); }
   // The menu dropped from a tool button's arrow.
@@ -405,7 +399,7 @@ TEST_F(MainFormTools, HidingTheRulerEndsTheRulerTool)
 {
   AddDataset();
   QMenu* view = form_->MenuView;
-  QAction* viewRuler = Item(view, "View Ruler");
+  QAction* viewRuler = MenuEntry(*view, "View Ruler");
   ASSERT_NE(viewRuler, nullptr);
   QWidget* rulerButton = form_->ToolBarTools->widgetForAction(form_->Action(ActionId::ActionRuler));
   QTest::mouseClick(rulerButton, Qt::LeftButton, {}, QPoint(4, rulerButton->height() / 2));
@@ -621,7 +615,7 @@ TEST_F(MainFormTools, PageTranslateMovesTheAreaChosenForIt)
   ViewSettings.viewPage = {false, false, false};
   form_->UpdateActionsAndMenus();
   const QPoint from(100, 100);
-  Item(areas, "Text Tracing Area")->trigger();
+  MenuEntry(*areas, "Text Tracing Area")->trigger();
   ASSERT_EQ(Tools().Selection.Tool2D, toolPageT);
   Drag(from, from + QPoint(40, 20));  // 100 x 50 data units
   EXPECT_EQ(PrintSettings.tracingTextPage, (std::array<int32_t, 2>{text[0] + 100, text[1] + 50}));
@@ -630,7 +624,7 @@ TEST_F(MainFormTools, PageTranslateMovesTheAreaChosenForIt)
   EXPECT_TRUE(form_->Action(ActionId::ActionShowPageText)->isChecked());
   EXPECT_FALSE(form_->Action(ActionId::ActionShowPageTracing)->isChecked());
 
-  Item(areas, "Extended Tracing Area")->trigger();
+  MenuEntry(*areas, "Extended Tracing Area")->trigger();
   ASSERT_EQ(Tools().Selection.Tool2D, toolPageT);
   Drag(from, from + QPoint(-8, 0));
   EXPECT_EQ(ExtAnalysisSettings.tracingExtPage, (std::array<int32_t, 2>{ext[0] - 20, ext[1]}));
@@ -645,29 +639,29 @@ TEST_F(MainFormTools, TheRulersCommandsAreInTheViewMenuAndTheToolMenus)
 {
   for (QMenu* menu : {form_->MenuView, ButtonMenu("ActionRuler")}) {
     ASSERT_NE(menu, nullptr);
-    EXPECT_NE(Item(menu, "Ruler Coordinates..."), nullptr);
-    EXPECT_NE(Item(menu, "Flip Ruler"), nullptr);
+    EXPECT_NE(MenuEntry(*menu, "Ruler Coordinates..."), nullptr);
+    EXPECT_NE(MenuEntry(*menu, "Flip Ruler"), nullptr);
   }
   QMenu* digitizer = ButtonMenu("ActionDig");
   ASSERT_NE(digitizer, nullptr);
-  EXPECT_NE(Item(digitizer, "Digitized Dots"), nullptr);
-  EXPECT_NE(Item(digitizer, "Lock on Objects"), nullptr);
+  EXPECT_NE(MenuEntry(*digitizer, "Digitized Dots"), nullptr);
+  EXPECT_NE(MenuEntry(*digitizer, "Lock on Objects"), nullptr);
 
   QMenu* mouseTools = form_->MenuTools->findChild<QMenu*>(QStringLiteral("MenuMouseTools"));
   ASSERT_NE(mouseTools, nullptr);
   for (const char* tool : {"Translate", "Ruler", "Digitizer"}) {
-    QAction* item = Item(mouseTools, tool);
+    QAction* item = MenuEntry(*mouseTools, tool);
     ASSERT_NE(item, nullptr) << tool;
     EXPECT_EQ(item->menu(), nullptr) << tool;
   }
 
   Ruler3DPoints = {10, 20, 30, 110, 120, 130};
-  Item(form_->MenuView, "Ruler Coordinates...")->trigger();
+  MenuEntry(*form_->MenuView, "Ruler Coordinates...")->trigger();
   ASSERT_TRUE(form_->RulerCoordsDlg->isVisible());
   const QString x1 = form_->RulerCoordsDlg->Edits[0]->text();
   const QString x2 = form_->RulerCoordsDlg->Edits[3]->text();
   EXPECT_NE(x1, x2);
-  Item(form_->MenuView, "Flip Ruler")->trigger();
+  MenuEntry(*form_->MenuView, "Flip Ruler")->trigger();
   EXPECT_EQ(Ruler3DPoints, (std::array<float, 6>{110, 120, 130, 10, 20, 30}));
   EXPECT_EQ(form_->RulerCoordsDlg->Edits[0]->text(), x2);
   EXPECT_EQ(form_->RulerCoordsDlg->Edits[3]->text(), x1);
@@ -682,7 +676,7 @@ TEST_F(MainFormTools, DigitizedDotsShowTheLandmarksWhileDigitizing)
   d.Digitizing = true;
   form_->Display2D->ZoomCenterInDisplay(4000, 100, 100);
   const QPoint a = Device(100, 100);
-  QAction* dots = Item(ButtonMenu("ActionDig"), "Digitized Dots");
+  QAction* dots = MenuEntry(*ButtonMenu("ActionDig"), "Digitized Dots");
   ASSERT_NE(dots, nullptr);
   const auto pixelAtA = [&] {
     form_->DrawDisplay();

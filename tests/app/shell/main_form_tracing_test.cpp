@@ -36,6 +36,7 @@
 #include "render/opengl_camera.h"
 #include "stats/widgets/viewer/select_one_dlg.h"
 #include "support/drop_down_width.h"
+#include "support/menu_entry.h"
 
 namespace {
 
@@ -286,14 +287,6 @@ TEST_F(MainWindowTest, OutlineAxisPlaneAndPivotActionsChangeWhatTheyName)
   const vector3& target = Form().View3D().Camera().cameraPos.pos;
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(PivotPoint[i], double(target[i])) << i;
   ResetTracingState();
-}
-
-// The entry of a menu with this caption, or null.
-QAction* MenuEntry(const QMenu& menu, const QString& caption)
-{
-  for (QAction* action : menu.actions())
-    if (action->text() == caption) return action;
-  return nullptr;
 }
 
 // The pivot commands follow the pivot switches in the Object menu's "Transform..."; each
