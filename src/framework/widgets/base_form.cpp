@@ -107,12 +107,6 @@ public:
   }
 };
 
-// The picture's cells are the list's size at the variant's percentage, halves to even.
-int HalfEvenRound(double value)
-{
-  return static_cast<int>(std::nearbyint(value));
-}
-
 QString WithoutMnemonics(QString text)
 {
   text.replace(QLatin1String("&&"), QString(QChar(0x1)));
@@ -187,10 +181,12 @@ void TBaseForm::ReplaceScalableImageLists(int screenPPI)
     const int chosen = ChooseScaleVariant(variants, screenPPI);
     if (chosen >= 0) {
       const int p = variants[chosen].percent;
-      LoadImageListFromImage(
-          list, pictures[chosen]->pixmap().toImage(), MulDivRound(list->Width(), screenPPI, 96),
-          MulDivRound(list->Height(), screenPPI, 96), HalfEvenRound(list->Width() * p / 100.0),
-          HalfEvenRound(list->Height() * p / 100.0));
+      // The picture's cells are the list's size at the variant's percentage, halves to even.
+      LoadImageListFromImage(list, pictures[chosen]->pixmap().toImage(),
+                             MulDivRound(list->Width(), screenPPI, 96),
+                             MulDivRound(list->Height(), screenPPI, 96),
+                             int(std::nearbyint(list->Width() * p / 100.0)),
+                             int(std::nearbyint(list->Height() * p / 100.0)));
     } else if (variants.empty()) {
       ScaleImageList(list, screenPPI, 96);
     }
