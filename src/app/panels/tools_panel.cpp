@@ -60,11 +60,9 @@ TDrawerImage::TDrawerImage(QWidget* parent) : QWidget(parent)
 {
   setObjectName(QStringLiteral("DrawerImage"));
   setCursor(Qt::PointingHandCursor);
-  const int ppi = ScreenPixelsPerInch();
   for (int i = 0; i < int(pictures_.size()); ++i)
-    pictures_[size_t(i)] =
-        DrawerPicturePixmap(TDrawerPicture(i), MulDivRound(kPictureWidth, ppi, 96),
-                            MulDivRound(kPictureHeight, ppi, 96));
+    pictures_[size_t(i)] = DrawerPicturePixmap(TDrawerPicture(i), ScaledToScreen(kPictureWidth),
+                                               ScaledToScreen(kPictureHeight));
 }
 
 void TDrawerImage::SetPicture(TDrawerPicture picture)
@@ -114,11 +112,6 @@ TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent)
   FitWidth();
 }
 
-int TToolsPanel::Scaled(int value) const
-{
-  return MulDivRound(value, ScreenPixelsPerInch(), 96);
-}
-
 bool TToolsPanel::Closed() const
 {
   return closed_;
@@ -126,7 +119,7 @@ bool TToolsPanel::Closed() const
 
 QSize TToolsPanel::minimumSizeHint() const
 {
-  return {minimumWidth(), Scaled(kPictureHeight)};
+  return {minimumWidth(), ScaledToScreen(kPictureHeight)};
 }
 
 QSize TToolsPanel::sizeHint() const
@@ -146,10 +139,11 @@ void TToolsPanel::DrawerImageClick()
 
 void TToolsPanel::FitWidth()
 {
-  const int drawer = Scaled(kDrawerWidth);
+  const int drawer = ScaledToScreen(kDrawerWidth);
   // The page control at least as wide as its pages need.
-  const int page = std::max(Scaled(kPageWidth), ToolsPg->minimumSizeHint().width());
-  setFixedWidth(closed_ ? drawer : page + Scaled(kScrollBarWidth) + drawer + Scaled(kGap));
+  const int page = std::max(ScaledToScreen(kPageWidth), ToolsPg->minimumSizeHint().width());
+  setFixedWidth(closed_ ? drawer
+                        : page + ScaledToScreen(kScrollBarWidth) + drawer + ScaledToScreen(kGap));
 }
 
 void TToolsPanel::DrawerImageMouseEnter()
@@ -195,17 +189,17 @@ bool TToolsPanel::event(QEvent* event)
 void TToolsPanel::PanelToolsResize()
 {
   // From the left: the page control, the scroll bar and the drawer.
-  const int drawer = Scaled(kDrawerWidth), bar = Scaled(kScrollBarWidth);
+  const int drawer = ScaledToScreen(kDrawerWidth), bar = ScaledToScreen(kScrollBarWidth);
   DrawerPanel->setGeometry(width() - drawer, 0, drawer, height());
   DrawerImage->setGeometry(DrawerPanel->contentsRect());
   const int pageHeight = PageHeight();
-  const int pageWidth = std::max(0, width() - drawer - bar - Scaled(kGap));
+  const int pageWidth = std::max(0, width() - drawer - bar - ScaledToScreen(kGap));
   ToolsPg->setGeometry(0, 0, pageWidth, pageHeight);
-  OGLToolsSB->setGeometry(pageWidth + Scaled(kGap) / 2, 0, bar, height());
+  OGLToolsSB->setGeometry(pageWidth + ScaledToScreen(kGap) / 2, 0, bar, height());
   const QSignalBlocker block(OGLToolsSB);
   OGLToolsSB->setRange(0, std::max(0, pageHeight - height()));
   OGLToolsSB->setPageStep(std::max(1, height()));
-  OGLToolsSB->setSingleStep(Scaled(20));
+  OGLToolsSB->setSingleStep(ScaledToScreen(20));
   OGLToolsSB->setValue(0);
   OGLToolsSB->setEnabled(height() < pageHeight);
 }

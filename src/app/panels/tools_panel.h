@@ -80,7 +80,6 @@ private:
   void OGLToolsSBChange(int position);
   // The page control's height: the panel's, or its own least height when that is more.
   int PageHeight() const;
-  int Scaled(int value) const;
 
   bool closed_ = false;
 };

@@ -24,6 +24,11 @@ int ScreenPixelsPerInch()
   return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
 }
 
+int ScaledToScreen(int designPixels)
+{
+  return MulDivRound(designPixels, ScreenPixelsPerInch(), 96);
+}
+
 int ChooseScaleVariant(const std::vector<TScaleVariant>& variants, int ppi)
 {
   if (variants.empty()) return -1;

@@ -13,6 +13,9 @@ int ScreenPixelsPerInch();
 // Tests and the DPI-change path set this to simulate a screen resolution; 0 reads the screen.
 extern int ScreenPixelsPerInchOverride;
 
+// A length designed at 96 pixels per inch, in pixels of the screen (MulDivRound's rounding).
+int ScaledToScreen(int designPixels);
+
 // One drawn size of a scalable image list: the index of its picture and the percentage
 // its name ends with.
 struct TScaleVariant {

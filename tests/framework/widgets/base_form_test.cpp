@@ -58,6 +58,13 @@ TEST(MulDivRound, RoundsHalvesAwayFromZero)
   }
 }
 
+TEST(ScaledToScreen, ScalesDesignPixelsToTheScreenResolution)
+{
+  const ScreenPPI screen(144);
+  EXPECT_EQ(ScaledToScreen(24), 36);
+  EXPECT_EQ(ScaledToScreen(3), 5);  // 4.5 rounds as MulDivRound does
+}
+
 TEST(ChooseScaleVariant, FollowsTheTargetPercentageRules)
 {
   auto choose = [](std::vector<int> percents, int ppi) {

@@ -661,12 +661,10 @@ void TPCAViewForm::wheelEvent(QWheelEvent* event)
 
 void TPCAViewForm::PlaceZoom3DPanel()
 {
-  const auto scaled = [](int designPixels) {
-    return MulDivRound(designPixels, ScreenPixelsPerInch(), 96);
-  };
-  const int width = fontMetrics().horizontalAdvance(QStringLiteral("88888.888")) + scaled(8);
+  const int width =
+      fontMetrics().horizontalAdvance(QStringLiteral("88888.888")) + ScaledToScreen(8);
   const int height = Zoom3DPanel->sizeHint().height() + 4;
-  zoomGap_->changeSize(scaled(24), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+  zoomGap_->changeSize(ScaledToScreen(24), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
   zoomPanelHost_->setFixedSize(width, height);
   Zoom3DPanel->setGeometry(0, 0, width, height);
   Zoom3DEd->setGeometry(0, 0, width, height);
