@@ -324,6 +324,10 @@ void SphereMeshCounts(uint8_t kind, int32_t& vertexCount, int32_t& triangleCount
 void BuildSphereMesh(float cx, float cy, float cz, float r, TV3Array& vertices,
                      TV3IntegerArray& triangles)
 {
+  int32_t vertexCount = 0, triangleCount = 0;
+  SphereMeshCounts(2, vertexCount, triangleCount);
+  vertices.reserve(size_t(vertexCount));
+  triangles.reserve(size_t(triangleCount));
   SphereTable(SphereQuality >= 0 && SphereQuality <= 2 ? SphereQuality : 3, vertices, triangles);
   for (vector3& v : vertices) v = {v[0] * r + cx, v[1] * r + cy, v[2] * r + cz};
 }

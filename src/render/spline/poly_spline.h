@@ -37,6 +37,12 @@ extern int32_t DisplayZoomPermille;
 // Sampling step of every spline sampling of tracing curves and drawings.
 inline constexpr int32_t SplineStep = 2;
 
+// A shape drawn through a list of control points.
+class TPolyShape : public TMyShape {
+public:
+  std::vector<TSplineVertex> vertices;
+};
+
 // An interpolating cubic spline in chord-length parameter through 3D vertices.
 //
 // step: -m divides every segment into m equal parameter intervals; a positive step is
@@ -46,7 +52,7 @@ inline constexpr int32_t SplineStep = 2;
 // receives the index of the sample starting segment i; an empty array stays empty.
 // Degenerate input (fewer than two distinct consecutive vertices, fewer than three
 // for a cyclic spline, a singular system) gives an empty list.
-class TPolySpline : public TMyShape {
+class TPolySpline : public TPolyShape {
 public:
   TSplinePoints SplinePointsSub3D(const std::vector<TSplineVertex>& vertexList, int32_t step,
                                   T1DIntegerArray& segmentAr) const;
@@ -63,7 +69,6 @@ public:
   // Draws the curve in the current OpenGL view when canvas has no graphics.
   void Draw(const TShapeCanvas& canvas, const vector3& eye) override;
 
-  std::vector<TSplineVertex> vertices;
   TCubicSplineEndCondition endConditions = cbec_relax;
   bool closed = false;
 };

@@ -147,6 +147,37 @@ TEST_F(PatientsFile, ReadsOnlyTheWantedPatient)
   }
 }
 
+// The type attribute alone chooses the kind, matched exactly; an element of a type no kind
+// reads is kept as it stands.
+TEST_F(PatientsFile, RecordKindsComeFromTheTypeWhateverTheElement)
+{
+  const std::string file = folder.File("kinds.xml");
+  WriteBytes(file,
+             "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n<patient>\n"
+             "<internalObject type=\"Mesh\"><name>Inner</name></internalObject>\n"
+             "<linkedObject type=\"mesh\"><name>Lower case</name></linkedObject>\n"
+             "<linkedObject type=\"Generic\"><name>Old</name></linkedObject>\n"
+             "<linkedObject type=\"Image\"><name>Photo</name></linkedObject>\n"
+             "</patient>\n</patients>\n");
+  TQXPatient p;
+  ASSERT_EQ(p.LoadFromXMLFile(file, 1), 0) << p.LastReadError;
+  ASSERT_EQ(p.ChildCount(), 4);
+  EXPECT_NE(dynamic_cast<TTestMesh*>(p.Child(0)), nullptr);
+  EXPECT_EQ(p.Child(0)->name, "Inner");
+  for (int i : {1, 2}) {
+    const auto* kept = dynamic_cast<TGenericRecord*>(p.Child(i));
+    ASSERT_NE(kept, nullptr) << i;
+    EXPECT_EQ(kept->typeName, i == 1 ? "mesh" : "Generic");
+  }
+  EXPECT_TRUE(p.Child(3)->IsImageRecord());
+
+  IncludeLinkedObjects = false;  // only the internal object is read
+  TQXPatient inner;
+  ASSERT_EQ(inner.LoadFromXMLFile(file, 1), 0) << inner.LastReadError;
+  ASSERT_EQ(inner.ChildCount(), 1);
+  EXPECT_EQ(inner.Child(0)->name, "Inner");
+}
+
 TEST_F(PatientsFile, TextValuesAreTrimmedAndSexIsExact)
 {
   const std::string file = folder.File("trim.xml");
