@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <array>
+#include <cmath>
 
+#include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
 #include "document/patient/rad_child.h"
 #include "framework/text/date_text.h"
@@ -34,14 +36,15 @@ QString Text(const std::string& text)
   return QString::fromStdString(text);
 }
 
+// Numbers are shown and read in the user's format, so what is shown reads back.
 QString Fixed(const char* format, double value)
 {
-  return Text(Format(format, {value}));
+  return Text(Format(format, {value}, ValueFormatSettings));
 }
 
 bool ReadNumber(const QLineEdit* edit, double& value)
 {
-  return TryStrToFloat(edit->text().toStdString(), value, DefaultLocaleFormatSettings());
+  return TryStrToFloat(edit->text().toStdString(), value, ValueFormatSettings);
 }
 
 void FillClip(const TRadChild& record, QLineEdit* const minus[3], QLineEdit* const plus[3],
@@ -51,8 +54,9 @@ void FillClip(const TRadChild& record, QLineEdit* const minus[3], QLineEdit* con
     const double low = record.clip[0][axis] - record.boundingCoords[0][axis];
     const double high = record.boundingCoords[1][axis] - record.clip[1][axis];
     if (volume) {
-      minus[axis]->setText(QString::number(std::lround(low)));
-      plus[axis]->setText(QString::number(std::lround(high)));
+      // Whole voxels, halves to the even neighbour.
+      minus[axis]->setText(QString::number(std::llrint(low)));
+      plus[axis]->setText(QString::number(std::llrint(high)));
     } else {
       minus[axis]->setText(Fixed("%.3f", low / UnitsPerMillimetre));
       plus[axis]->setText(Fixed("%.3f", high / UnitsPerMillimetre));
@@ -99,7 +103,7 @@ void FillSlice(TRadObjPropDlg& dialog, TVolSlice& slice)
   for (size_t i = 0; i < 3; ++i) countEdits[i]->setText(QString::number(counts[i]));
   QTableWidget* grid = dialog.StringGrid1;
   grid->setRowCount(int(slice.pathPts.size()));
-  const TFormatSettings locale = DefaultLocaleFormatSettings();
+  const TFormatSettings& locale = ValueFormatSettings;
   for (size_t k = 0; k < slice.pathPts.size(); ++k) {
     TXRPoint& point = *slice.pathPts[k];
     const double xyz[3] = {point.GetX(), point.GetY(), point.GetZ()};
@@ -127,7 +131,7 @@ void FillSlice(TRadObjPropDlg& dialog, TVolSlice& slice)
 // Stops at the first unreadable number; what was set before it stays.
 void ApplySlice(const TRadObjPropDlg& dialog, TVolSlice& slice, bool& redraw)
 {
-  const TFormatSettings locale = DefaultLocaleFormatSettings();
+  const TFormatSettings& locale = ValueFormatSettings;
   double size[3];
   const auto sizes = SliceSizeEdits(dialog);
   for (size_t i = 0; i < 3; ++i)

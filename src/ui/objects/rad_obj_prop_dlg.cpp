@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/elements/value_text.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
@@ -174,7 +175,8 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
       auto* image = dynamic_cast<TRawImage*>(theChild);
       if (!image) return;
       TWaitCursor wait;
-      ImageNoiseSD->setText(QString::fromStdString(Format("%.5f", {image->EstimateNoise()})));
+      ImageNoiseSD->setText(
+          QString::fromStdString(Format("%.5f", {image->EstimateNoise()}, ValueFormatSettings)));
     });
   }
 
@@ -227,9 +229,9 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
       double vol = 0, area = 0, density = 0, surface = 0;
       volume->CalcStatsSelectedVoxels(count, vol, area, density, surface);
       VolCountSelEd->setText(QString::number(count));
-      const TFormatSettings locale = DefaultLocaleFormatSettings();
       const auto show = [&](QLineEdit* edit, double value) {
-        edit->setText(count > 0 ? QString::fromStdString(FloatToStr(value, locale)) : QString());
+        edit->setText(count > 0 ? QString::fromStdString(FloatToStr(value, ValueFormatSettings))
+                                : QString());
       };
       show(VolVolumeSelEd, vol);
       show(VolAreaSelEd, area);
@@ -401,9 +403,10 @@ void TRadObjPropDlg::UpdateClipLabels()
 {
   if (!dynamic_cast<TRawVolume*>(theChild)) return;
   QLabel* const labels[3] = {VolClipXLbl, VolClipYLbl, VolClipZLbl};
+  // Whole voxels, halves to the even neighbour.
   for (size_t axis = 0; axis < 3; ++axis)
     labels[axis]->setText(
-        QString::number(std::lround(theChild->clip[1][axis] - theChild->clip[0][axis])));
+        QString::number(std::llrint(theChild->clip[1][axis] - theChild->clip[0][axis])));
 }
 
 void TRadObjPropDlg::ShowClip(QLineEdit* edit, int tag, double unitsPerValue)
@@ -411,9 +414,9 @@ void TRadObjPropDlg::ShowClip(QLineEdit* edit, int tag, double unitsPerValue)
   const size_t axis = size_t(tag / 2);
   const double amount = tag % 2 == 0 ? theChild->clip[0][axis] - theChild->boundingCoords[0][axis]
                                      : theChild->boundingCoords[1][axis] - theChild->clip[1][axis];
-  edit->setText(unitsPerValue == 1
-                    ? QString::number(std::lround(amount))
-                    : QString::fromStdString(Format("%.3f", {amount / unitsPerValue})));
+  edit->setText(unitsPerValue == 1 ? QString::number(std::llrint(amount))
+                                   : QString::fromStdString(Format("%.3f", {amount / unitsPerValue},
+                                                                   ValueFormatSettings)));
 }
 
 void TRadObjPropDlg::ClipChanged()
@@ -433,8 +436,7 @@ void TRadObjPropDlg::ClipEdited(QLineEdit* edit, int tag, double unitsPerValue)
   if (!theChild || !OnShownPage(edit)) return;
   const size_t axis = size_t(tag / 2);
   double typed = 0;
-  const bool number =
-      TryStrToFloat(edit->text().toStdString(), typed, DefaultLocaleFormatSettings());
+  const bool number = TryStrToFloat(edit->text().toStdString(), typed, ValueFormatSettings);
   typed *= unitsPerValue;
   TClipAr& clip = theChild->clip;
   const TClipAr& box = theChild->boundingCoords;
@@ -492,16 +494,16 @@ QString TRadObjPropDlg::HistoHint(int bin) const
   if (bin < 0 || size_t(bin) >= theMeshHisto.size()) return {};
   return QString::fromStdString(
       Format("count: %d, value: %.2f",
-             {theMeshHisto[size_t(bin)], theHistoValues[size_t(bin)] / HistoDivisor()}));
+             {theMeshHisto[size_t(bin)], theHistoValues[size_t(bin)] / HistoDivisor()},
+             ValueFormatSettings));
 }
 
 QString TRadObjPropDlg::HistoText() const
 {
-  const TFormatSettings locale = DefaultLocaleFormatSettings();
   std::string text;
   for (size_t i = 0; i < theMeshHisto.size(); ++i)
     text += std::to_string(theMeshHisto[i]) + "\t" +
-            FloatToStr(theHistoValues[i] / HistoDivisor(), locale) + "\r\n";
+            FloatToStr(theHistoValues[i] / HistoDivisor(), ValueFormatSettings) + "\r\n";
   return QString::fromStdString(text);
 }
 

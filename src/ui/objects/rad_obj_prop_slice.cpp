@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 
+#include "document/elements/value_text.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "ui/objects/rad_obj_prop_dlg.h"
@@ -31,7 +32,7 @@ namespace {
 
 QString Number(double value)
 {
-  return QString::fromStdString(FormatFloat("0.##", value, DefaultLocaleFormatSettings()));
+  return QString::fromStdString(FormatFloat("0.##", value, ValueFormatSettings));
 }
 
 QTableWidget* Grid(QWidget* parent, const char* name, const QStringList& headers)

@@ -15,10 +15,12 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "app/objects/volume_open.h"
+#include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
@@ -281,8 +283,8 @@ TEST_F(ObjectPropertiesTest, ClipEditsAndArrowsAreLimitedToTheBoundingBox)
   const double extent = box[1][0] - box[0][0];
   ASSERT_GE(extent, 2);
   struct Seen {
-    QString plus, label, minus, labelAfter, plusAgain;
-    double clipMax = 0, clipMin = 0;
+    QString plus, label, minus, labelAfter, plusAgain, halfMinus, halfLabel;
+    double clipMax = 0, clipMin = 0, halfClipMin = 0;
   } seen;
   WhenModalShown([&](QWidget* dialog) {
     dialog->findChild<QAbstractButton*>("VolPlusXudUp")->click();
@@ -299,6 +301,12 @@ TEST_F(ObjectPropertiesTest, ClipEditsAndArrowsAreLimitedToTheBoundingBox)
     plus->setText(QStringLiteral("abc"));
     Q_EMIT plus->editingFinished();
     seen.plusAgain = plus->text();
+    // Whole voxels shown round halves to the even neighbour; the value kept is as typed.
+    minus->setText(QStringLiteral("2.5"));
+    Q_EMIT minus->editingFinished();
+    seen.halfMinus = minus->text();
+    seen.halfLabel = TextOf(dialog, "VolClipXLbl");
+    seen.halfClipMin = volume->clip[0][0];
     dialog->findChild<QAbstractButton*>("CancelBut")->click();
   });
   ASSERT_TRUE(Trigger("ActionObjectProperties"));
@@ -309,6 +317,11 @@ TEST_F(ObjectPropertiesTest, ClipEditsAndArrowsAreLimitedToTheBoundingBox)
   EXPECT_EQ(seen.minus, QString::number(std::lround(extent - 1)));
   EXPECT_EQ(seen.labelAfter, QStringLiteral("0"));
   EXPECT_EQ(seen.plusAgain, QStringLiteral("1"));
+  ASSERT_GE(extent, 3.5);
+  EXPECT_EQ(seen.halfMinus, QStringLiteral("2"));
+  EXPECT_EQ(seen.halfClipMin, box[0][0] + 2.5);
+  // extent - 1 - 2.5 voxels are left inside: a half, shown as its even neighbour.
+  EXPECT_EQ(seen.halfLabel, QString::number(2 * std::floor((extent - 3.5) / 2 + 0.5)));
   EXPECT_EQ(volume->clip[1][0], box[1][0] - 1) << "Cancel does not undo a clip";
 
   files_.openFiles = {Fixture("openscad_sphere.stl")};
@@ -412,6 +425,47 @@ TEST_F(ObjectPropertiesTest, ASliceAfterAMeshShowsItsOwnPageAndTheMeshClipEditsA
   EXPECT_EQ(page, QStringLiteral("SliceTab"));
   EXPECT_FALSE(dateShown) << "a slice shows no date taken";
   EXPECT_EQ(slice->clip, clip);
+}
+
+// With a decimal comma the dialog shows its numbers with it and reads them back: a
+// slice's untouched pixel sizes do not stop what was typed after them from being taken.
+TEST_F(ObjectPropertiesTest, NumbersAreShownAndReadInTheUsersFormat)
+{
+  struct TRestore {
+    TFormatSettings saved = ValueFormatSettings;
+    ~TRestore() { ValueFormatSettings = saved; }
+  } restore;
+  ValueFormatSettings.DecimalSeparator = ',';
+  ValueFormatSettings.ThousandSeparator = '.';
+  TVolSlice* slice = CreateSlice();
+  ASSERT_NE(slice, nullptr);
+  QString size;
+  WhenModalShown([&](QWidget* dialog) {
+    size = TextOf(dialog, "SlicePixelXEd");
+    Type(dialog, "SlicePixelZNumEd", QStringLiteral("64"));
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(size, QStringLiteral("0,25000"));
+  EXPECT_FLOAT_EQ(slice->pixelDims[0], 2.5f);
+  EXPECT_EQ(slice->depth, 64);
+
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* mesh = static_cast<TMeshSurface*>(Patient()->SelectedChild);
+  QString shown, typed;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* minus = dialog->findChild<QLineEdit*>("MinusXEd");
+    shown = minus->text();
+    minus->setText(QStringLiteral("1,25"));
+    Q_EMIT minus->editingFinished();
+    typed = minus->text();
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(shown, QStringLiteral("0,000"));
+  EXPECT_EQ(typed, QStringLiteral("1,250"));
+  EXPECT_NEAR(mesh->clip[0][0] - mesh->boundingCoords[0][0], 12.5, 1e-9);
 }
 
 TEST_F(ObjectPropertiesTest, ASliceShowsItsPixelsAndPathAndTakesWhatWasTyped)

@@ -105,6 +105,22 @@ TEST(LosslessJpeg, HalvingPredictorsRoundDown)
   }
 }
 
+// A point transform Pt (the low four bits of the scan's last byte) lowers the first
+// prediction to 2^(P - Pt - 1); the samples are scaled back up by 2^Pt. A first difference
+// of +3 (bits 10 11) and three zeros: 2^5 + 3 = 35 at Pt = 2, shown as 140; without the
+// transform 2^7 + 3 = 131.
+TEST(LosslessJpeg, PointTransformLowersTheFirstPredictionAndIsUndone)
+{
+  for (const auto& [pt, sample] : {std::pair{0, 131}, std::pair{2, 140}}) {
+    std::string jpeg = WithPredictor(1, "\xB1");
+    jpeg[jpeg.find("\xFF\xDA") + 9] = static_cast<char>(pt);
+    TLosslessJpegResult r;
+    std::string reason;
+    ASSERT_TRUE(DecodeLosslessJPEG(jpeg, r, &reason)) << reason;
+    EXPECT_EQ(r.samples, std::vector<uint16_t>(4, static_cast<uint16_t>(sample))) << "Pt " << pt;
+  }
+}
+
 TEST(LosslessJpeg, DamagedOrForeignStreamsAreErrors)
 {
   const std::string dcm = FormatsFixtureBytes("dicom/restart_markers.dcm");

@@ -303,7 +303,8 @@ void TDrawingForm::FormActivateExtra()
     combo->setCurrentIndex(0);
   }
   LineWidthEd->setToolTip(QStringLiteral("Set a width between 0 and %1").arg(100 / 10));
-  DashFactorEd->setToolTip(QStringLiteral("Set a number between %1 and %2").arg(0.1).arg(10));
+  DashFactorEd->setToolTip(QStringLiteral("Set a number between %1 and %2")
+                               .arg(QLocale().toString(0.1), QLocale().toString(10)));
 }
 
 void TDrawingForm::MainCBChange(QObject*)

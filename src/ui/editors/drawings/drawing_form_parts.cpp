@@ -36,7 +36,8 @@ private:
 
 QString Format(double value, int decimals)
 {
-  const QLocale locale;
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
   QString text = locale.toString(value, 'f', decimals);
   if (text.contains(locale.decimalPoint())) {
     while (text.endsWith(QLatin1Char('0'))) text.chop(1);

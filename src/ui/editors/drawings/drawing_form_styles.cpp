@@ -81,8 +81,8 @@ void TDrawingForm::BuildStylePage(QWidget* page)
     cell->setStyleSheet(i == 0 ? QStringLiteral("background-color: black;")
                                : QStringLiteral("background-color: white;"));
     if (i == 0)
-      cell->setToolTip(
-          QStringLiteral("Pattern always starts with a dash.\nFirst dot cannot be changed."));
+      SetControlHint(
+          cell, QStringLiteral("Pattern always starts with a dash.##First dot cannot be changed."));
     else
       cell->installEventFilter(this);
     cell->setVisible(i < 2);

@@ -93,8 +93,10 @@ std::optional<int> ParseLocalInt(const QString& text)
 
 QString FormatHundredths(double value)
 {
-  QString text = QLocale().toString(value, 'f', 2);
-  const QString point = QLocale().decimalPoint();
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  QString text = locale.toString(value, 'f', 2);
+  const QString point = locale.decimalPoint();
   if (text.contains(point)) {
     while (text.endsWith('0')) text.chop(1);
     if (text.endsWith(point)) text.chop(point.size());

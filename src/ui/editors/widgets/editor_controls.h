@@ -19,7 +19,8 @@ void MarkEditValid(QLineEdit* edit, bool valid, bool whiteTextWhenInvalid = fals
 // the text is no number.
 std::optional<double> ParseLocalReal(const QString& text);
 std::optional<int> ParseLocalInt(const QString& text);
-// A number with at most two decimals, trailing zeros dropped ("0.##").
+// A number with at most two decimals, trailing zeros dropped and no thousands separator
+// ("0.##").
 QString FormatHundredths(double value);
 
 // Fills the combo with "White to Black", "Any" and "Black to White", each drawn after a

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -274,6 +275,20 @@ TEST_F(DrawingFormTest, WidthDashPatternColoursAndLinks)
   EXPECT_EQ(read->color, 0x0000FF);
   EXPECT_EQ(read->fillStyle, bsCross);
   EXPECT_EQ(read->penUnits, 1);
+}
+
+// The hints of the width and scaling edits name their limits as the user types numbers.
+TEST_F(DrawingFormTest, NumberHintsNameTheLimitsInTheRegionalFormat)
+{
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+  EXPECT_EQ(form->LineWidthEd->toolTip(), QStringLiteral("Set a width between 0 and 10"));
+  EXPECT_EQ(form->DashFactorEd->toolTip(), QStringLiteral("Set a number between 0,1 and 10"));
+  Type(form->DashFactorEd, QStringLiteral("2,5"));
+  EXPECT_EQ(graphic->penDashFactor, 2.5);
+  QLocale::setDefault(saved);
 }
 
 TEST_F(DrawingFormTest, LineStyleSamplesHaveTheirDashRunsTwoPixelsWide)

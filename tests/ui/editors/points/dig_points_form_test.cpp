@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
@@ -202,6 +203,71 @@ TEST_F(DigPointsFormTest, ValuesAreStoredAsTypedAndBadNumbersTurnRed)
   Replace(form->DigAux[2], "1,2,3");
   EXPECT_TRUE(form->DigAux[2]->property("invalidEntry").toBool());
   EXPECT_NEAR(p.aux3, 1.5, 1e-12);
+}
+
+// Coordinates are shown as "0.##" shows them: no thousands separator in any locale.
+TEST_F(DigPointsFormTest, PresetCoordinatesShowNoThousandsSeparator)
+{
+  AddLandmark(type, "P", 0, 0);
+  Open();
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  Pick(form->DigKindCB, "Preset");
+  type.DigitizePoint(12345, -23456.7, 0, nullptr);
+  EXPECT_EQ(form->DigAux[0]->text(), "1234.5");
+  EXPECT_EQ(form->DigAux[1]->text(), "-2345.67");
+  EXPECT_NEAR(Landmark(type, "P").aux2, -23456.7, 1e-9);
+  QLocale::setDefault(saved);
+}
+
+// The commands that act on every landmark, the edge lock that needs no transition, and
+// relocation refused without a mesh to relocate on.
+TEST_F(DigPointsFormTest, CommandsOnAllPointsAndRelocationWithoutAMesh)
+{
+  AddLandmark(type, "A", -10, 0);
+  AddLandmark(type, "B", 10, 0);
+  TDigPoint& a = Landmark(type, "A");
+  TDigPoint& b = Landmark(type, "B");
+  a.is3D = true;
+  b.is3D = true;
+  a.symmetryPair = &b;
+  b.symmetryPair = &a;
+  a.surfDir1 = &b;
+  b.surfDir2 = &a;
+  a.orientOnly = false;
+  Open();
+  Choose("A");
+  form->is2DBut->click();
+  EXPECT_FALSE(a.is3D);
+  EXPECT_TRUE(b.is3D);
+  type.Dirty = false;
+  ASSERT_EQ(form->Is2DMenu->actions()[0]->text(), "Set All to This Value");
+  form->Is2DMenu->actions()[0]->trigger();
+  EXPECT_FALSE(b.is3D);
+  EXPECT_TRUE(type.Dirty);
+
+  EXPECT_TRUE(form->TransCB->isEnabled());
+  form->CursorOnlyCB->click();
+  EXPECT_TRUE(a.orientOnly);
+  EXPECT_FALSE(form->TransCB->isEnabled());
+  EXPECT_FALSE(form->TransLabel->isEnabled());
+
+  ASSERT_EQ(form->SymmetryMenu->actions()[2]->text(), "Clear All");
+  form->SymmetryMenu->actions()[2]->trigger();
+  EXPECT_EQ(a.symmetryPair, nullptr);
+  EXPECT_EQ(b.symmetryPair, nullptr);
+  EXPECT_EQ(form->SymmetryCB->currentText(), "<none>");
+  ASSERT_EQ(form->SurfaceDirMenu->actions()[1]->text(), "Clear All");
+  form->SurfaceDirMenu->actions()[1]->trigger();
+  EXPECT_EQ(a.surfDir1, nullptr);
+  EXPECT_EQ(b.surfDir2, nullptr);
+
+  QString title, text;
+  WhenModalShownRecord(&title, &text);
+  form->RelocateAllBut->click();
+  EXPECT_EQ(title, "Cannot relocate points");
+  EXPECT_EQ(text, "Set a Mesh as the Reference Object.");
+  EXPECT_DOUBLE_EQ(a.GetX(), -10);
 }
 
 TEST_F(DigPointsFormTest, SymmetryPairsAreFoundAndChosenOnBothPoints)
