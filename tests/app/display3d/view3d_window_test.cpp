@@ -537,6 +537,16 @@ TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurf
   EXPECT_NEAR(SurfacePoint3D[0], 0, 25);
   EXPECT_NEAR(SurfacePoint3D[1], 0, 25);
   EXPECT_NEAR(SurfacePoint3D[2], 200, 25);
+
+  // "One step": the full pass renders all 16 stages, and the series ends with it.
+  RenderSteps = 3;
+  const int32_t shown = View().PresentCount();
+  Form().DrawDisplay();
+  EXPECT_EQ(ProgressivePassesLeft, 0);
+  EXPECT_EQ(View().PresentCount(), shown + 1);
+  EXPECT_FALSE(Form().VolumeRenderProgressAct->isVisible());
+  EXPECT_NE(View().PresentedFrame().pixel(centre), qRgb(255, 255, 255)) << "no ball at the centre";
+  RenderSteps = 0;
   VolRenderingEngine = vreGPURay;
 }
 

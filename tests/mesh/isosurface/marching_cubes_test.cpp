@@ -91,8 +91,12 @@ TEST(MarchingCubesTables, RowsMatchTheClassicTable)
   EXPECT_EQ(total, 820);
   const std::vector<std::pair<int, std::vector<int8_t>>> rows = {
       {1, {0, 8, 3}},
+      {3, {1, 8, 3, 9, 8, 1}},
+      {5, {0, 8, 3, 1, 2, 10}},
       {7, {2, 8, 3, 2, 10, 8, 10, 9, 8}},
+      {15, {9, 8, 10, 10, 8, 11}},
       {60, {9, 5, 8, 8, 5, 7, 10, 1, 3, 10, 3, 11}},
+      {65, {0, 8, 3, 5, 10, 6}},
       {105, {0, 8, 2, 2, 8, 11, 4, 9, 10, 4, 10, 6}},
       {150, {4, 11, 8, 4, 6, 11, 0, 2, 9, 2, 10, 9}},
       {190, {0, 3, 8, 5, 6, 10}},
@@ -109,6 +113,82 @@ TEST(MarchingCubesTables, RowsMatchTheClassicTable)
   }
   EXPECT_EQ(MCTriCountNoSkinny[27], 6);
   EXPECT_EQ(MCTriCountNoSkinny[228], 4);
+}
+
+// Every row checked against the geometry of the cube rather than the published table:
+// the crossed edges and only those are used, each triangle faces the set corners, the set
+// corners of an ambiguous face are cut off one by one, and exactly the 136 rows without an
+// ambiguous face are the mirror of their complement.
+TEST(MarchingCubesTables, EveryRowFollowsFromTheCubesGeometry)
+{
+  const int corners[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                             {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int ends[12][2] = {{0, 1}, {1, 2}, {3, 2}, {0, 3}, {4, 5}, {5, 6},
+                           {7, 6}, {4, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                           {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 2, 6, 5}};
+  const auto edgeOf = [&](int a, int b) {
+    for (int e = 0; e < 12; ++e)
+      if ((ends[e][0] == a && ends[e][1] == b) || (ends[e][0] == b && ends[e][1] == a)) return e;
+    return -1;
+  };
+  const auto midpoint = [&](int e, int axis) {
+    return 0.5 * (corners[ends[e][0]][axis] + corners[ends[e][1]][axis]);
+  };
+  int mirrored = 0;
+  for (int i = 0; i < 256; ++i) {
+    const auto set = [i](int corner) { return ((i >> corner) & 1) != 0; };
+    const auto& row = MCTriTable[i];
+    int triangles = 0;
+    while (triangles < 5 && row[3 * triangles] >= 0) ++triangles;
+    EXPECT_EQ(MCTriCount[i], triangles) << i;
+    std::array<bool, 12> used{};
+    std::vector<std::array<int, 2>> sides;
+    for (int t = 0; t < triangles; ++t) {
+      const int e[3] = {row[3 * t], row[3 * t + 1], row[3 * t + 2]};
+      double u[3], w[3];
+      for (int a = 0; a < 3; ++a) {
+        u[a] = midpoint(e[1], a) - midpoint(e[0], a);
+        w[a] = midpoint(e[2], a) - midpoint(e[0], a);
+      }
+      const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                           u[0] * w[1] - u[1] * w[0]};
+      double towardSet = 0;
+      for (int k = 0; k < 3; ++k) {
+        used[e[k]] = true;
+        sides.push_back({std::min(e[k], e[(k + 1) % 3]), std::max(e[k], e[(k + 1) % 3])});
+        ASSERT_NE(set(ends[e[k]][0]), set(ends[e[k]][1]))
+            << i << ": edge " << e[k] << " is not crossed";
+        const int c = set(ends[e[k]][0]) ? ends[e[k]][0] : ends[e[k]][1];
+        for (int a = 0; a < 3; ++a) towardSet += n[a] * (corners[c][a] - midpoint(e[k], a));
+      }
+      // Summed over its three edges: a triangle of a bent polygon may lean past one of them.
+      EXPECT_GT(towardSet, 0) << i << ": triangle " << t << " faces the clear corners";
+    }
+    for (int e = 0; e < 12; ++e)
+      EXPECT_EQ(used[e], set(ends[e][0]) != set(ends[e][1])) << i << ": edge " << e;
+
+    bool ambiguous = false;
+    for (const auto& f : faces) {
+      if (set(f[0]) != set(f[2]) || set(f[1]) != set(f[3]) || set(f[0]) == set(f[1])) continue;
+      ambiguous = true;
+      for (int k = 0; k < 4; ++k) {
+        if (!set(f[k])) continue;
+        const int a = edgeOf(f[k], f[(k + 1) % 4]), b = edgeOf(f[k], f[(k + 3) % 4]);
+        const std::array<int, 2> cut{std::min(a, b), std::max(a, b)};
+        EXPECT_NE(std::find(sides.begin(), sides.end(), cut), sides.end())
+            << i << ": set corner " << f[k] << " of an ambiguous face is not cut off";
+      }
+    }
+    const auto& other = MCTriTable[255 - i];
+    bool mirror = MCTriCount[255 - i] == triangles;
+    for (int t = 0; mirror && t < triangles; ++t)
+      mirror = other[3 * t] == row[3 * t] && other[3 * t + 1] == row[3 * t + 2] &&
+               other[3 * t + 2] == row[3 * t + 1];
+    EXPECT_EQ(mirror, !ambiguous) << i;
+    mirrored += mirror;
+  }
+  EXPECT_EQ(mirrored, 136);
 }
 
 TEST_F(MarchingCubesTest, OneVoxelAboveGivesOneTriangleFacingAwayFromIt)
@@ -276,6 +356,16 @@ TEST_F(MarchingCubesTest, NestedRowsGiveTheFlatArraysMesh)
   const TestGrid slab = MakeGrid(4, 4, 4, [](int x, int, int) { return x == 0 ? 500 : 0; });
   ASSERT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, slab.Nested(), nullptr), 0);
   for (const TMeshVertex& v : nested.vertices) EXPECT_TRUE(v.x >= 0 && v.x <= 1);
+
+  // A voxel equal to the whole threshold lies below the level; one above it gives one
+  // corner triangle.
+  for (const uint16_t value : {uint16_t(100), uint16_t(101)}) {
+    const TestGrid corner =
+        MakeGrid(2, 2, 2, [value](int x, int y, int z) { return x + y + z == 0 ? value : 0; });
+    ASSERT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, corner.Nested(), nullptr), 0);
+    EXPECT_EQ(nested.TriangleCount(), value == 100 ? 0 : 1);
+    EXPECT_EQ(nested.vertices.size(), value == 100 ? 0u : 3u);
+  }
 
   // A threshold that crosses no voxel gives an empty surface, not a failure; ragged rows
   // and a side of one sample fail with the mesh kept.

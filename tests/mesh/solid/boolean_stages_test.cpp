@@ -1,6 +1,8 @@
 // The stages of the mesh boolean on small hand-made cases, and the exact points where two
 // meshes meet.
 
+#include "mesh/solid/boolean_stages.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -8,12 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "math/geometry/vector_ops.h"
-
-#include "mesh/solid/boolean_stages.h"
+#include "mesh/resample/resample_checks.h"
 #include "mesh/solid/crossing_points.h"
-#include "support/crossing_pairs.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
+#include "support/crossing_pairs.h"
 
 using namespace boolean_stages;
 
@@ -75,6 +76,43 @@ TEST(BooleanBand, RefinementSplitsOnlyInnerEdgesOfTheBand)
   EXPECT_EQ(plain, 2) << "the neighbour's halves keep its byte";
   m.RefineRemeshMeshBoolean(LabelABand, 10.0f, added);
   EXPECT_EQ(added, 0);
+}
+
+// After the splits the band's edges flip by the angle test, also when nothing split. The
+// count that decides the flips and the render update takes every byte carrying the bits
+// of the group, so band B's triangles let band A's step run through without a flip. The
+// quadrilateral A(0) B(1) C(2) D(3) with the diagonal A-B faces two obtuse angles at C and
+// D; one triangle on each side gives A and B valence 5.
+TEST(BooleanBand, RefinementFlipsTheBandsEdgesByTheirAngles)
+{
+  struct Case {
+    const char* what;
+    uint8_t quad, selection;
+    bool flips, redraw;
+  } cases[] = {{"band A", LabelABand | 3, LabelABand, true, true},
+               {"band B only", LabelBBand, LabelABand, false, true},
+               {"bits outside the mask", LabelABand | 2, 33, false, false}};
+  for (const Case& c : cases) {
+    TMeshSurface m;
+    BuildMesh(m,
+              {{-1, 0, 0},
+               {1, 0, 0},
+               {0, 0.2f, 0},
+               {0, -0.2f, 0},
+               {-1, 1, 0},
+               {1, 1, 0},
+               {1, -1, 0},
+               {-1, -1, 0}},
+              {{0, 1, 2}, {1, 0, 3}, {0, 2, 4}, {2, 1, 5}, {3, 0, 7}, {1, 3, 6}});
+    m.groupingTris = {c.quad, c.quad, LabelA, LabelA, LabelA, LabelA};
+    m.FNeedRenderUpdate = 0;
+    int32_t added = -1;
+    m.RefineRemeshMeshBoolean(c.selection, 10.0f, added);
+    EXPECT_EQ(added, 0) << c.what << ": no edge is longer than 40 / 3";
+    EXPECT_EQ(Joined(m, 2, 3) && !Joined(m, 0, 1), c.flips) << c.what;
+    EXPECT_EQ(m.needRenderUpdate() != 0, c.redraw) << c.what;
+    EXPECT_EQ(m.TriangleCount(), 6) << c.what;
+  }
 }
 
 // A flood stops at its own band, and a retaining flood at former band too; a removing flood

@@ -1,23 +1,33 @@
 // The segmentation window driven offscreen: threshold ranges add to the current label,
 // automatic classes replace every selection only after asking, the region-growing
-// controls share their settings, and label transfers combine bits.
+// controls share their settings, label transfers combine bits, and the current label is
+// renamed and recoloured through its dialogs.
+#include "ui/volume/segment_form.h"
+
 #include <QAction>
 #include <QButtonGroup>
-#include <QMenu>
-#include <QTimer>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "ui/volume/segment_form.h"
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_dialog.h"
+#include "framework/widgets/modal_driver.h"
 #include "volume/volume_samples.h"
 
 namespace {
@@ -257,6 +267,125 @@ TEST_F(SegmentFormTest, SelectionModeDecidesWhatShowsAndTheWindowsWidth)
   EXPECT_EQ(undos, 1);
   links_.undo.setEnabled(false);
   EXPECT_FALSE(form_.UndoBut->isEnabled()) << "follows the program's Undo";
+}
+
+// The current label's name and colour through their dialogs, as the user answers them.
+TEST_F(SegmentFormTest, RenameAndColourChangeTheCurrentLabel)
+{
+  row_->currentLabel = 3;
+  row_->theLabelsInfo[3].name = "Soft";
+  form_.show();
+  form_.UpdateContents();
+  struct Answer {
+    const char* typed;
+    bool ok;
+    const char* name;
+  } answers[] = {{"Bone", true, "Bone"}, {"Teeth", false, "Bone"}, {"", true, ""}};
+  for (const Answer& a : answers) {
+    QString caption, prompt, shown;
+    WhenModalShown([&](QWidget* dialog) {
+      auto* input = qobject_cast<QInputDialog*>(dialog);
+      ASSERT_NE(input, nullptr);
+      caption = input->windowTitle();
+      prompt = input->labelText();
+      shown = input->textValue();
+      input->setTextValue(QString::fromUtf8(a.typed));
+      a.ok ? input->accept() : input->reject();
+    });
+    const std::string before = row_->theLabelsInfo[3].name;
+    QTest::mouseClick(form_.RenameBut, Qt::LeftButton);
+    EXPECT_EQ(caption, QStringLiteral("Input"));
+    EXPECT_EQ(prompt, QStringLiteral("Enter name:"));
+    EXPECT_EQ(shown.toStdString(), before) << "starts with the current name";
+    EXPECT_EQ(row_->theLabelsInfo[3].name, a.name) << a.typed;
+  }
+  form_.theVol->theLabelsInfo[3].name = "Bone";
+  form_.UpdateContents();
+  EXPECT_EQ(form_.ActiveSelCB->itemText(3), QStringLiteral("Bone"));
+
+  CreateSharedColorDialog();
+  TMyBalloonTip* const savedBalloon = BalloonTip;
+  TMyBalloonTip balloon;
+  BalloonTip = &balloon;
+  struct Colour {
+    QColor chosen;
+    bool ok;
+    tagRGBTRIPLE stored;
+    bool warned;
+  } colours[] = {{QColor(200, 100, 50), true, {50, 100, 200}, false},
+                 {QColor(10, 20, 30), false, {50, 100, 200}, false},
+                 {QColor(20, 40, 60, 0), true, {60, 40, 20}, true}};
+  for (const Colour& c : colours) {
+    balloon.Close();
+    balloon.ti.text.clear();
+    WhenModalShown([&](QWidget* dialog) {
+      auto* chooser = qobject_cast<QColorDialog*>(dialog);
+      ASSERT_NE(chooser, nullptr);
+      chooser->setCurrentColor(c.chosen);
+      c.ok ? chooser->accept() : chooser->reject();
+    });
+    const int redraws = links_.redraws;
+    QTest::mouseClick(form_.PanelTempColor, Qt::LeftButton);
+    const tagRGBTRIPLE& stored = row_->theLabelsInfo[3].color;
+    EXPECT_EQ(std::tie(stored.rgbtBlue, stored.rgbtGreen, stored.rgbtRed),
+              std::tie(c.stored.rgbtBlue, c.stored.rgbtGreen, c.stored.rgbtRed))
+        << c.chosen.name().toStdString();
+    EXPECT_EQ(links_.redraws > redraws, c.ok);
+    EXPECT_EQ(balloon.ti.text,
+              c.warned ? QStringLiteral("Colour is completely transparent and may not show.")
+                       : QString());
+  }
+  EXPECT_TRUE(form_.PanelTempColor->styleSheet().contains(QColor(20, 40, 60).name()))
+      << "the panel shows the label's colour";
+  balloon.Close();
+  BalloonTip = savedBalloon;
+}
+
+// The statistics box: title, no icon, one Close button, the five lines in order.
+TEST_F(SegmentFormTest, StatisticsOfTheSelectedVoxels)
+{
+  row_->currentLabel = 0;
+  row_->LabelVoxelsByThreshold(100, 300);  // voxels 1, 2, 3: values 100, 200, 300
+  QString title, text;
+  WhenModalShown([&](QWidget* dialog) {
+    title = dialog->findChild<QLabel*>("MainInstruction")->text();
+    if (auto* content = dialog->findChild<QLabel*>("Content")) text = content->text();
+    dialog->findChild<QAbstractButton*>("Close")->click();
+  });
+  QTest::mouseClick(form_.CalcStatsBut, Qt::LeftButton);
+  EXPECT_EQ(title, QStringLiteral("Statistics of selected voxels"));
+  const QStringList lines = text.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 5) << text.toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("Voxels: 3"));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Volume (mm³): ")));
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Surface area (mm²): ")));
+  EXPECT_EQ(lines[3], QStringLiteral("Average density: 200.00"));
+  EXPECT_TRUE(lines[4].startsWith(QStringLiteral("Average density of external surface: ")));
+}
+
+// The similarity track bars and the brush: positions from the settings, settings from
+// the positions; a change of one half-size stores all three.
+TEST_F(SegmentFormTest, SimilarityAndBrushControlsWriteTheirSettings)
+{
+  const auto saved =
+      std::make_tuple(RGStatsKappa, RGStatsWeightP, BrushXSize, BrushYSize, BrushZSize, BrushShape);
+  RGStatsKappa = 1.0f;
+  RGStatsWeightP = 0.5f;
+  BrushXSize = BrushYSize = BrushZSize = 3;
+  BrushShape = 0;
+  form_.UpdateContents();
+  EXPECT_EQ(form_.RGStatsKappaTB->value(), 10);
+  EXPECT_EQ(form_.RGStatsWeightPTB->value(), 50);
+  form_.RGStatsKappaTB->setValue(25);
+  form_.RGStatsWeightPTB->setValue(80);
+  EXPECT_FLOAT_EQ(RGStatsKappa, 2.5f);
+  EXPECT_FLOAT_EQ(RGStatsWeightP, 0.8f);
+  BrushXSize = 9;  // changed elsewhere; the up-downs still show 3
+  form_.BrushZSizeUD->stepUp();
+  EXPECT_EQ(std::tie(BrushXSize, BrushYSize, BrushZSize), std::make_tuple(3, 3, 4));
+  form_.BrushShapeRG->button(1)->click();
+  EXPECT_EQ(BrushShape, 1);
+  std::tie(RGStatsKappa, RGStatsWeightP, BrushXSize, BrushYSize, BrushZSize, BrushShape) = saved;
 }
 
 }  // namespace

@@ -244,6 +244,27 @@ TEST_F(SoftRay, BrightnessLabelsAndSceneDepth)
   EXPECT_GT(v->renderAr[20 * 40 + 21][3], 200);
 }
 
+// Only a depth of exactly 1.0 means nothing of the scene lies under a pixel; the stage's
+// rays follow its pixel pattern.
+TEST_F(SoftRay, StageRaysTakeTheSceneOnlyWhereSomethingWasDrawn)
+{
+  auto v = LoadFixtureVolume("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->ResizeRenderBuffers(40, 40, true);
+  std::fill(v->pixelDepthAr.begin(), v->pixelDepthAr.end(), 1.0f);
+  v->pixelDepthAr[22 * 40 + 22] = 0.9999f;  // stage 2 casts (2, 2) of every block
+  std::vector<TCastRayGeometry> geometry;
+  const std::vector<TRayCast> rays = StageRays(*v, PrepareSoftRays(*v, AxisView(*v)), 2, geometry);
+  ASSERT_EQ(rays.size(), 100u);
+  ASSERT_EQ(geometry.size(), rays.size());
+  for (const TRayCast& r : rays) {
+    ASSERT_EQ(r.x % 4, 2);
+    ASSERT_EQ(r.y % 4, 2);
+    const int32_t p = r.y * 40 + r.x;
+    EXPECT_EQ(r.geometricIdx, p == 22 * 40 + 22 ? p : -1) << r.x << "," << r.y;
+  }
+}
+
 TEST_F(SoftRay, IsosurfaceAndTransferFunctionFindTheBall)
 {
   auto v = LoadFixtureVolume("ball", 40, 40, 40, 0, 2000);

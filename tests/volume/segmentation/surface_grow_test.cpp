@@ -87,3 +87,19 @@ TEST(SurfaceGrow, LimitAndRefusals)
   v->RegionGrow3DSurface(20.5f, 20.5f, 3.5f, 250);
   EXPECT_EQ(v->CountLabels(), 1);
 }
+
+// The seed (5, 5, 5) crosses the level towards -x and towards +z: the last direction
+// found, +z, starts the growth, so with a limit of one voxel its +z neighbour is the one
+// selected after the seed.
+TEST(SurfaceGrow, TheLastCrossingFoundStartsTheGrowth)
+{
+  MaxVoxels limit(1);
+  auto v = MakeVolume(11, 11, 11, [](int x, int y, int z) {
+    return (x == 4 && y == 5 && z == 5) || (x == 5 && y == 5 && z == 6) ? 500 : 0;
+  });
+  ASSERT_TRUE(v->AddLabels());
+  v->RegionGrow3DSurface(5.5f, 5.5f, 5.5f, 250);
+  EXPECT_EQ(v->CountLabels(), 2);
+  EXPECT_TRUE(v->theLabelVoxels[v->VoxelAddress(5, 5, 5)] & 1);
+  EXPECT_TRUE(v->theLabelVoxels[v->VoxelAddress(5, 5, 6)] & 1);
+}
