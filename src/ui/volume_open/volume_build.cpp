@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "framework/files/file_io.h"
+#include "framework/files/mapped_file.h"
 #include "framework/files/streams.h"
 #include "framework/program/services.h"
 #include "image/formats/dicom_image.h"
@@ -58,7 +59,7 @@ bool TakeSamples(const ImageSamples& in, TSliceImage& image, std::string& reason
   return true;
 }
 
-bool ReadPicture(const std::string& bytes, TSliceImage& image, std::string& reason)
+bool ReadPicture(std::string_view bytes, TSliceImage& image, std::string& reason)
 {
   QImage picture;
   if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()))) {
@@ -83,7 +84,7 @@ bool ReadPicture(const std::string& bytes, TSliceImage& image, std::string& reas
   return TakeSamples(grey, image, reason);
 }
 
-bool ReadDicom(const std::string& bytes, int32_t frame, TSliceImage& image, std::string& reason)
+bool ReadDicom(std::string_view bytes, int32_t frame, TSliceImage& image, std::string& reason)
 {
   TDICOMImage dicom;
   if (!dicom.LoadFromBytes(bytes, frame, true)) {
@@ -110,10 +111,10 @@ bool ReadDicom(const std::string& bytes, int32_t frame, TSliceImage& image, std:
   return true;
 }
 
-bool ReadNnt(const std::string& bytes, TSliceImage& image, std::string& reason)
+bool ReadNnt(std::string_view bytes, TSliceImage& image, std::string& reason)
 {
   TNNTImage nnt;
-  MemoryStream stream(bytes);
+  MemoryStream stream{std::string(bytes)};
   if (!nnt.LoadFromStream(stream)) {
     reason = nnt.errorText;
     return false;
@@ -137,19 +138,32 @@ void SetWindowOfSlices(TRawVolume& volume, int32_t low, int32_t high)
 
 }  // namespace
 
-bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason)
+bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason,
+                    bool& slowStreaming)
 {
   image.thicknessKnown = image.orientationKnown = false;
-  std::string bytes;
-  try {
-    bytes = ReadWholeFile(source.fileName);
-  } catch (const std::exception&) {
-    reason = "the file cannot be read";
-    return false;
-  }
-  const std::string ext = AsciiLower(std::filesystem::path(source.fileName).extension().string());
+  const std::filesystem::path path(source.fileName);
+  const std::string ext = AsciiLower(path.extension().string());
+  std::string whole;
+  std::optional<MappedFile> pages;
   bool read = false;
   try {
+    std::string_view bytes;
+    if (!slowStreaming) {
+      try {
+        whole = ReadWholeFile(source.fileName);
+        bytes = whole;
+      } catch (const std::exception&) {
+        slowStreaming = true;
+        MainServices().PostToConsole("Error loading image from file \"" + path.filename().string() +
+                                         "\", switching to slow file streaming",
+                                     1, -1);
+      }
+    }
+    if (slowStreaming) {
+      pages.emplace(source.fileName);
+      bytes = pages->Bytes();
+    }
     if (ext == ".tif" || ext == ".tiff" || ext == ".viff") {
       TRawImage raw;
       read = ReadImageByExtension(bytes, ext, raw, &reason) &&
@@ -157,7 +171,7 @@ bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string&
                           raw.theBits.Bytes()},
                          image, reason);
     } else if (ext == ".pgm") {
-      MemoryStream stream(bytes);
+      MemoryStream stream{std::string(bytes)};
       read = TakeSamples(ReadPGM(stream), image, reason);
     } else if (ext == ".png") {
       const std::optional<ImageSamples> deep = DecodeDeepPNG(bytes);
@@ -169,6 +183,8 @@ bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string&
       read = ReadDicom(bytes, source.frame, image, reason) || ReadNnt(bytes, image, notNnt);
       if (!read) reason = "neither a DICOM image (" + reason + ") nor an NNT image";
     }
+    if (read && pages && !pages->Intact())
+      throw EReadError("The file was cut short while it was read");
   } catch (const std::exception& e) {
     reason = e.what();
     read = false;
@@ -223,11 +239,13 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
   int32_t width = -1, height = -1, bytes = 1, valueOffset = 0;
   int32_t winLow = INT32_MAX, winHigh = INT32_MIN;
   TSliceImage image;
+  // Once a file could not be read whole, the rest of the build reads from the files.
+  bool slowStreaming = false;
   for (int32_t loaded = 0; loaded < count; ++loaded) {
     const TSliceSource& source = build.slices[size_t(loaded)];
     const std::string name = std::filesystem::path(source.fileName).filename().string();
     std::string reason;
-    if (!ReadSliceImage(source, image, reason)) {
+    if (!ReadSliceImage(source, image, reason, slowStreaming)) {
       message = "Cannot read the slice \"" + name + "\": " + reason;
       return EC_FileLoadError;
     }

@@ -43,9 +43,13 @@ struct TSliceImage {
 // other as DICOM, or as NNT when it is no DICOM image. Colour pixels give their green
 // sample. DICOM samples have the bits stored rounded up to whole bytes, and the file's
 // window centre and width give the window. False with the reason when no reader takes
-// the file or its pixels are neither grey nor colour of 8 to 16 bits; a reader that
-// fails with an error also posts it to the console.
-bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason);
+// the file or its pixels are neither grey nor colour of 8 to 16 bits; an error raised
+// while reading (the file cannot be opened, say) is also posted to the console.
+// The file is read whole into memory unless slowStreaming is set; when that read fails,
+// slowStreaming is set (with a warning on the console) and the file is read from its
+// own pages instead, as every later slice of a build then is.
+bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason,
+                    bool& slowStreaming);
 
 struct TSliceBuild {
   std::vector<TSliceSource> slices;  // in slice order, range and step applied

@@ -369,7 +369,8 @@ void TVolumeOpenSlicesDlg::SelectionChanged()
   const TWaitCursor wait;  // a large slice takes a moment to read
   TSliceImage image;
   std::string reason;
-  const bool read = ReadSliceImage({info.FileName, frame}, image, reason);
+  bool slowStreaming = false;  // each preview tries the whole-file read again
+  const bool read = ReadSliceImage({info.FileName, frame}, image, reason, slowStreaming);
   thicknessKnown_ = read && image.thicknessKnown;
   if (sourceKind_ == 2) {
     pixelSizeX_ = info.PixelX > 0 ? info.PixelX : 1;

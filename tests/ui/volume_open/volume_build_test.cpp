@@ -1,14 +1,18 @@
 // Volumes built from the pydicom series match the nibabel volumes they were made from.
+#include "ui/volume_open/volume_build.h"
+
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "framework/files/file_io.h"
+#include "framework/program/services.h"
 #include "image/formats/dicom_image.h"
+#include "support/dicom_test_files.h"
+#include "support/memory_cap.h"
 #include "support/temp_folder.h"
 #include "ui/volume_open/series_tree.h"
-#include "ui/volume_open/volume_build.h"
 #include "ui/volume_open/volume_geometry.h"
 #include "volume/record/raw_volume.h"
 #include "volume_open_fixtures.h"
@@ -166,6 +170,69 @@ TEST(VolumeBuild, RefusalsLeaveTheVolume)
   EXPECT_NE(message.find("b001.dcm"), std::string::npos) << message;
   EXPECT_EQ(v.znum, 4);
   EXPECT_EQ(Voxel(v, 1, 1, 1), kept);
+}
+
+class ConsoleLines : public TMainServices {
+public:
+  ConsoleLines() { InstallMainServices(this); }
+  ~ConsoleLines() override { InstallMainServices(nullptr); }
+  void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx) override
+  {
+    lines += std::to_string(priority) + (imIdx < 0 ? " " : " icon ") + text + "\n";
+  }
+  std::string lines;
+};
+
+// 160 frames of 256 x 256 16-bit samples (20 MB), every sample of frame f being f * 257.
+std::string WriteFrameStack(const std::string& file)
+{
+  TTestDicom d;
+  d.rows = d.columns = 256;
+  d.frames = 160;
+  for (int f = 0; f < d.frames; ++f) d.pixels += std::string(2 * 256 * 256, char(f));
+  std::ofstream(file, std::ios::binary) << TestDicomFile(d);
+  return "written";
+}
+
+// A slice file that cannot be read whole into memory is read from the file instead, with
+// a warning, and so is every later one while the flag stands: a multi-frame file of 20 MB
+// gives its frame with 8 MB of memory to spare. A file that cannot be opened at all also
+// posts the error with its full path.
+TEST(VolumeBuild, FilesTooLargeForMemoryAreReadFromTheFile)
+{
+  TempFolder folder;
+  const std::string file = folder.File("frames.dcm");
+  // Written by a child of its own, so that no room freed here is left for the reads below.
+  ASSERT_EQ(TextUnderMemoryCap(rlim_t(1) << 40, [&] { return WriteFrameStack(file); }), "written");
+  const std::string told = TextUnderHeapCap(rlim_t(8) << 20, [&] {
+    ConsoleLines console;
+    bool slowStreaming = false;
+    std::string text;
+    for (int frame : {150, 20}) {
+      TSliceImage image;
+      std::string reason;
+      const bool read = ReadSliceImage({file, frame}, image, reason, slowStreaming);
+      const int sample = read ? uint8_t(image.samples[0]) | uint8_t(image.samples[1]) << 8 : -1;
+      text += std::to_string(read) + " " + std::to_string(sample) + " " +
+              std::to_string(slowStreaming) + "\n";
+    }
+    return text + console.lines;
+  });
+  EXPECT_EQ(told,
+            "1 38550 1\n1 5140 1\n"
+            "1 Error loading image from file \"frames.dcm\", switching to slow file streaming\n");
+
+  ConsoleLines console;
+  bool slowStreaming = false;
+  TSliceImage image;
+  std::string reason;
+  EXPECT_FALSE(ReadSliceImage({folder.File("gone.dcm"), 0}, image, reason, slowStreaming));
+  EXPECT_TRUE(slowStreaming);
+  EXPECT_NE(reason.find("gone.dcm"), std::string::npos) << reason;
+  EXPECT_EQ(console.lines,
+            "1 Error loading image from file \"gone.dcm\", switching to slow file streaming\n"
+            "2 Error loading image from file \"" +
+                folder.File("gone.dcm") + "\"\n");
 }
 
 // Two binary PGM slices of 3 x 2 pixels, values from low to high; 16-bit words are

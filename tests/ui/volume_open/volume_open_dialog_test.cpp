@@ -19,12 +19,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include "framework/files/file_io.h"
+#include "framework/program/services.h"
 #include "support/temp_folder.h"
 #include "volume/record/raw_volume.h"
 #include "volume_open_driver.h"
@@ -106,6 +108,54 @@ TEST(VolumeOpenDialog, RefusesWhatCannotBeBuilt)
   EXPECT_EQ(d.messages.value(1), "Not enough slices for volume loading.");
   EXPECT_NE(d.dlg.result(), QDialog::Accepted);
   EXPECT_FALSE(d.volume.HasValidData());
+}
+
+class WindowConsole : public TMainServices {
+public:
+  WindowConsole() { InstallMainServices(this); }
+  ~WindowConsole() override { InstallMainServices(nullptr); }
+  void PostToConsole(const std::string& text, uint8_t priority, int32_t) override
+  {
+    lines << QString::number(priority) + " " + QString::fromStdString(text);
+  }
+  QStringList lines;
+};
+
+// A slice file gone since the folder was scanned: showing it and building with it say so
+// on the console, as a warning naming the file and an error with its whole path, and the
+// build stops with the file named.
+TEST(VolumeOpenDialog, ASliceFileGoneSinceTheScanIsReported)
+{
+  TempFolder folder;
+  for (const auto& f : std::filesystem::directory_iterator(VolumeOpenFixture("series")))
+    std::filesystem::copy_file(f.path(), folder.File(f.path().filename().string()));
+  Dialog d;
+  d.dlg.thePath = folder.File("");
+  ASSERT_TRUE(d.Discover());
+  QTreeWidgetItem* axial = d.Series("axial");
+  ASSERT_NE(axial, nullptr);
+  QTreeWidgetItem* second = axial->child(1);
+  const std::string file = second->toolTip(0).toStdString();  // an image's tip is its file
+  const QString name = QString::fromStdString(std::filesystem::path(file).filename().string());
+  std::filesystem::remove(file);
+  const QStringList expected{
+      "1 Error loading image from file \"" + name + "\", switching to slow file streaming",
+      "2 Error loading image from file \"" + QString::fromStdString(file) + "\""};
+
+  WindowConsole console;
+  d.Tree()->setCurrentItem(second);
+  EXPECT_EQ(console.lines, expected);
+  EXPECT_EQ(d.Child<QLabel>("SliceThickLbl")->text(), "Slice Thickness: -");
+
+  console.lines.clear();
+  d.Tree()->setCurrentItem(axial);
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(console.lines, expected);
+  ASSERT_EQ(d.messages.size(), 1);
+  EXPECT_TRUE(d.messages[0].contains(name)) << d.messages[0].toStdString();
+  EXPECT_NE(d.dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(d.volume.HasValidData());
+  EXPECT_EQ(d.Child<QPushButton>("OKBtn")->text(), "Build Volume");
 }
 
 TEST(VolumeOpenDialog, CommandModeBuildsTheFirstSeries)
