@@ -376,7 +376,7 @@ void TDrawingForm::LoadAuxInputs(TXRGraphic& g)
   if (first) {
     Aux1Lbl->setText(QString::fromStdString(g.AuxLbl(1)));
     MarkEditValid(Aux1Ed, true);
-    Aux1Ed->setText(Format(g.aux1 / kDrawingUnitsPerMM, 2));
+    Aux1Ed->setText(FormatTrimmed(g.aux1 / kDrawingUnitsPerMM, 2));
   }
   std::string header;
   std::vector<std::string> options;
@@ -401,7 +401,7 @@ void TDrawingForm::LoadAuxInputs(TXRGraphic& g)
   if (second) {
     Aux2Lbl->setText(QString::fromStdString(g.AuxLbl(2)));
     MarkEditValid(Aux2Ed, true);
-    Aux2Ed->setText(Format(g.aux2, 2));
+    Aux2Ed->setText(FormatTrimmed(g.aux2, 2));
   }
   const bool text = flags & 16;
   Aux3Lbl->setVisible(text);
@@ -488,7 +488,7 @@ void TDrawingForm::AuxEdExit(QLineEdit* edit)
   TXRGraphic* g = Graphic();
   if (!g) return;
   MarkEditValid(edit, true);
-  edit->setText(Format(edit == Aux1Ed ? g->aux1 / kDrawingUnitsPerMM : g->aux2, 2));
+  edit->setText(FormatTrimmed(edit == Aux1Ed ? g->aux1 / kDrawingUnitsPerMM : g->aux2, 2));
 }
 
 void TDrawingForm::AuxMemoChange()

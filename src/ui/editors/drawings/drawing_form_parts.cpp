@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -33,18 +32,6 @@ private:
 };
 
 }  // namespace
-
-QString Format(double value, int decimals)
-{
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  QString text = locale.toString(value, 'f', decimals);
-  if (text.contains(locale.decimalPoint())) {
-    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    if (text.endsWith(locale.decimalPoint())) text.chop(1);
-  }
-  return text;
-}
 
 QGroupBox* RadioGroup(QWidget* parent, const char* name, const char* caption,
                       std::initializer_list<const char*> items, QButtonGroup*& group)

@@ -15,9 +15,6 @@ class QWidget;
 
 inline constexpr double kDrawingUnitsPerMM = 10.0;
 
-// A number with at most `decimals` decimals, trailing zeros dropped, in the user's format
-// without a thousands separator ("0.###").
-QString Format(double value, int decimals);
 // A group box of radio buttons (ids 0, 1, ...) named name0, name1, ...
 QGroupBox* RadioGroup(QWidget* parent, const char* name, const char* caption,
                       std::initializer_list<const char*> items, QButtonGroup*& group);

@@ -177,14 +177,14 @@ void TDrawingForm::BuildStylePage(QWidget* page)
   connect(LineWidthEd, &QLineEdit::editingFinished, this, [this] {
     if (TXRGraphic* g = Graphic()) {
       MarkEditValid(LineWidthEd, true);
-      LineWidthEd->setText(Format(g->penWidth / kDrawingUnitsPerMM, 3));
+      LineWidthEd->setText(FormatTrimmed(g->penWidth / kDrawingUnitsPerMM, 3));
     }
   });
   connect(DashFactorEd, &QLineEdit::textChanged, this, &TDrawingForm::DashFactorEdChange);
   connect(DashFactorEd, &QLineEdit::editingFinished, this, [this] {
     if (TXRGraphic* g = Graphic()) {
       MarkEditValid(DashFactorEd, true);
-      DashFactorEd->setText(Format(g->penDashFactor, 2));
+      DashFactorEd->setText(FormatTrimmed(g->penDashFactor, 2));
     }
   });
   connect(LineLinkVarCB, &QComboBox::activated, this, [this] { LinkVarChange(false); });
@@ -200,9 +200,9 @@ void TDrawingForm::LoadStyles(TXRGraphic& g)
   LineStyleCB->update();
   ShowPenPattern(g.penDashPattern);
   BrushStyleCB->setCurrentIndex(g.fillStyle);
-  LineWidthEd->setText(Format(g.penWidth / kDrawingUnitsPerMM, 3));
+  LineWidthEd->setText(FormatTrimmed(g.penWidth / kDrawingUnitsPerMM, 3));
   MarkEditValid(DashFactorEd, true);
-  DashFactorEd->setText(Format(g.penDashFactor, 2));
+  DashFactorEd->setText(FormatTrimmed(g.penDashFactor, 2));
   (g.penUnits != 0 ? LineUnitsPX : LineUnitsMM)->setChecked(true);
   FillModeCB->setChecked(!g.fillMode);
   const auto loadSide = [](QComboBox* combo, QFrame* panel, const TXRayElement* link,
@@ -311,7 +311,7 @@ void TDrawingForm::LineWidthStep(int steps)
   SetDrawingPenWidth(*theXRType, *g, g->penWidth + static_cast<float>(steps));
   updating_ = true;
   MarkEditValid(LineWidthEd, true);
-  LineWidthEd->setText(Format(g->penWidth / kDrawingUnitsPerMM, 3));
+  LineWidthEd->setText(FormatTrimmed(g->penWidth / kDrawingUnitsPerMM, 3));
   updating_ = false;
   MainServices().DrawDisplay();
 }
@@ -335,7 +335,7 @@ void TDrawingForm::DashFactorStep(int steps)
   SetDrawingDashFactor(*theXRType, *g, std::round((g->penDashFactor + 0.1 * steps) * 10) / 10);
   updating_ = true;
   MarkEditValid(DashFactorEd, true);
-  DashFactorEd->setText(Format(g->penDashFactor, 2));
+  DashFactorEd->setText(FormatTrimmed(g->penDashFactor, 2));
   updating_ = false;
   MainServices().DrawDisplay();
 }

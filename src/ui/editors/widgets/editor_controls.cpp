@@ -91,11 +91,11 @@ std::optional<int> ParseLocalInt(const QString& text)
   return value;
 }
 
-QString FormatHundredths(double value)
+QString FormatTrimmed(double value, int decimals)
 {
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  QString text = locale.toString(value, 'f', 2);
+  QString text = locale.toString(value, 'f', decimals);
   const QString point = locale.decimalPoint();
   if (text.contains(point)) {
     while (text.endsWith('0')) text.chop(1);
@@ -103,6 +103,11 @@ QString FormatHundredths(double value)
   }
   if (text == QStringLiteral("-0")) text = QStringLiteral("0");
   return text;
+}
+
+QString FormatHundredths(double value)
+{
+  return FormatTrimmed(value, 2);
 }
 
 void MakeTransitionCombo(QComboBox* combo)

@@ -19,8 +19,9 @@ void MarkEditValid(QLineEdit* edit, bool valid, bool whiteTextWhenInvalid = fals
 // the text is no number.
 std::optional<double> ParseLocalReal(const QString& text);
 std::optional<int> ParseLocalInt(const QString& text);
-// A number with at most two decimals, trailing zeros dropped and no thousands separator
-// ("0.##").
+// A number with at most `decimals` decimals in the user's format, trailing zeros dropped,
+// no thousands separator and no "-0" ("0.##" for two).
+QString FormatTrimmed(double value, int decimals);
 QString FormatHundredths(double value);
 
 // Fills the combo with "White to Black", "Any" and "Black to White", each drawn after a
