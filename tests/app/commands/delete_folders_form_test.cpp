@@ -26,7 +26,12 @@ TEST(DeleteFoldersForm, DeletesOnlyCheckedFoldersAndClosesWhenNoneIsLeft)
   QListWidget* list = form->FoldersCheckLB;
   auto* del = form->findChild<QPushButton*>("DelBut");
 
-  QTest::mouseClick(del, Qt::LeftButton);  // nothing checked
+  // "Select All" then "Deselect All": nothing checked.
+  QTest::mouseClick(form->findChild<QPushButton*>("SelectAllBut"), Qt::LeftButton);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+  QTest::mouseClick(form->findChild<QPushButton*>("DeselectBut"), Qt::LeftButton);
+  for (int i = 0; i < list->count(); ++i) EXPECT_EQ(list->item(i)->checkState(), Qt::Unchecked);
+  QTest::mouseClick(del, Qt::LeftButton);
   EXPECT_EQ(list->count(), 2);
   EXPECT_TRUE(form->isVisible());
 

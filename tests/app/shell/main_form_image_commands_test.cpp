@@ -231,7 +231,6 @@ TEST_F(MainFormImageCommands, ImagePageMenusChangeTheSelectionAndTheBrushSize)
   EXPECT_EQ(Current2DTool, 14) << "choosing a size takes up the paintbrush";
 }
 
-// A scan at 300 dots per inch keeps its size: 254 data units (25.4 mm) per inch.
 // "Paste from Clipboard" (from the File menu, enabled while the clipboard holds a picture)
 // adds the picture to the current patient as a new, selected image.
 TEST_F(MainFormImageCommands, PasteAddsTheClipboardPictureAsANewSelectedImage)
@@ -260,6 +259,7 @@ TEST_F(MainFormImageCommands, PasteAddsTheClipboardPictureAsANewSelectedImage)
 }
 
 // The source is chosen from the arrow of the tool bar's Acquire button, which then scans.
+// A scan at 300 dots per inch keeps its size: 254 data units (25.4 mm) per inch.
 TEST_F(MainFormImageCommands, AcquireAddsTheScanSizedByTheScannersResolution)
 {
   SaneTestDevice sane;

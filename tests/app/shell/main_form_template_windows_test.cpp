@@ -16,10 +16,12 @@
 #include "document/derived/der_point.h"
 #include "document/elements/template_editor.h"
 #include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
+#include "support/menu_entry.h"
 #include "ui/editors/browser/template_browser_form.h"
 #include "ui/editors/browser/template_paste_form.h"
 
@@ -91,6 +93,27 @@ TEST_F(TemplateWindowsTest, TheTemplateMenuOpensEachElementEditorForTheCurrentTe
     ASSERT_NE(editor->CurrentElement(), nullptr);
     EXPECT_EQ(editor->CurrentElement()->ElementType(), kind);
   }
+}
+
+// "Flip Left-Right" of the Template menu mirrors the current template about the middle of
+// its points' x range (1 .. 30 here, so 15.5): S at x 10 goes to 21, N at 30 to 1.
+TEST_F(TemplateWindowsTest, FlipLeftRightMirrorsTheCurrentTemplate)
+{
+  TXRayType* type = OpenTemplate("sample_template.qxrx");
+  ASSERT_NE(type, nullptr);
+  type->Dirty = false;
+  Form().UpdateActionsAndMenus();
+  QAction* flip = MenuEntry(*Form().MenuTemplate, QStringLiteral("Flip Left-Right"));
+  ASSERT_NE(flip, nullptr);
+  ASSERT_TRUE(flip->isEnabled());
+  flip->trigger();
+  EXPECT_DOUBLE_EQ(type->DigPointAt(0)->GetX(), 21);
+  EXPECT_DOUBLE_EQ(type->DigPointAt(1)->GetX(), 1);
+  EXPECT_DOUBLE_EQ(type->DigPointAt(1)->GetY(), 40);
+  EXPECT_TRUE(type->Dirty);
+  flip->trigger();
+  EXPECT_DOUBLE_EQ(type->DigPointAt(0)->GetX(), 10);
+  EXPECT_DOUBLE_EQ(type->DigPointAt(1)->GetX(), 30);
 }
 
 TEST_F(TemplateWindowsTest, TheBrowserListsTheTemplatesOpenedFromTheFolder)

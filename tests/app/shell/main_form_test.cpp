@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -360,6 +361,25 @@ TEST_F(MainFormTest, ExitAndForceCloseAllFromASecondStartStillAskAboutUnsavedWor
   QApplication::processEvents();
   EXPECT_EQ(rec_.asked, 2);
   EXPECT_FALSE(form.isVisible());
+}
+
+// An error inside a command ends the commands after it and goes on to the caller;
+// "/forcecloseall" leaves ForceCloseAll cleared all the same.
+TEST_F(MainFormTest, AnErrorInACommandEndsTheRestAndClearsForceCloseAll)
+{
+  TestShellLinks().onCloseAll = [](bool) { throw std::runtime_error("patient file gone"); };
+  int opened = 0;
+  TestShellLinks().onOpenPatientByData = [&](auto&&...) {
+    ++opened;
+    return 1;
+  };
+  TestMainForm& form = Show();
+  EXPECT_THROW(form.ProcessParameters("\"/forcecloseall\" \"/load\" \"id:7\" ", false),
+               std::runtime_error);
+  EXPECT_FALSE(ForceCloseAll);
+  EXPECT_EQ(opened, 0);
+  form.ProcessParameters("\"/load\" \"id:7\" ", false);
+  EXPECT_EQ(opened, 1);
 }
 
 // "Exit" of the File menu closes the main window through its close query: a cancelled save

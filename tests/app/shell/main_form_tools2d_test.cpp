@@ -527,6 +527,44 @@ TEST_F(MainFormTools, ClosingTheFlickerRateWindowStopsTheFlicker)
   EXPECT_FALSE(form_->findChild<TFlickerRateFrm*>());
 }
 
+// Flicker starts only on a visible selected image: a hidden one leaves the command
+// unchecked and opens no rate window.
+TEST_F(MainFormTools, FlickerOfAHiddenImageDoesNothing)
+{
+  TRawImage& image = AddImage();
+  image.SetVisible(false);
+  form_->UpdateActionsAndMenus();
+  QAction* flicker = form_->Action(ActionId::ActionFlickerToggle);
+  ASSERT_TRUE(flicker->isEnabled());
+  flicker->trigger();
+  EXPECT_FALSE(FlickerOn);
+  EXPECT_FALSE(flicker->isChecked());
+  EXPECT_FALSE(form_->findChild<TFlickerRateFrm*>());
+}
+
+// "Flip Ruler" of the View menu exchanges the ruler's ends, and the shown coordinates
+// window follows; flipping again restores the ruler.
+TEST_F(MainFormTools, FlipRulerExchangesTheEndsAndTwiceRestoresThem)
+{
+  Ruler3DPoints = {10, 20, 30, 100, 200, 300};
+  form_->Action(ActionId::ActionRulerCoordinates)->trigger();
+  auto* dialog = form_->findChild<TRulerCoordsDlg*>();
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  auto* x1 = dialog->findChild<QLineEdit*>("X1Ed");
+  ASSERT_NE(x1, nullptr);
+  ASSERT_EQ(x1->text(), "1");
+  QAction* flip = MenuEntry(*form_->MenuView, QStringLiteral("Flip Ruler"));
+  ASSERT_NE(flip, nullptr);
+  flip->trigger();
+  EXPECT_EQ(Ruler3DPoints, (std::array<float, 6>{100, 200, 300, 10, 20, 30}));
+  EXPECT_EQ(x1->text(), "10");
+  flip->trigger();
+  EXPECT_EQ(Ruler3DPoints, (std::array<float, 6>{10, 20, 30, 100, 200, 300}));
+  EXPECT_EQ(x1->text(), "1");
+  dialog->hide();
+  Ruler3DPoints = {};
+}
+
 // Aligning the selected object by the 3D ruler moves the ruler with it: the shown
 // coordinates window follows.
 TEST_F(MainFormTools, AligningByTheRulerRefreshesTheRulerCoordinates)
