@@ -56,6 +56,24 @@ QString PictureFilter()
   return QtFileFilter(SJpegFilter.str() + "|" + SBitmapFilter.str() + "|" + SPngFilter.str());
 }
 
+bool IsBackspace(const QEvent* event)
+{
+  return event->type() == QEvent::KeyPress &&
+         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Backspace;
+}
+
+// Swallows Backspace: typing reaches a cell only as digits.
+class TNoBackspace : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    return IsBackspace(event) || QObject::eventFilter(watched, event);
+  }
+};
+
 // Only digits reach a cell.
 class TDigitsDelegate : public QStyledItemDelegate {
 public:
@@ -64,9 +82,11 @@ public:
                         const QModelIndex& index) const override
   {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       line->setValidator(
           new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
+      line->installEventFilter(new TNoBackspace(line));
+    }
     return editor;
   }
 };
@@ -350,6 +370,7 @@ bool TColourMapEditor::eventFilter(QObject* watched, QEvent* event)
   if (watched != ColorMapGrid || event->type() != QEvent::KeyPress)
     return QWidget::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_Backspace) return true;
   if (key == Qt::Key_Delete) {
     {
       const QSignalBlocker quiet(ColorMapGrid);

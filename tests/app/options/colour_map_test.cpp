@@ -192,8 +192,9 @@ TEST_F(ColourMapTest, DeleteZeroesTheSelectionAndEnterMovesDown)
   EXPECT_EQ(editor_.ColorMapGrid->currentRow(), 255);
 }
 
-// Typing into a cell: only digits reach it, and Enter keeps the value, closes the cell's
-// editor and goes on to the cell below, as it does without an editor.
+// Typing into a cell: only digits reach it (not even Backspace), and Enter keeps the
+// value, closes the cell's editor and goes on to the cell below, as it does without an
+// editor.
 TEST_F(ColourMapTest, EnterInACellsEditorKeepsTheDigitsAndMovesDown)
 {
   editor_.show();
@@ -205,6 +206,7 @@ TEST_F(ColourMapTest, EnterInACellsEditorKeepsTheDigitsAndMovesDown)
   ASSERT_NE(cell, nullptr);
   cell->selectAll();
   QTest::keyClicks(cell, "2a-05");
+  QTest::keyClick(cell, Qt::Key_Backspace);
   QTest::keyClick(cell, Qt::Key_Return);
   QTRY_COMPARE(grid.viewport()->findChild<QLineEdit*>(), nullptr);
   EXPECT_EQ(Cell(4, 0), QStringLiteral("205"));
