@@ -133,13 +133,24 @@ void Bitmap::LoadFromFile(const std::string& fileName)
 
 void Bitmap::LoadFromMemory(const void* data, size_t size)
 {
+  LoadPicture(data, size, {"png", "bmp", "jpeg"});
+}
+
+void Bitmap::LoadIconFromMemory(const void* data, size_t size)
+{
+  LoadPicture(data, size, {"ico"});
+}
+
+void Bitmap::LoadPicture(const void* data, size_t size,
+                         std::initializer_list<std::string_view> formats)
+{
   QByteArray bytes =
       QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(size));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   const QByteArray format = reader.format();
-  if (format != "png" && format != "bmp" && format != "jpeg")
+  if (std::find(formats.begin(), formats.end(), format.toStdString()) == formats.end())
     throw EImageError("Unknown picture format");
   QImage image = reader.read();
   if (image.isNull()) throw EImageError("Invalid picture: " + reader.errorString().toStdString());

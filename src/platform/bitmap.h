@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Stream;
@@ -56,6 +58,9 @@ public:
   // of a known format; the bitmap is unchanged on failure.
   void LoadFromFile(const std::string& fileName);
   void LoadFromMemory(const void* data, size_t size);
+  // Reads the first picture of an icon file (".ico"), with its transparency; raises as
+  // LoadFromMemory.
+  void LoadIconFromMemory(const void* data, size_t size);
 
   // Writes the picture; the file is complete or not written. Raises EImageError for an
   // empty picture or a quality outside 1..100, EStreamError when the file cannot be written.
@@ -67,6 +72,9 @@ public:
   friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
 private:
+  // Reads a picture whose format (as the reader names it) is one of `formats`.
+  void LoadPicture(const void* data, size_t size, std::initializer_list<std::string_view> formats);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t> pixels_;

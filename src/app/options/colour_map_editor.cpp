@@ -17,10 +17,13 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "app/commands/file_dialogs.h"
 #include "app/options/colour_map_text.h"
 #include "app/options/option_controls.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/replacing_write.h"
@@ -29,7 +32,47 @@
 
 namespace {
 
-const QString MapFilter = QStringLiteral("Colour-map files (*.lut);;All files (*)");
+const ResourceString SRed{"colour_map_editor.SRed", "Red"};
+const ResourceString SGreen{"colour_map_editor.SGreen", "Green"};
+const ResourceString SBlue{"colour_map_editor.SBlue", "Blue"};
+const ResourceString SMapFilter{"colour_map_editor.SMapFilter",
+                                "Colour-map files (*.lut)|*.lut|All files (*.*)|*.*"};
+const ResourceString SJpegFilter{"colour_map_editor.SJpegFilter",
+                                 "JPEG files (*.jpg;*.jpeg)|*.jpg;*.jpeg"};
+const ResourceString SBitmapFilter{"colour_map_editor.SBitmapFilter", "Bitmap files (*.bmp)|*.bmp"};
+const ResourceString SPngFilter{"colour_map_editor.SPngFilter", "PNG files (*.png)|*.png"};
+const ResourceString SCouldNotParse{"colour_map_editor.SCouldNotParse",
+                                    "Could not parse the colour map entries."};
+const ResourceString SSavedColourMap{"colour_map_editor.SSavedColourMap",
+                                     "Saved colour-map to file: %s."};
+
+QString MapFilter()
+{
+  return QtFileFilter(SMapFilter.str());
+}
+
+QString PictureFilter()
+{
+  return QtFileFilter(SJpegFilter.str() + "|" + SBitmapFilter.str() + "|" + SPngFilter.str());
+}
+
+bool IsBackspace(const QEvent* event)
+{
+  return event->type() == QEvent::KeyPress &&
+         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Backspace;
+}
+
+// Swallows Backspace: typing reaches a cell only as digits.
+class TNoBackspace : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    return IsBackspace(event) || QObject::eventFilter(watched, event);
+  }
+};
 
 // Only digits reach a cell.
 class TDigitsDelegate : public QStyledItemDelegate {
@@ -39,9 +82,11 @@ public:
                         const QModelIndex& index) const override
   {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       line->setValidator(
           new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
+      line->installEventFilter(new TNoBackspace(line));
+    }
     return editor;
   }
 };
@@ -82,7 +127,7 @@ TColourMapEditor::TColourMapEditor(QWidget* parent) : QWidget(parent)
   addAction("ActionLUTLoad", "Load...", "Load colour map.", [this] {
     std::vector<std::string> files;
     if (OptionsDialogs().OpenFiles &&
-        OptionsDialogs().OpenFiles(window(), MapFilter, {}, false, files))
+        OptionsDialogs().OpenFiles(window(), MapFilter(), {}, false, files))
       LoadFile(files.front());
   });
   addAction("ActionLUTSave", "Save...", "Save color map as LUT file.", [this] {
@@ -90,7 +135,7 @@ TColourMapEditor::TColourMapEditor(QWidget* parent) : QWidget(parent)
     if (!OutputMap(map)) return;
     std::string file;
     if (OptionsDialogs().SaveFile &&
-        OptionsDialogs().SaveFile(window(), MapFilter, {}, QStringLiteral("lut"), file))
+        OptionsDialogs().SaveFile(window(), MapFilter(), {}, QStringLiteral("lut"), file))
       SaveFile(file);
   });
   addAction("ActionLUTSaveBitmap", "Save Colour Map as Bitmap", "Save colour map as bitmap image.",
@@ -99,11 +144,8 @@ TColourMapEditor::TColourMapEditor(QWidget* parent) : QWidget(parent)
               if (!OutputMap(map)) return;
               std::string file;
               if (OptionsDialogs().SaveFile &&
-                  OptionsDialogs().SaveFile(
-                      window(),
-                      QStringLiteral(
-                          "JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp);;PNG files (*.png)"),
-                      ImagePath, QStringLiteral("png"), file))
+                  OptionsDialogs().SaveFile(window(), PictureFilter(), ImagePath,
+                                            QStringLiteral("png"), file))
                 SaveBitmapFile(file);
             });
   addAction("ActionLUTCopyBitmap", "Copy as Bitmap", "Copy as Bitmap", [this] {
@@ -127,7 +169,9 @@ TColourMapEditor::TColourMapEditor(QWidget* parent) : QWidget(parent)
   connect(LUTComboBox, &QComboBox::activated, this, [this](int index) { SelectMap(index); });
 
   ColorMapGrid = Named(new QTableWidget(256, 3, this), "ColorMapGrid");
-  ColorMapGrid->setHorizontalHeaderLabels({"Red", "Green", "Blue"});
+  ColorMapGrid->setHorizontalHeaderLabels({Q(SRed.str()), Q(SGreen.str()), Q(SBlue.str())});
+  // The three component columns share the width beside the grey-level numbers.
+  ColorMapGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   QStringList rows;
   for (int i = 0; i < 256; ++i) rows << QString::number(i);
   ColorMapGrid->setVerticalHeaderLabels(rows);
@@ -147,8 +191,10 @@ TColourMapEditor::TColourMapEditor(QWidget* parent) : QWidget(parent)
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ToolBar);
-  layout->addWidget(new QLabel(
-      QStringLiteral("Load from file, select from list, or enter RGB values (0-255):"), this));
+  layout->addWidget(Named(
+      new QLabel(QStringLiteral("Load from file, select from list, or enter RGB values (0-255):"),
+                 this),
+      "ColorMapLabel"));
   layout->addWidget(LUTComboBox);
   auto* row = new QHBoxLayout;
   row->addWidget(ColorMapGrid, 1);
@@ -201,8 +247,7 @@ bool TColourMapEditor::GridToMap(TLutArray& map) const
 bool TColourMapEditor::OutputMap(TLutArray& map)
 {
   if (GridToMap(map)) return true;
-  ShowTaskMessage(window(), QStringLiteral("Could not parse the colour map entries."), QString(),
-                  tdiNone, tcbClose);
+  ShowTaskMessage(window(), Q(SCouldNotParse.str()), QString(), tdiNone, tcbClose);
   return false;
 }
 
@@ -223,7 +268,7 @@ void TColourMapEditor::SaveFile(const std::string& fileName)
     ShowTaskMessage(window(), Q(error), QString(), tdiError, tcbClose);
     return;
   }
-  MainServices().PostToConsole("Saved colour-map to file: " + fileName + ".", 0, -1);
+  MainServices().PostToConsole(Format(SSavedColourMap.str(), {fileName}), 0, -1);
 }
 
 void TColourMapEditor::SaveBitmapFile(const std::string& fileName)
@@ -325,6 +370,7 @@ bool TColourMapEditor::eventFilter(QObject* watched, QEvent* event)
   if (watched != ColorMapGrid || event->type() != QEvent::KeyPress)
     return QWidget::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_Backspace) return true;
   if (key == Qt::Key_Delete) {
     {
       const QSignalBlocker quiet(ColorMapGrid);

@@ -110,7 +110,11 @@ void DrawPPT(const TPolySpline& spline)
   if (!DrawPass.PresentationSlide) return;
   T1DIntegerArray noSegments;
   const TSplinePoints samples = spline.SplinePointsCombi(-4, noSegments);
-  if (samples.size() < 2) return;
+  if (samples.size() < 2) {
+    // Counted as a shape all the same: the bar still reaches its end.
+    StepProgress();
+    return;
+  }
   const double f = double(CanvasUnitScale) * PresentationPointsPerUnit;
   const auto X = [&](const TSplinePoint& s) { return float(s.x * f); };
   const auto Y = [&](const TSplinePoint& s) { return float(s.y * f); };

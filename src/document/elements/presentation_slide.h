@@ -105,5 +105,6 @@ void PresentationShape(const std::function<void(TPresentationSlide&)>& create);
 // sample counts as its own next), else a line; the figure starts with a corner node at a
 // sample of a straight run and an automatic one otherwise. A closed spline that does not
 // end at its first sample gets a line back to it. Styles the line from grInfo and steps
-// the progress bar once. Nothing without a slide or with fewer than two samples.
+// the progress bar once. Nothing without a slide; with fewer than two samples no shape,
+// but the bar is stepped all the same.
 void DrawPPT(const TPolySpline& spline);

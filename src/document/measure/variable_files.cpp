@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -142,7 +143,9 @@ void TXRVariable::WriteToFile(std::string& file, const TElementList& all)
   s += Format(" %d %d %d %d %d %d ", {ElementNumber(all, anchor), anchorOffset.x, anchorOffset.y,
                                       align, code, showName ? 1 : 0});
   s += QuoteField(textBefore) + " " + QuoteField(numFormat) + " " + QuoteField(textAfter);
-  s += Format(" %d ", {textStyle}) + FormatFloat("0", aux1) + Format(" %d\r\n", {displayMode});
+  // aux1 is rounded to a whole number, halves to even.
+  s += Format(" %d ", {textStyle}) + FormatFloat("0", std::nearbyint(aux1)) +
+       Format(" %d\r\n", {displayMode});
   file += s;
   WriteNormsText(file, "female normals", femaleNormals);
   WriteNormsText(file, "male normals", maleNormals);

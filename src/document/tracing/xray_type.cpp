@@ -455,7 +455,10 @@ void TXRayType::DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, i
   if (ImageData.empty() || !canvas.bitmap) return;
   Bitmap picture;
   try {
-    picture.LoadFromMemory(ImageData.data(), ImageData.size());
+    if (ImageType)
+      picture.LoadIconFromMemory(ImageData.data(), ImageData.size());
+    else
+      picture.LoadFromMemory(ImageData.data(), ImageData.size());
   } catch (const std::exception&) {
     return;
   }

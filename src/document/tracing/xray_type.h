@@ -84,8 +84,8 @@ public:
   // Rebuilds the working copies DigPointsTmpl and DigSnakesTmpl.
   void RebuildWorkingCopies();
 
-  // The template picture stretched into the rectangle; nothing for an empty picture or
-  // one that is not a readable bitmap.
+  // The template picture (an icon or a bitmap, as ImageType says) stretched into the
+  // rectangle; nothing for an empty picture or one that cannot be read.
   void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w,
                     int32_t h) override;
   // Nothing when hidden. The drawings (those of currentView when one is set; the

@@ -4,10 +4,29 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
+#include "framework/translation/resource_string.h"
 #include "image/processing/colour_map_tables.h"
 #include "image/processing/pixel_grey.h"
 #include "platform/bitmap.h"
+
+namespace {
+
+// The built-in maps' names as user texts, "colour_maps.SIncludedMap<n>" for map n.
+std::vector<std::unique_ptr<ResourceString>> IncludedMapNames()
+{
+  std::vector<std::unique_ptr<ResourceString>> names;
+  for (int n = 0; n < kIncludedMapCount; ++n)
+    names.push_back(std::make_unique<ResourceString>(
+        ("colour_maps.SIncludedMap" + std::to_string(n)).c_str(), kIncludedMaps[n].name));
+  return names;
+}
+
+const std::vector<std::unique_ptr<ResourceString>> kIncludedMapNames = IncludedMapNames();
+
+}  // namespace
 
 bool IsColorMapFile(const std::filesystem::path& path)
 {
@@ -52,7 +71,7 @@ int IncludedColorMapCount()
 
 std::string IncludedColorMapName(int index)
 {
-  return index >= 0 && index < kIncludedMapCount ? kIncludedMaps[index].name : "";
+  return index >= 0 && index < kIncludedMapCount ? kIncludedMapNames[size_t(index)]->str() : "";
 }
 
 bool IncludedColorMap(int index, TLutArray& map)

@@ -12,11 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 
 #include <QtTest/QTest>
 
 #include "app/options/colour_map_editor.h"
 #include "app/options/colour_map_text.h"
+#include "framework/translation/resource_string.h"
 #include "options_fixture.h"
 #include "support/temp_folder.h"
 
@@ -63,6 +66,36 @@ TEST(ColourMapText, PastedTextSplitsLikeDelimitedText)
     EXPECT_FALSE(ParseColourComponent(bad, value)) << bad;
   EXPECT_TRUE(ParseColourComponent(" 255 ", value));
   EXPECT_EQ(value, 255);
+}
+
+// The resource string of that name translated while the object lives.
+class Translated {
+public:
+  Translated(const std::string& name, std::string text) : text_(std::move(text))
+  {
+    for (const ResourceString* s : ResourceString::All())
+      if (s->Name() == name) string_ = s;
+    if (!string_) throw std::runtime_error("no resource string " + name);
+    string_->SetTranslated(&text_);
+  }
+  ~Translated() { string_->SetTranslated(nullptr); }
+  Translated(const Translated&) = delete;
+  Translated& operator=(const Translated&) = delete;
+
+private:
+  const ResourceString* string_ = nullptr;
+  std::string text_;
+};
+
+TEST(ColourMapTexts, HeadersAndMapNamesComeFromTheTranslation)
+{
+  const Translated red("colour_map_editor.SRed", "Rot");
+  const Translated blue("colour_maps.SIncludedMap3", "blau");
+  TColourMapEditor editor;
+  EXPECT_EQ(editor.ColorMapGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Rot"));
+  editor.RefillMapList();
+  EXPECT_EQ(editor.LUTComboBox->itemText(3), QStringLiteral("3 blau"));
+  EXPECT_EQ(editor.LUTComboBox->itemText(4), QStringLiteral("4 yellow (red+green)"));
 }
 
 TEST_F(ColourMapTest, SavingRightAfterStartWritesBlack)
@@ -159,8 +192,9 @@ TEST_F(ColourMapTest, DeleteZeroesTheSelectionAndEnterMovesDown)
   EXPECT_EQ(editor_.ColorMapGrid->currentRow(), 255);
 }
 
-// Typing into a cell: only digits reach it, and Enter keeps the value, closes the cell's
-// editor and goes on to the cell below, as it does without an editor.
+// Typing into a cell: only digits reach it (not even Backspace), and Enter keeps the
+// value, closes the cell's editor and goes on to the cell below, as it does without an
+// editor.
 TEST_F(ColourMapTest, EnterInACellsEditorKeepsTheDigitsAndMovesDown)
 {
   editor_.show();
@@ -172,6 +206,7 @@ TEST_F(ColourMapTest, EnterInACellsEditorKeepsTheDigitsAndMovesDown)
   ASSERT_NE(cell, nullptr);
   cell->selectAll();
   QTest::keyClicks(cell, "2a-05");
+  QTest::keyClick(cell, Qt::Key_Backspace);
   QTest::keyClick(cell, Qt::Key_Return);
   QTRY_COMPARE(grid.viewport()->findChild<QLineEdit*>(), nullptr);
   EXPECT_EQ(Cell(4, 0), QStringLiteral("205"));

@@ -21,14 +21,20 @@ namespace {
 
 class RecordingServices : public TMainServices {
 public:
-  RecordingServices(int& redraws, int& helpContext) : redraws_(redraws), helpContext_(helpContext)
+  RecordingServices(int& redraws, int& helpContext, std::vector<std::string>& console)
+      : redraws_(redraws), helpContext_(helpContext), console_(console)
   {}
   void DrawDisplay() override { ++redraws_; }
   void ShowHelpTopic(int32_t helpContext) override { helpContext_ = helpContext; }
+  void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx) override
+  {
+    console_.push_back(text + " (" + std::to_string(priority) + ", " + std::to_string(imIdx) + ")");
+  }
 
 private:
   int& redraws_;
   int& helpContext_;
+  std::vector<std::string>& console_;
 };
 
 std::unique_ptr<RecordingServices> Services;
@@ -92,7 +98,7 @@ void OptionsTest::SetUp()
     return WriteIniSettings(SettingsFile(), silent);
   };
   TestOptionsHost().onReadSettings = [this] { ReadIniSettings(SettingsFile()); };
-  Services = std::make_unique<RecordingServices>(redraws_, helpContext_);
+  Services = std::make_unique<RecordingServices>(redraws_, helpContext_, console_);
   InstallMainServices(Services.get());
   dialog_.reset(CreateForm<TQXOptions>());
   dialog_->FormActivate();

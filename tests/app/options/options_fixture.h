@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ protected:
   TempFolder folder_;
   int redraws_ = 0;
   int helpContext_ = 0;
+  // Console lines posted, each followed by " (priority, icon)".
+  std::vector<std::string> console_;
 
 private:
   std::unique_ptr<TQXOptions> dialog_;

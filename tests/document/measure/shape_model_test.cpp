@@ -90,6 +90,25 @@ TEST(ShapeModel, CopyAndReferences)
   EXPECT_THROW(copy.ToChildElements({}), std::out_of_range);
 }
 
+TEST(ShapeModel, LandmarkQueries)
+{
+  TElementContainer c;
+  TXRPCA* m = AddModel(c);
+  for (TXRayElement* e : m->points) static_cast<TDigPoint*>(e)->SetXYZ(1, 2, 0);
+  EXPECT_TRUE(m->AllPointsValid());
+  static_cast<TDigPoint*>(m->points[1])->SetValid(false);
+  EXPECT_FALSE(m->AllPointsValid());
+  EXPECT_EQ(m->ValidPointsOnlyPCA(),
+            (std::vector<TXRPoint*>{static_cast<TXRPoint*>(m->points[0]),
+                                    static_cast<TXRPoint*>(m->points[2])}));
+  std::vector<TXRPoint*> all{nullptr};
+  m->AllPointsList(all);
+  ASSERT_EQ(all.size(), 4u);  // appended after what the list held
+  EXPECT_EQ(all[2], m->points[1]);
+  m->points[1] = nullptr;
+  EXPECT_THROW(m->AllPointsValid(), std::out_of_range);
+}
+
 // Rows shortened by different numbers of trailing zeros, and rows of zeros, come back
 // into their own rows from both formats.
 TEST(ShapeModelFiles, LoadingsKeepTheirRows)

@@ -10,6 +10,7 @@
 #include "document/support/translated_text.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
+#include "framework/text/format_settings.h"
 
 namespace {
 
@@ -157,6 +158,24 @@ TEST(VariableFiles, FlagsNumbersAndNorms)
     EXPECT_EQ(rv->pointFlags[1], 1);
     EXPECT_EQ(rv->pointFlags[0], 0);
     EXPECT_TRUE(rv->maleNormals.empty());
+  }
+}
+
+// The text format keeps aux1 as a whole number, halves going to the even one; XML keeps it.
+TEST(VariableFiles, TextFormatRoundsAux1HalvesToEven)
+{
+  const struct {
+    double aux1;
+    const char* text;
+  } cases[] = {{2.0, " 1 2 7\r\n"}, {2.6, " 1 3 7\r\n"},  {2.5, " 1 2 7\r\n"},
+               {3.5, " 1 4 7\r\n"}, {-0.5, " 1 0 7\r\n"}, {-1.5, " 1 -2 7\r\n"}};
+  for (const auto& k : cases) {
+    TElementContainer c;
+    Add<TXRVariable>(c, "v")->aux1 = k.aux1;
+    EXPECT_NE(WriteTemplateText(c).find(k.text), std::string::npos) << k.aux1;
+    EXPECT_NE(WriteTemplateXml(c).find(Format("<typeParams aux1=\"%g\"", {k.aux1})),
+              std::string::npos)
+        << k.aux1;
   }
 }
 

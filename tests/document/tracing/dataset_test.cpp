@@ -260,6 +260,43 @@ TEST(TracingRecord, IconIsTheTemplatePictureStretchedIntoTheRectangle)
   EXPECT_EQ(picture.Pixel(31, 31), 0xFFFFFFFFu);
 }
 
+// A 2 x 2 icon file as Windows stores one: a 32-bit colour image (top row red, bottom
+// row green and, on the right, transparent) followed by its AND mask, rows bottom-up.
+std::vector<uint8_t> TinyIcon()
+{
+  auto le = [](std::vector<uint8_t>& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  std::vector<uint8_t> f;
+  le(f, 0, 2), le(f, 1, 2), le(f, 1, 2);  // icon directory of one image
+  f.insert(f.end(), {2, 2, 0, 0});
+  le(f, 1, 2), le(f, 32, 2), le(f, 64, 4), le(f, 22, 4);
+  le(f, 40, 4), le(f, 2, 4), le(f, 4, 4), le(f, 1, 2), le(f, 32, 2);  // colours over mask
+  for (int i = 0; i < 6; ++i) le(f, 0, 4);
+  f.insert(f.end(), {0, 255, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255});  // B G R A
+  f.insert(f.end(), {0x40, 0, 0, 0, 0, 0, 0, 0});
+  return f;
+}
+
+TEST(TracingRecord, IconPictureIsDrawnWithItsTransparency)
+{
+  auto t = MakeSampleTemplate();
+  t->SetIconData(TinyIcon(), true);
+  Bitmap picture(60, 60, 0xFFFFFFFFu);
+  TGPGraphics graphics(picture);
+  t->DrawMainIcon(TShapeCanvas{&graphics, &picture, 1.0, {}}, 10, 10, 20, 20);
+  EXPECT_EQ(picture.Pixel(12, 12), 0xFFFF0000u);
+  EXPECT_EQ(picture.Pixel(12, 27), 0xFF00FF00u);
+  EXPECT_EQ(picture.Pixel(27, 27), 0xFFFFFFFFu);
+  EXPECT_EQ(picture.Pixel(5, 5), 0xFFFFFFFFu);
+
+  t->SetIconData(TinyIcon(), false);  // not a bitmap: nothing drawn
+  Bitmap untouched(60, 60, 0xFFFFFFFFu);
+  TGPGraphics other(untouched);
+  t->DrawMainIcon(TShapeCanvas{&other, &untouched, 1.0, {}}, 10, 10, 20, 20);
+  EXPECT_EQ(untouched, Bitmap(60, 60, 0xFFFFFFFFu));
+}
+
 // A new template has a picture of its own, a 32 by 32 bitmap with something drawn on
 // white, so that it does not show as a blank icon.
 TEST(TracingRecord, NewTemplateHasADrawnBitmapPicture)

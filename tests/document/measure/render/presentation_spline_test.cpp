@@ -73,7 +73,7 @@ TEST(SplinePresentation, NodesFollowTheSampleKinds)
   }
 }
 
-TEST(SplinePresentation, ClosedSplinesReturnToTheirStartAndDegenerateOnesExportNothing)
+TEST(SplinePresentation, ClosedSplinesReturnToTheirStartAndDegenerateOnesOnlyStepTheBar)
 {
   SlideScope scope;
   int a = 0, b = 0, c = 0;
@@ -88,9 +88,15 @@ TEST(SplinePresentation, ClosedSplinesReturnToTheirStartAndDegenerateOnesExportN
   EXPECT_EQ(e.shape.Points.back().y, e.shape.Points.front().y);
   EXPECT_EQ(e.nodes.back().segmentType, msoSegmentLine);
 
-  spline.vertices = {{5, 5, 0, &a}, {5, 5, 0, &b}};  // one distinct point
+  // One distinct point makes no shape, but the bar steps for the shape it was counted as.
+  Gauge gauge;
+  TProgressGauge* savedBar = PresentationProgressBar;
+  PresentationProgressBar = &gauge;
+  spline.vertices = {{5, 5, 0, &a}, {5, 5, 0, &b}};
   DrawPPT(spline);
+  PresentationProgressBar = savedBar;
   EXPECT_EQ(scope.slide.Shapes.size(), 1u);
+  EXPECT_EQ(gauge.position, 1);
 }
 
 // The cyclic spline through the four quarter points of a circle: by symmetry every node's
