@@ -77,6 +77,11 @@ TMeshSurface* CreateConvexHull(TOpenPatients& open, TRadChild& source, const TNe
   return AddSoupMesh(open, *source.parent, triangles, look);
 }
 
+std::string ElapsedSecondsText(int64_t milliseconds)
+{
+  return Format("Time elapsed: %d secs", {int32_t(std::nearbyint(double(milliseconds) / 1000))});
+}
+
 TMeshSurface* CreateBallPivotSurface(TOpenPatients& open, TMeshSurface& aMesh, double radiusMm,
                                      bool front, const TNewMeshLook& look)
 {
@@ -92,9 +97,7 @@ TMeshSurface* CreateBallPivotSurface(TOpenPatients& open, TMeshSurface& aMesh, d
       {.message = " Constructing surface... ", .butCaption = "Stop", .offThread = true});
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - start);
-  MainServices().PostToConsole(
-      Format("Time elapsed: %d secs", {int32_t(std::lround(double(elapsed.count()) / 1000))}), 0,
-      -1);
+  MainServices().PostToConsole(ElapsedSecondsText(elapsed.count()), 0, -1);
   if (result.vd3.empty()) return nullptr;
   TMeshSurface* mesh = AddSoupMesh(open, *aMesh.parent, result.vd3, look);
   if (mesh) mesh->theMatrix = aMesh.theMatrix;

@@ -30,3 +30,5 @@ TMeshSurface* CreateConvexHull(TOpenPatients& open, TRadChild& source, const TNe
 // triangle was made.
 TMeshSurface* CreateBallPivotSurface(TOpenPatients& open, TMeshSurface& aMesh, double radiusMm,
                                      bool front, const TNewMeshLook& look);
+// The console line of a run's wall-clock time: whole seconds, halves to even.
+std::string ElapsedSecondsText(int64_t milliseconds);

@@ -189,7 +189,8 @@ void TMainForm::InstallMeshEditingMenus()
   add(*flip, ActionId::ActionMeshFlipNormals);
   add(*flip, ActionId::ActionMeshFlipNormalsSelected);
   add(normals, ActionId::ActionMeshSmoothNormals);
-  // "Triangle Selection" of the mesh page; each deletion behind a confirming submenu.
+  // "Triangle Selection" of the mesh page, with its "Vertex Selection" part; each deletion
+  // behind a confirming submenu.
   QMenu& select = *menu("PopupMenuMeshSelect", "Triangle Selection");
   add(select, ActionId::ActionMeshSelClearAll);
   add(select, ActionId::ActionMeshSelClear);
@@ -199,7 +200,8 @@ void TMainForm::InstallMeshEditingMenus()
   add(select, ActionId::ActionMeshSelContract);
   add(select, ActionId::ActionMeshSelExpandContract);
   add(select, ActionId::ActionMeshSelAmbient);
-  select.addSeparator();
+  add(select, ActionId::ActionMeshRegionGrow);
+  select.addSection(QStringLiteral("Vertex Selection"));
   add(select, ActionId::ActionMeshSelectFromVertices);
   // The point cloud of the selected vertices under this menu's own caption.
   QAction* cloud = Action(ActionId::ActionMeshCloudFromSelectedVertices);
@@ -208,7 +210,6 @@ void TMainForm::InstallMeshEditingMenus()
   OnAction(fromVertices, [cloud] { cloud->trigger(); });
   connect(cloud, &QAction::changed, fromVertices,
           [cloud, fromVertices] { fromVertices->setEnabled(cloud->isEnabled()); });
-  add(select, ActionId::ActionMeshRegionGrow);
   select.addSeparator();
   add(*select.addMenu(QStringLiteral("Delete Selection")), ActionId::ActionMeshSelDelete);
   add(*select.addMenu(QStringLiteral("Delete Inverted Selection")),

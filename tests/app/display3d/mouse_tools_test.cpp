@@ -324,6 +324,32 @@ TEST_F(MouseTools3D, TheRotationCentreTakesTheSurfaceOrKeepsItsDepth)
     EXPECT_NEAR(RotationAxisPt3D[k] - axis[k], RotationCentre3D[k] - centre[k], 1e-2);
 }
 
+// Dragged by its marker off the surfaces, the centre follows the mouse in the screen plane
+// (with Shift the axis point alike); dragged onto the sphere it lands on the surface.
+TEST_F(MouseTools3D, TheRotationCentreDraggedByItsMarkerFollowsTheMouse)
+{
+  ChooseTool("ActionRotCenter", 5);
+  RotationCentre3D = {-380, 0, 0};
+  RotationAxisPt3D = {-380, -150, 50};
+  const double s = 2.0 * Zoom3D / std::min(PaintBox()->width(), PaintBox()->height());
+  const QPoint grip = PixelOf(-380, 0), step(0, -40);
+  const vector3 centre = RotationCentre3D, axis = RotationAxisPt3D;
+  Drag(Qt::LeftButton, grip, grip + step, Qt::ShiftModifier);
+  EXPECT_NEAR(RotationCentre3D[0], centre[0], 1e-3);
+  EXPECT_NEAR(RotationCentre3D[1], centre[1] + 40 * s, 1e-3);
+  EXPECT_FLOAT_EQ(RotationCentre3D[2], centre[2]);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(RotationAxisPt3D[k] - axis[k], RotationCentre3D[k] - centre[k], 1e-3) << k;
+
+  const QPoint onto = PixelOf(-60, 90);
+  const vector3 axisBefore = RotationAxisPt3D;
+  Drag(Qt::LeftButton, grip + step, onto);
+  const vectord3 hit = SurfaceUnder(onto);
+  EXPECT_LT(Distance3D({RotationCentre3D[0], RotationCentre3D[1], RotationCentre3D[2]}, hit), 0.05);
+  EXPECT_EQ(RotationAxisPt3D, axisBefore) << "without Shift the axis point stays";
+  EXPECT_FALSE(MouseDown3D);
+}
+
 TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
 {
   Form().Action(ActionId::ActionToggleMoveWidget)->trigger();

@@ -2,9 +2,10 @@
 // group and the triangle selection commands with their deletions (one undo step, told on
 // the console); the texture mappings, "Extract Texture to Image", "Remove Texture" and
 // "Map Texture to Vertex Colours"; the convex hull of a mesh or point cloud and the
-// ball-pivoting surface with its options dialog, the largest ball over a small mesh and
-// Stop on a long run.
+// ball-pivoting surface with its options dialog, the largest ball over a small mesh, Stop
+// on a long run and the run's time in whole seconds.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAbstractItemView>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/tracing/object_placement.h"
+#include "app/objects/mesh_construct.h"
 #include "app/panels/cloud_page.h"
 #include "app/panels/create_page.h"
 #include "app/panels/mesh_page.h"
@@ -310,6 +311,14 @@ TEST_F(MeshCommandsTest, BallPivotingTakesAValidRadiusAndPlacesTheSurfaceAsTheSo
   ClickWhenShown(QStringLiteral("CancelBut"));
   FromMenu("PopupMeshBool", "ActionMeshBallPivot");
   EXPECT_EQ(Meshes().size(), before) << "cancelled";
+}
+
+// The run's time is told in whole seconds, halves to even.
+TEST(BallPivotingTime, ElapsedSecondsRoundHalvesToEven)
+{
+  for (const auto& [ms, text] : std::initializer_list<std::pair<int64_t, const char*>>{
+           {0, "0"}, {499, "0"}, {500, "0"}, {1500, "2"}, {2500, "2"}, {2501, "3"}, {3500, "4"}})
+    EXPECT_EQ(ElapsedSecondsText(ms), std::string("Time elapsed: ") + text + " secs") << ms;
 }
 
 // Answers the options dialog with radius (millimetres) on the front side.

@@ -2,8 +2,9 @@
 // its lower half with caps is closed with half the volume (the sphere is symmetric about
 // z = 0); the straight and jagged crops keep the box; one undo step restores the mesh
 // exactly; a capped crop beyond a flat face leaves nothing; Stop ends a capped crop with a
-// long cap within a second and leaves the mesh as it was; "Slice" splits the mesh by the plane of its slice into two objects and lists
-// the openings as holes.
+// long cap within a second and leaves the mesh as it was; "Slice" splits the mesh by the
+// plane of its slice into two objects and lists the openings as holes, refuses a mesh held
+// by two slices and takes a slice that is the reference object as it is.
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -90,6 +91,13 @@ TEST_F(MeshCropTest, StraightAndJaggedCropsKeepTheBox)
     ASSERT_TRUE(Trigger("ActionObjectUndo"));
     EXPECT_TRUE(Restored()) << action;
   }
+  // Wholly inside the box: the counts stay.
+  mesh_->clip = mesh_->boundingCoords;
+  FromMenu("PopupMenuMeshCrop", "ActionMeshCropStraight");
+  const std::string count = std::to_string(mesh_->TriangleCount());
+  EXPECT_TRUE(ConsoleHas("Mesh Cropped. Triangles reduced from: " + count + " to: " + count +
+                         " (100% of original)."));
+  EXPECT_TRUE(Restored());
 }
 
 // A rounded box cropped to the region beyond its flat top, which it meets only in that
@@ -179,6 +187,32 @@ TEST_F(MeshCropTest, SliceSplitsTheMeshIntoTwoObjectsEachWithItsOpeningAsAHole)
   EXPECT_EQ(holes->HolesLB->item(0)->text().toStdString(),
             std::to_string(mesh_->meshHolesInfo[0].size));
   holes->close();
+}
+
+// Two visible slices holding the mesh: the command names the clash and changes nothing. A
+// slice that is the reference object cuts the mesh even when it holds nothing.
+TEST_F(MeshCropTest, SliceRefusesTwoSlicesAndTakesTheReferenceSliceAsItIs)
+{
+  for (int i = 0; i < 2; ++i)
+    static_cast<TVolSlice*>(Patient()->AddChild(&NewRecord<TVolSlice>))->AddAttached(mesh_);
+  auto* reference = static_cast<TVolSlice*>(Patient()->AddChild(&NewRecord<TVolSlice>));
+  Open().SetSelected(Patient(), mesh_);
+  const int32_t children = Patient()->ChildCount();
+  FromMenu("PopupMenuMeshCrop", "ActionMeshSlice");
+  EXPECT_TRUE(
+      ConsoleHas("Could not slice, the mesh is attached to more than one Slice. Leave "
+                 "only one Slice visible or attach the mesh to only one Slice."));
+  EXPECT_EQ(Patient()->ChildCount(), children);
+  EXPECT_TRUE(Restored());
+
+  Open().ReferenceObject = reference;
+  FromMenu("PopupMenuMeshCrop", "ActionMeshSlice");
+  ASSERT_EQ(Patient()->ChildCount(), children + 1);
+  auto* copy = dynamic_cast<TMeshSurface*>(Patient()->Child(children));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_GT(copy->TriangleCount(), 0);
+  EXPECT_LT(mesh_->TriangleCount(), int32_t(edges_.size() / 3));
+  Open().ReferenceObject = nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
@@ -13,12 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/objects/object_create.h"
 #include "app/shell/console_rows.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/pointcloud/point_cloud.h"
-#include "app/objects/object_create.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/mesh_cut_opt_frm.h"
 #include "ui/mesh/mesh_expand_opt_frm.h"
@@ -190,6 +191,62 @@ TEST_F(MeshRepairTest, RepairMeshRemovesTheThirdTriangleOfAnEdgeAndUndoRestoresI
   EXPECT_EQ(ConsoleCount("Searched for non-manifold edges or vertices, none found: OK.", mark), 1);
   ASSERT_TRUE(Trigger("ActionObjectUndo"));
   EXPECT_TRUE(before.SameAs(*mesh));
+}
+
+// A deletion that leaves the mesh non-manifold says so and, with "Auto Correct Mesh
+// Topology" on, the repair follows at once with its own lines.
+TEST_F(MeshRepairTest, ADeletionLeavingANonManifoldEdgeIsRepairedWhenTheSettingSaysSo)
+{
+  const std::string book = std::string(BookObj) + "v 100 0 0\nv 110 0 0\nv 100 10 0\nf 6 7 8\n";
+  TMeshSurface* mesh = OpenObj("book_and_one.obj", book.c_str());
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_EQ(mesh->TriangleCount(), 4);
+  mesh->groupingTris[3] = 1;
+  AutoCorrectMeshTopology = true;
+  const size_t mark = ConsoleEnd();
+  FromMenu("PopupMenuMeshSelect", "ActionMeshSelDelete");
+  const std::vector<std::string> lines = ConsoleLines(*form_);
+  const auto at = [&lines, mark](const std::string& text) {
+    for (size_t i = mark; i < lines.size(); ++i)
+      if (lines[i].find(text) != std::string::npos) return i;
+    return lines.size();
+  };
+  const size_t warning =
+      at("This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].");
+  const size_t repaired = at("Triangles with non-manifold edges found and deleted: 1.");
+  EXPECT_LT(warning, lines.size());
+  EXPECT_LT(repaired, lines.size());
+  EXPECT_LT(warning, repaired);
+  EXPECT_EQ(mesh->TriangleCount(), 2);
+  EXPECT_FALSE(mesh->isNonManifold);
+}
+
+// "Triangle Selection" titles its triangle part and its vertex part; each deletion sits
+// alone in a submenu that confirms it.
+TEST_F(MeshRepairTest, TheTriangleSelectionMenuTitlesItsPartsAndConfirmsDeletions)
+{
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuMeshSelect"));
+  ASSERT_NE(menu, nullptr);
+  QStringList captions;
+  for (const QAction* item : menu->actions()) captions << item->text();
+  ASSERT_FALSE(captions.isEmpty());
+  EXPECT_EQ(captions.front(), "Triangle Selection");
+  const qsizetype vertexPart = captions.indexOf("Vertex Selection");
+  ASSERT_GE(vertexPart, 0);
+  EXPECT_TRUE(menu->actions()[vertexPart]->isSeparator()) << "a title";
+  EXPECT_LT(captions.indexOf("Region Grow"), vertexPart);
+  EXPECT_GT(captions.indexOf("Select from Selected Vertices"), vertexPart);
+  EXPECT_GT(captions.indexOf("Create Point Cloud from Vertices"), vertexPart);
+  for (const auto& [submenu, item] :
+       {std::pair{"Delete Selection", "Confirm: Delete Selection"},
+        std::pair{"Delete Inverted Selection", "Confirm: Delete Inverted Selection"}}) {
+    const qsizetype at = captions.indexOf(QString::fromLatin1(submenu));
+    ASSERT_GT(at, vertexPart) << submenu;
+    const QMenu* confirm = menu->actions()[at]->menu();
+    ASSERT_NE(confirm, nullptr) << submenu;
+    ASSERT_EQ(confirm->actions().size(), 1) << submenu;
+    EXPECT_EQ(confirm->actions()[0]->text(), QString::fromLatin1(item));
+  }
 }
 
 // Flip All turns every triangle (the signed volume changes sign, its size is the cube's

@@ -303,6 +303,13 @@ TEST_F(SliceCommandsTest, TheSymmetrySliceLiesOnThePlaneBetweenAMeshAndItsMirror
   TMeshSurface* box = AddBox();
   Trigger("ActionSliceSymmetry");
   EXPECT_EQ(Patient()->ChildCount(), 1) << "no slice without a reference mesh";
+  // The selected mesh as its own reference: nothing made, nothing asked or told.
+  Open().ReferenceObject = box;
+  const size_t asked = files_.asked.size();
+  FromMenu("MenuSlice", "ActionSliceSymmetry");
+  EXPECT_EQ(Patient()->ChildCount(), 1);
+  EXPECT_EQ(files_.asked.size(), asked);
+  EXPECT_FALSE(ConsoleHas("symmetry plane"));
 
   // The mirror image about the plane x = 5 mm (50 units), vertex order kept.
   auto* mirror = Add<TMeshSurface>();

@@ -76,6 +76,24 @@ TEST_F(ViffMesh, DiagonalAndFilters)
   EXPECT_EQ(step.TriangleCount(), 2);
 }
 
+// No cell of four pixels, or only zero depths skipped: no triangle and a failed load.
+TEST_F(ViffMesh, ImagesWithoutACellOrWithOnlyZerosLoadNothing)
+{
+  struct Case {
+    int32_t w, h;
+    uint16_t depth;
+  };
+  for (const Case& c : {Case{1, 4, 1000}, Case{4, 1, 1000}, Case{3, 3, 0}}) {
+    TMeshSurface m;
+    const std::string f = dir.Write(
+        "c.viff", DepthImage(c.w, c.h, std::vector<uint16_t>(size_t(c.w * c.h), c.depth)));
+    const TReturnStruct r = m.LoadFromFile(f, nullptr, true);
+    EXPECT_EQ(r.returnType, rtFatal) << c.w << " x " << c.h;
+    EXPECT_EQ(r.errorCode, EC_FileLoadError) << c.w << " x " << c.h;
+    EXPECT_EQ(m.TriangleCount(), 0);
+  }
+}
+
 TEST_F(ViffMesh, DialogCancelAndDepthUnit)
 {
   const std::string f = dir.Write("flat.viff", DepthImage(2, 2, std::vector<uint16_t>(4, 500)));
