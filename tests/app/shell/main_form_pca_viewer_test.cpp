@@ -43,6 +43,7 @@
 #include "framework/widgets/screen_ppi.h"
 #include "main_window_fixture.h"
 #include "pca_viewer_fixture.h"
+#include "stats/plot/plot_settings.h"
 #include "stats/shape/pca_results_text.h"
 #include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/viewer/pca_display.h"
@@ -776,20 +777,41 @@ TEST_F(MainFormPCAViewerTest, AModelWithoutComponentsLeavesTheComponentControlsE
   }});
 }
 
-// Showing the viewer again keeps its keyframes and zooms, rebuilds the per-model tables
-// and chooses the first model afresh, which sets the component values back to zero.
+// Closing the viewer releases its tables and their regressions but keeps its keyframes
+// and zooms; showing it again rebuilds the per-model tables and chooses the first model
+// afresh, which sets the component values back to zero.
 TEST_F(MainFormPCAViewerTest, ShowingAgainKeepsKeyframesAndZoomsAndResetsTheComponents)
 {
   OpenCurrentDataset();
-  RunViewer({[](TPCAViewForm& v) {
+  const struct TKindBack {
+    int32_t saved = PlotSettings().groupRegression[0];
+    ~TKindBack() { PlotSettings().groupRegression[0] = saved; }
+  } kindBack;
+  PlotSettings().groupRegression[0] = 1;  // a line through group 0
+  TPCAViewForm* viewer = nullptr;
+  RunViewer({[&viewer](TPCAViewForm& v) {
+    viewer = &v;
     v.TrackBarPC->setValue(20);
     v.ActionPCValHold->trigger();
     v.KeyframeControls->ActionKeyframeSet->trigger();
     ASSERT_EQ(v.movie.Keyframes.size(), 1u);
     v.zooms.pcaHalfExtent = 700;
     ASSERT_EQ(v.pcaDataTables.size(), 1u);
-    v.pcaDataTables[0].PCScoresData.assign(2, T1DRealVector(8, 1.0));
+    TSpecimenTable& t = v.pcaDataTables[0];
+    t.PCScoresData = {T1DRealVector(8, 1.0), T1DRealVector(8, 2.0), T1DRealVector(8, 4.0)};
+    t.GroupsData = {0, 0, 0};
+    t.XData = {1, 2, 3};
+    t.NamesData = {"a", "b", "c"};
+    v.SpecimenTableChanged();
+    ASSERT_TRUE(v.pcaRegress.LinearRegressionsValid);
+    ASSERT_FALSE(v.groupRegressions.MemoRegress.empty());
   }});
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->pcaDataTables.empty());
+  EXPECT_TRUE(viewer->pcaPlotAxes.empty());
+  EXPECT_FALSE(viewer->pcaRegress.LinearRegressionsValid);
+  EXPECT_TRUE(viewer->groupRegressions.MemoRegress.empty());
+  EXPECT_EQ(viewer->movie.Keyframes.size(), 1u);
   RunViewer({[](TPCAViewForm& v) {
     EXPECT_EQ(v.movie.Keyframes.size(), 1u);
     EXPECT_EQ(v.zooms.pcaHalfExtent, 700);

@@ -409,6 +409,7 @@ void TPCAViewForm::done(int result)
   pcaDataTables.clear();
   pcaPlotAxes.clear();
   pcaRegress = TLinearRegressions{};
+  groupRegressions = TGroupRegressions{};
   movie.MovieFrames.clear();
   if (StatisticsPage) StatisticsPage->result = TPermutationResult{};
   if (PlotOptionsForm) PlotOptionsForm->close();
