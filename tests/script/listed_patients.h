@@ -67,7 +67,12 @@ public:
   void OrientateDataset(TRadiograph*, const std::string&) override {}
   void DigitizeByWarping(TRadiograph*, TRadiograph*, uint8_t) override {}
   void SlideSemilandmarks(TRadiograph*, TXRSlidingGroup*, TRadiograph*, TRadChild*, int32_t, double) override {}
-  void RemeshMesh(TMeshSurface*, const TScriptRemesh&) override {}
+  void RemeshMesh(TMeshSurface*, const TScriptRemesh& options) override
+  {
+    remeshes.push_back(options);
+  }
+  // The options each remesh was handed.
+  std::vector<TScriptRemesh> remeshes;
   void VolumeAutoThreshold(TRawVolume*, int32_t) override {}
   void ImageThreshold(TRawImage*, int32_t) override {}
   void ImageInvert(TRawImage*) override {}

@@ -1,9 +1,10 @@
 // The mesh wrapper's box selections, plane walks and crest steps over small built meshes,
 // checked against hand-worked grids and the closed form of a ridge's crest.
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "document/patient/record_types.h"
 #include "document/traced/dig_snake.h"
@@ -402,6 +403,44 @@ TEST_F(MeshWrapper, IsolinesAddedByHandAndDeleted)
   ASSERT_EQ(RunScript("BEGIN patients[0].objects['grid'].deleteisolines END.").run.returnType, rtOK);
   EXPECT_TRUE(grid_->isoLinePoints.empty());
   EXPECT_TRUE(grid_->isoLineSegments.empty());
+}
+
+// "remesh" takes each nil argument as its default (the selection, borders kept, five
+// iterations, 100 % of the average edge length, relative), the others as given, the
+// iterations rounded to the even neighbour at a half.
+TEST_F(MeshWrapper, RemeshTakesNilArgumentsAsTheirDefaults)
+{
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid'];"
+      "a := m.remesh(nil, nil, nil, nil, nil); b := m.remesh(FALSE, FALSE, 2.5, 40, TRUE) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  ASSERT_EQ(program_.remeshes.size(), 2u);
+  const TScriptRemesh& defaults = program_.remeshes[0];
+  EXPECT_TRUE(defaults.selectedOnly && defaults.keepBorders && !defaults.absolute);
+  EXPECT_EQ(defaults.iterations, 5);
+  EXPECT_FLOAT_EQ(float(defaults.edgeLength), 100);
+  const TScriptRemesh& given = program_.remeshes[1];
+  EXPECT_FALSE(given.selectedOnly || given.keepBorders);
+  EXPECT_TRUE(given.absolute);
+  EXPECT_EQ(given.iterations, 2);
+  EXPECT_FLOAT_EQ(float(given.edgeLength), 40);
+}
+
+// "selectadjacenttriangles" with countIsArea grows to an area in square millimetres: 2.5
+// is 250 square stored units, the selection the mesh makes for that area (each triangle of
+// the grid is half a square millimetre, so several triangles).
+TEST_F(MeshWrapper, AdjacentTrianglesGrowToAnAreaInSquareMillimetres)
+{
+  TMeshSurface expected;
+  expected.CopyDataFrom(*grid_);
+  expected.SelectAdjacentTriangles(36, 250, true, true, true);
+  const ScriptRun run = RunScript(
+      "BEGIN x := patients[0].objects['grid'].selectadjacenttriangles(36, 2.5, TRUE, TRUE) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(grid_->groupingTris, expected.groupingTris);
+  EXPECT_GE(std::count_if(grid_->groupingTris.begin(), grid_->groupingTris.end(),
+                          [](uint8_t g) { return g != 0; }),
+            5);
 }
 
 TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)

@@ -51,12 +51,23 @@ void AddToDateSum(double& sum, double value)
   sum = sum == -0.5 ? value : sum + value;
 }
 
-bool SuperimposeOnto(TXRay& target, TXRay& d, const std::string& supimpName)
+namespace {
+
+// The superimposition named supimpName of d's template, d transferred into it; null when
+// the name is empty or names none.
+TXRSupimp* SupimpOf(TXRay& d, const std::string& supimpName)
 {
   d.TransferTo();
-  auto* supimp = d.xRType && !supimpName.empty()
-                     ? dynamic_cast<TXRSupimp*>(d.xRType->FindElement(supimpName, xrSupImp))
-                     : nullptr;
+  return d.xRType && !supimpName.empty()
+             ? dynamic_cast<TXRSupimp*>(d.xRType->FindElement(supimpName, xrSupImp))
+             : nullptr;
+}
+
+}  // namespace
+
+bool SuperimposeOnto(TXRay& target, TXRay& d, const std::string& supimpName)
+{
+  TXRSupimp* supimp = SupimpOf(d, supimpName);
   if (!supimp) return true;
   if (!supimp->ValidPoints(&d)) return false;
   std::vector<std::unique_ptr<TMovement>> moves;
@@ -74,6 +85,12 @@ TAverageBuilder::~TAverageBuilder() = default;
 bool TAverageBuilder::Add(TXRay& d)
 {
   if (!average_) {
+    // Without a reference the first usable dataset becomes the target of the others: one
+    // lacking the superimposition's points would leave them nothing to be fitted onto.
+    if (!reference_) {
+      TXRSupimp* supimp = SupimpOf(d, supimpName_);
+      if (supimp && !supimp->ValidPoints(&d)) return false;
+    }
     sums_.assign(d.Points.size(), TmultiPt{});
     average_ = std::make_unique<TXRay>();
     average_->CopyXRay(reference_ ? *reference_ : d, false);

@@ -35,9 +35,10 @@ int32_t AverageFromPointSums(TXRay& a, TMultiPtAr& sums);
 // all valid in d or the superimposition cannot be computed.
 bool SuperimposeOnto(TXRay& target, TXRay& d, const std::string& supimpName);
 
-// Builds one average. The first dataset added (or the reference, when given) is copied
-// into the average; every dataset is moved onto that copy by the superimposition named
-// supimpName (none when empty) and then summed. The datasets added are moved.
+// Builds one average. The first dataset that can be superimposed (or the reference, when
+// given) is copied into the average; every dataset is moved onto that copy by the
+// superimposition named supimpName (none when empty) and then summed. The datasets added
+// are moved.
 class TAverageBuilder {
 public:
   TAverageBuilder(std::string supimpName, TXRay* reference);

@@ -37,6 +37,7 @@
 #include "render/opengl_camera.h"
 #include "render/render_foundation.h"
 #include "stats/plot/plot_eps.h"
+#include "stats/plot/plot_preparation.h"
 #include "stats/plot/plot_settings.h"
 #include "stats/widgets/plot/pca_shape_win.h"
 #include "stats/widgets/plot/plot_options_form.h"
@@ -697,6 +698,29 @@ TEST_F(PCAPlotWindowTest, TheShapeWindowTurnsAndZoomsWithTheThreeDShapeView)
   });
 }
 
+// A command that changes the specimen table marks it changed: the next drawing prepares
+// the plot again (here a specimen moved to the other group changes the group counts),
+// and takes the mark off.
+TEST_F(PCAPlotWindowTest, AChangedTableIsPreparedAgainAtTheNextDrawing)
+{
+  RunPlot([](TPCAViewForm& v) {
+    v.DrawDisplay();
+    TSpecimenTable& t = v.pcaDataTables.at(0);
+    const TPlotLayout* layout = v.PlotPaintBox->Layout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_FALSE(t.PlotDataChanged);
+    EXPECT_FALSE(v.plotDirty);
+    EXPECT_EQ(layout->groupCount[0], 4);
+    t.GroupsData[7] = 0;
+    t.PlotDataChanged = true;
+    v.DrawDisplay();
+    layout = v.PlotPaintBox->Layout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->groupCount[0], 5);
+    EXPECT_EQ(layout->groupCount[1], 3);
+    EXPECT_FALSE(t.PlotDataChanged);
+  });
+}
 
 // The bottom panel belongs to "Plot" and "Graph", the shape window to "Plot" while its
 // action is checked.

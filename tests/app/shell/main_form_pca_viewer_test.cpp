@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <filesystem>
@@ -42,9 +43,11 @@
 #include "framework/widgets/screen_ppi.h"
 #include "main_window_fixture.h"
 #include "pca_viewer_fixture.h"
+#include "stats/plot/plot_settings.h"
 #include "stats/shape/pca_results_text.h"
 #include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/viewer/pca_display.h"
+#include "stats/widgets/viewer/pca_keyframes.h"
 #include "stats/widgets/viewer/pca_movie_options.h"
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
 #include "stats/widgets/viewer/pca_view_form.h"
@@ -696,6 +699,130 @@ TEST_F(MainFormPCAViewerTest, ComponentLinesRunThreeSDsEachWayFromTheConsensus)
     for (double x : {-0.1, -0.3, -0.55}) EXPECT_TRUE(red(colour(x, -0.5))) << x;
     for (double x : {0.7, -0.7}) EXPECT_EQ(colour(x, -0.5), QColor(Qt::white)) << x;
     EXPECT_EQ(colour(0.55, 0.25), QColor(Qt::white));
+  }});
+}
+
+// "Set All to Current Dataset" takes the current dataset's z-values: a dataset without
+// valid points gives none and the held values stay; one shaped as the consensus lies at
+// zero on every component.
+TEST_F(MainFormPCAViewerTest, SetAllTakesTheCurrentDatasetsZValuesWhereTheyCanBeComputed)
+{
+  OpenCurrentDataset();
+  const auto holdThenSetAll = [](bool computable) {
+    return [computable](TPCAViewForm& v) {
+      v.PCNumCB->setCurrentIndex(1);
+      v.TrackBarPC->setValue(30);
+      v.ActionPCValHold->trigger();
+      v.PCNumCB->setCurrentIndex(2);
+      v.TrackBarPC->setValue(-15);
+      v.ActionPCValHold->trigger();
+      v.PCNumCB->setCurrentIndex(1);
+      v.ActionPCValSet->trigger();
+      EXPECT_NEAR(v.pcaPCValues[1], computable ? 0 : 3, 1e-6);
+      EXPECT_NEAR(v.pcaPCValues[2], computable ? 0 : -1.5, 1e-6);
+      EXPECT_NEAR(v.pcaPCValue, v.pcaPCValues[1], 1e-12);
+      EXPECT_EQ(v.TrackBarPC->value(), int(std::nearbyint(v.pcaPCValues[1] * 10)));
+      EXPECT_EQ(v.PCNumCB->itemData(1, Qt::BackgroundRole).isValid(), !computable);
+    };
+  };
+  RunViewer({holdThenSetAll(false)});
+  auto* dataset = dynamic_cast<TXRay*>(Form().OpenPatients().CurrentRadiograph);
+  ASSERT_NE(dataset, nullptr);
+  for (size_t k = 0; k < 3; ++k)
+    dataset->Points.at(k)->SetXYZ(model_->Consensus[2 * k] * 100,
+                                  model_->Consensus[2 * k + 1] * 100, 0);
+  RunViewer({holdThenSetAll(true)});
+}
+
+// "PC Values..." drops its menu under the button; a click within 500 ms of the menu's
+// opening or closing (the click that closes a menu left open longer) does not open it
+// again, a later one does.
+TEST_F(MainFormPCAViewerTest, ThePCValuesMenuOpensOnceForTwoQuickClicks)
+{
+  OpenCurrentDataset();
+  RunViewer({[](TPCAViewForm& v) {
+    QMenu* menu = v.PopupMenuPCValues;
+    auto* guard = v.findChild<QTimer*>("TimerPopup", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(guard, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT((v.PCValuesBut->click(), menu->isVisible()), 3000);
+    EXPECT_EQ(menu->actions().at(0)->text(), "PC Values");
+    EXPECT_EQ(menu->pos(), v.PCValuesBut->mapToGlobal(QPoint(0, v.PCValuesBut->height())));
+    menu->hide();
+    v.PCValuesBut->click();
+    EXPECT_FALSE(menu->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT((v.PCValuesBut->click(), menu->isVisible()), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!guard->isActive(), 3000);
+    menu->hide();
+    v.PCValuesBut->click();
+    EXPECT_FALSE(menu->isVisible());
+  }});
+}
+
+// A model without components: no component to choose, one held value (the regression's),
+// axis lists of the two size columns with nothing chosen, and the display scale of a
+// shape that moves nowhere.
+TEST_F(MainFormPCAViewerTest, AModelWithoutComponentsLeavesTheComponentControlsEmpty)
+{
+  model_->Variances.clear();
+  model_->PCs.assign(6, T1DRealVector());
+  OpenCurrentDataset();
+  RunViewer({[](TPCAViewForm& v) {
+    EXPECT_EQ(v.PCNumCB->count(), 0);
+    EXPECT_EQ(v.pcaPCValues.size(), 1u);
+    for (QComboBox* axis : {v.PlotXCB, v.PlotYCB, v.PlotZCB}) {
+      EXPECT_EQ(axis->count(), 2);
+      EXPECT_EQ(axis->currentIndex(), -1);
+    }
+    EXPECT_DOUBLE_EQ(v.pcaZoom2D, 10);
+  }});
+}
+
+// Closing the viewer releases its tables and their regressions but keeps its keyframes
+// and zooms; showing it again rebuilds the per-model tables and chooses the first model
+// afresh, which sets the component values back to zero.
+TEST_F(MainFormPCAViewerTest, ShowingAgainKeepsKeyframesAndZoomsAndResetsTheComponents)
+{
+  OpenCurrentDataset();
+  const struct TKindBack {
+    int32_t saved = PlotSettings().groupRegression[0];
+    ~TKindBack() { PlotSettings().groupRegression[0] = saved; }
+  } kindBack;
+  PlotSettings().groupRegression[0] = 1;  // a line through group 0
+  TPCAViewForm* viewer = nullptr;
+  RunViewer({[&viewer](TPCAViewForm& v) {
+    viewer = &v;
+    v.TrackBarPC->setValue(20);
+    v.ActionPCValHold->trigger();
+    v.KeyframeControls->ActionKeyframeSet->trigger();
+    ASSERT_EQ(v.movie.Keyframes.size(), 1u);
+    v.zooms.pcaHalfExtent = 700;
+    ASSERT_EQ(v.pcaDataTables.size(), 1u);
+    TSpecimenTable& t = v.pcaDataTables[0];
+    t.PCScoresData = {T1DRealVector(8, 1.0), T1DRealVector(8, 2.0), T1DRealVector(8, 4.0)};
+    t.GroupsData = {0, 0, 0};
+    t.XData = {1, 2, 3};
+    t.NamesData = {"a", "b", "c"};
+    v.SpecimenTableChanged();
+    ASSERT_TRUE(v.pcaRegress.LinearRegressionsValid);
+    ASSERT_FALSE(v.groupRegressions.MemoRegress.empty());
+  }});
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->pcaDataTables.empty());
+  EXPECT_TRUE(viewer->pcaPlotAxes.empty());
+  EXPECT_FALSE(viewer->pcaRegress.LinearRegressionsValid);
+  EXPECT_TRUE(viewer->groupRegressions.MemoRegress.empty());
+  EXPECT_EQ(viewer->movie.Keyframes.size(), 1u);
+  RunViewer({[](TPCAViewForm& v) {
+    EXPECT_EQ(v.movie.Keyframes.size(), 1u);
+    EXPECT_EQ(v.zooms.pcaHalfExtent, 700);
+    ASSERT_EQ(v.pcaDataTables.size(), 1u);
+    EXPECT_TRUE(v.pcaDataTables[0].PCScoresData.empty());
+    EXPECT_EQ(v.pcaPlotAxes, (std::vector<std::array<int32_t, 3>>{{2, 3, 4}}));
+    EXPECT_EQ(v.PCNumCB->currentIndex(), 1);
+    for (const double held : v.pcaPCValues) EXPECT_EQ(held, 0);
+    EXPECT_EQ(v.TrackBarPC->value(), 0);
+    v.zooms.pcaHalfExtent = 1000;
+    v.KeyframeControls->ActionKeyFrameClear->trigger();
   }});
 }
 

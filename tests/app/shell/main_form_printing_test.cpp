@@ -41,6 +41,7 @@
 #include "app/commands/patient_open.h"
 #include "app/display2d/page_layout.h"
 #include "app/settings/settings_values.h"
+#include "app/settings/text_styles.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/measure/variable.h"
@@ -525,6 +526,85 @@ TEST_F(MainFormPrintingTest, TheTracingBoxOnTheFirstSheetMovesItsText)
   ASSERT_FALSE(secondNames.empty());
   for (const TWord& name : firstNames) EXPECT_NEAR(name.xMin, 136.8, 2) << name.text;
   EXPECT_NEAR(secondNames.front().xMin, 28.8, 2);
+}
+
+// The text analysis' options: "All Analyses" prints every analysis of the template in its
+// order, "Use Default Printing Style" sets every line in text style 11 (the measurements
+// keep their own styles), and unchecking "Print Normal Values" and "Print Text Graph"
+// stores no format bit at all, the higher ones included.
+TEST_F(MainFormPrintingTest, TheTextOptionsChooseTheAnalysesAndTheStyleOfTheLines)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftotext");
+  const struct TStylesBack {
+    std::array<TMyStyles, 12> saved = TextStyles;
+    ~TStylesBack() { TextStyles = saved; }
+  } stylesBack;
+  ShortenAnalysis(3);
+  type_->AddElement("Second", xrAnalysis);
+  auto* second = static_cast<TXRAnalysis*>(type_->FindElement("Second", xrAnalysis));
+  for (const char* name : {"W0", "W1"}) {
+    type_->AddElement(name, xrVariable);
+    auto* v = static_cast<TXRVariable*>(type_->FindElement(name, xrVariable));
+    v->SetKind(VarKindOfName("Y Coordinate"));
+    v->SetRef(0, type_->DigPointAt(0));
+    v->numFormat = "0.0";
+    second->points.push_back(v);
+  }
+  auto* v1 = static_cast<TXRVariable*>(type_->FindElement("V1", xrVariable));
+  v1->textStyle = 2;
+  TextStyles[0].Size = 8;
+  TextStyles[1].Size = 10;
+  TextStyles[10].Size = 20;
+  PrintSettings.textPortrait = true;
+  PrintSettings.tracingShow = false;
+  PrintSettings.textFormat = 7;
+
+  int printDialogShown = 0;
+  AnswerModals(
+      [this] { Form().Action(ActionId::ActionPrint)->trigger(); },
+      [&](QWidget* dialog) {
+        if (auto* print = qobject_cast<TQXPrintDialog*>(dialog)) {
+          if (++printDialogShown == 1) {
+            QMetaObject::invokeMethod(print->findChild<QPushButton*>("PageSetupBut"), "click",
+                                      Qt::QueuedConnection);
+            return;
+          }
+          print->findChild<QToolButton*>("ToolButton_2D")->setChecked(false);
+          print->findChild<QToolButton*>("ToolButton_Txt")->setChecked(true);
+          print->findChild<QToolButton*>("ToolButton_Ext")->setChecked(false);
+          print->findChild<QToolButton*>("ToolButton_3D")->setChecked(false);
+          QMetaObject::invokeMethod(print->OKBut, "click", Qt::QueuedConnection);
+        } else if (auto* text = qobject_cast<TPageSetupDlg*>(dialog)) {
+          EXPECT_TRUE(text->PrintNormalValuesCB->isChecked() && text->PrintGraphCB->isChecked());
+          text->AllAnalysesRB->setChecked(true);
+          text->UseDefaultStyleCB->setChecked(true);
+          text->PrintNormalValuesCB->setChecked(false);
+          text->PrintGraphCB->setChecked(false);
+          QMetaObject::invokeMethod(text->findChild<QPushButton*>("OKBtn"), "click",
+                                    Qt::QueuedConnection);
+        }
+      });
+  EXPECT_EQ(printDialogShown, 2);
+  EXPECT_EQ(PrintSettings.textFormat, 0);
+  EXPECT_TRUE(PrintSettings.allAnalyses);
+  EXPECT_TRUE(PrintSettings.useDefaultStyle);
+
+  const auto pages = PdfWords();
+  ASSERT_EQ(pages.size(), 1u);
+  std::vector<std::string> names;
+  std::vector<double> heights;
+  for (const TWord& w : pages[0])
+    if (w.text.size() > 2 && (w.text[0] == 'V' || w.text[0] == 'W') && w.text.back() == ':') {
+      names.push_back(w.text);
+      heights.push_back(w.yMax - w.yMin);
+    }
+  EXPECT_EQ(names, (std::vector<std::string>{"V0:", "V1:", "V2:", "W0:", "W1:"}));
+  // Style 11 is 20 points, the measurements' own styles 8 and 10 points.
+  for (size_t k = 0; k < heights.size(); ++k) {
+    EXPECT_GT(heights[k], 15) << names[k];
+    EXPECT_NEAR(heights[k], heights[0], 0.5) << names[k];
+  }
+  EXPECT_EQ(v1->textStyle, 2);
 }
 
 // A box of the bottom row with a short analysis (five lines) on A5: without overlap it

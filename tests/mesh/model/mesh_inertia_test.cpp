@@ -93,6 +93,39 @@ TEST(MeshInertia, SphereShellAndVtkMassProperties)
   EXPECT_EQ(shapes, 3);
 }
 
+TEST(MeshInertia, SliverCountsForMassButNotForTheTensor)
+{
+  // The right triangle of the first case plus a sliver of area 5e-8 (dm 5e-11) far away:
+  // the sliver adds its area to the mass, its moments (and their shift) to nothing.
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {50, 0, 0}, {51, 0, 0}, {50, 1e-7f, 0}},
+            {{0, 1, 2}, {3, 4, 5}});
+  m.CalcDynamicsVariables();
+  EXPECT_NEAR(m.mass, 0.0005 + 5e-11, 1e-16);
+  const double mass = 0.0005;
+  const vectord3 triangleCentroid{1.0 / 3, 1.0 / 3, 0};
+  ExpectTensor(m.CalcInertiaTensorScaled({1, 1, 1}, triangleCentroid),
+               {mass / 18, mass / 36, 0, mass / 36, mass / 18, 0, 0, 0, mass / 9}, 1e-15);
+}
+
+TEST(MeshInertia, WorldTensorOfATranslatedMeshEqualsItsOwnAboutTheOwnCentroid)
+{
+  TMeshSurface m;
+  BuildTetrahedron(m);
+  m.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 7, -3, 11, true);
+  m.InertiaTensor = MatrixZero3x3D();
+  m.mass = 42;
+  vectord3 own{}, world{};
+  ASSERT_TRUE(m.MeshCentroid(own, false, false));
+  ASSERT_TRUE(m.MeshCentroid(world, false, true));
+  m.CalcInertiaTensor(own, false);
+  const TMatrix3d ownTensor = m.InertiaTensor;
+  EXPECT_GT(ownTensor[0], 0);
+  m.CalcInertiaTensor(world, true);
+  ExpectTensor(m.InertiaTensor, ownTensor, 1e-12);
+  EXPECT_EQ(m.mass, 42);  // only the tensor is written
+}
+
 TEST(MeshInertia, BodyWithoutAreaHasNoMassAndNoNaN)
 {
   TMeshSurface empty, line;

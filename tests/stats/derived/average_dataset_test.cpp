@@ -79,8 +79,8 @@ TEST_F(AverageDatasetTest, SuperimposedMeanEqualsNumpy)
 
 // Hand-worked sums without a superimposition: A valid in both gives the mean, B valid in
 // the first only keeps its place, E valid nowhere is invalid at the origin; N is 2 and
-// the date taken is the mean date. A dataset whose fit points are missing is refused
-// and adds nothing.
+// the date taken is the mean date. A dataset whose fit points are missing is refused,
+// adds nothing and, coming first, does not become the target of the fit.
 TEST_F(AverageDatasetTest, MissingPointsAndRefusals)
 {
   Template("average_plane.qxrx");
@@ -108,6 +108,20 @@ TEST_F(AverageDatasetTest, MissingPointsAndRefusals)
   EXPECT_EQ(n, 1);
   EXPECT_DOUBLE_EQ(single->Points[4]->GetX(), 5);
   EXPECT_EQ(fitted.Finish(n), nullptr);
+
+  // A first dataset without the fit's points does not become the target: the next one
+  // does, and a later one (the same square moved by 5, 5) is fitted onto it.
+  TAverageBuilder late("Fit", nullptr);
+  EXPECT_FALSE(late.Add(Dataset({0, 0, nan, nan, 10, 10, 0, 10, 7, 7}, 2, 50)));
+  EXPECT_FALSE(late.Started());
+  ASSERT_TRUE(late.Add(Dataset({0, 0, 10, 0, 10, 10, 0, 10, 5, 5}, 2, 60)));
+  ASSERT_TRUE(late.Add(Dataset({5, 5, 15, 5, 15, 15, 5, 15, 10, 10}, 2, 70)));
+  auto moved = late.Finish(n);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(n, 2);
+  EXPECT_DOUBLE_EQ(moved->DateTaken, 65);
+  EXPECT_NEAR(moved->Points[1]->GetX(), 10, 1e-4);
+  EXPECT_NEAR(moved->Points[4]->GetY(), 5, 1e-4);
 }
 
 }  // namespace

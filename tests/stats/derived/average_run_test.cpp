@@ -1,6 +1,8 @@
+#include "stats/derived/average_run.h"
+
 #include <filesystem>
 
-#include "stats/derived/average_run.h"
+#include "stats/derived/patient_datasets.h"
 #include "triangle_patients.h"
 
 namespace {
@@ -78,6 +80,65 @@ TEST_F(AverageRunTest, WithinPatientsWritesEachPatientWithItsAverage)
     return true;
   }, error);
   EXPECT_EQ(names, (std::vector<std::string>{"Pair 1", "Pair 2", "Pair 4"}));
+}
+
+// The patient's datasets a choice keeps: every dataset sharing the earliest (or latest)
+// date, or exactly the given comments ("pre" is not "Pre").
+TEST_F(AverageRunTest, ChoiceKeepsDateTiesAndMatchesCommentsExactly)
+{
+  TQXPatient p;
+  TXRay& a = AddTriangle(p, 0, 5);
+  TXRay& b = AddTriangle(p, 1, 5);
+  TXRay& c = AddTriangle(p, 2, 9);
+  a.Comments = "pre";
+  b.Comments = "Pre";
+  c.Comments = "pre";
+  const struct {
+    TDatasetChoice choice;
+    std::vector<TXRay*> kept;
+  } cases[] = {
+      {TDatasetChoice::All, {&a, &b, &c}},
+      {TDatasetChoice::Earliest, {&a, &b}},
+      {TDatasetChoice::Latest, {&c}},
+      {TDatasetChoice::WithComments, {&a, &c}},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(ChosenDatasets(p, "Ceph Exchange", k.choice, "pre"), k.kept) << int(k.choice);
+}
+
+// Within each patient the average has no magnification at life size and the mean of the
+// datasets averaged at radiograph size.
+TEST_F(AverageRunTest, MagnificationFollowsTheScaleOfTheRun)
+{
+  TQXPatient p;
+  p.SetName("Visits");
+  AddTriangle(p, 0, 2).Magn = 10;
+  AddTriangle(p, 1, 4).Magn = 14;
+  std::string block;
+  p.WriteXMLStream(block, TTextEncoding::UTF8());
+  const std::string file = work_.File("magnified.xml");
+  ASSERT_EQ(TQXPatient::SaveBlockToXMLFileCreate(file, block, TTextEncoding::UTF8()), 0);
+  for (const bool lifeSize : {true, false}) {
+    TAverageOptions o = Options(TAverageSource::WithinPatients, file, {1});
+    o.lifeSize = lifeSize;
+    o.outputFileName = work_.File("magnified out.xml");
+    ASSERT_EQ(RunAverage(o, {}, nullptr).outcome, TAverageOutcome::Done);
+    std::string error;
+    int32_t read = 0;
+    TQXPatient::VisitXMLFilePatients(
+        o.outputFileName, {1},
+        [&](std::unique_ptr<TQXPatient> out, int32_t) {
+          auto* average = dynamic_cast<TXRay*>(out->Child(out->ChildCount() - 1));
+          EXPECT_NE(average, nullptr);
+          if (average) {
+            EXPECT_NEAR(average->Magn, lifeSize ? 0 : 12, 1e-9) << lifeSize;
+          }
+          ++read;
+          return true;
+        },
+        error);
+    EXPECT_EQ(read, 1) << error;
+  }
 }
 
 // Pairs of an old datasets file: five entries give two averages (the fifth has no

@@ -26,7 +26,13 @@ bool GatherPlot(TPCAViewForm& form, TPlotData& d)
   if (!m || m->NumOfPCs() == 0 || index >= form.pcaDataTables.size() ||
       index >= form.pcaPlotAxes.size())
     return false;
-  d.source.table = &form.pcaDataTables[index];
+  TSpecimenTable& table = form.pcaDataTables[index];
+  // A table changed since the plot last took its specimens is prepared again.
+  if (table.PlotDataChanged) {
+    form.plotDirty = true;
+    table.PlotDataChanged = false;
+  }
+  d.source.table = &table;
   d.source.axes = form.pcaPlotAxes[index];
   d.source.variances = m->Variances;
   d.source.formSpace = m->formSpace;

@@ -315,6 +315,7 @@ void TPCAViewForm::BuildMenus()
     connect(m, &QMenu::aboutToShow, this, [this] { UpdateMenuEnabling(); });
 
   PopupMenuPCValues = Named(new QMenu(this), "PopupMenuPCValues");
+  popupGuard_ = NewPopupGuard(this);
   PopupMenuPCValues->addSection(QStringLiteral("PC Values"));
   PopupMenuPCValues->addActions({ActionPCValHold, ActionPCValReset, ActionPCValSet});
 
@@ -408,6 +409,7 @@ void TPCAViewForm::done(int result)
   pcaDataTables.clear();
   pcaPlotAxes.clear();
   pcaRegress = TLinearRegressions{};
+  groupRegressions = TGroupRegressions{};
   movie.MovieFrames.clear();
   if (StatisticsPage) StatisticsPage->result = TPermutationResult{};
   if (PlotOptionsForm) PlotOptionsForm->close();
@@ -576,15 +578,7 @@ void TPCAViewForm::ActionPCValSetExecute()
 
 void TPCAViewForm::PCValuesButClick()
 {
-  static QTimer* popupTimer = nullptr;
-  if (!popupTimer) {
-    popupTimer = new QTimer(QCoreApplication::instance());
-    popupTimer->setSingleShot(true);
-    popupTimer->setInterval(500);
-  }
-  if (popupTimer->isActive()) return;
-  PopupMenuPCValues->popup(PCValuesBut->mapToGlobal(QPoint(0, PCValuesBut->height())));
-  popupTimer->start();
+  PopupGuardedMenu(*popupGuard_, *PopupMenuPCValues, *PCValuesBut);
 }
 
 void TPCAViewForm::PgCtrlChange()

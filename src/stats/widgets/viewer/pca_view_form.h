@@ -32,6 +32,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QSpacerItem;
+class QTimer;
 class QTabWidget;
 class QWidget;
 class TDatasetSizeOptForm;
@@ -269,4 +270,6 @@ private:
   QWidget* zoomPanelHost_ = nullptr;
   int32_t shownPage_ = 0;
   TDatasetSizeOptForm* datasetSizeDlg_ = nullptr;
+  // Keeps the click that closes the "PC Values" menu from opening it again.
+  QTimer* popupGuard_ = nullptr;
 };
