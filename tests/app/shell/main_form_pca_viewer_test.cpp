@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -746,7 +747,12 @@ TEST_F(MainFormPCAViewerTest, ThePCValuesMenuOpensOnceForTwoQuickClicks)
     ASSERT_NE(guard, nullptr);
     QTRY_VERIFY_WITH_TIMEOUT((v.PCValuesBut->click(), menu->isVisible()), 3000);
     EXPECT_EQ(menu->actions().at(0)->text(), "PC Values");
-    EXPECT_EQ(menu->pos(), v.PCValuesBut->mapToGlobal(QPoint(0, v.PCValuesBut->height())));
+    // Under the button, left-aligned with it unless the screen's right edge pushes it left.
+    const QPoint under = v.PCValuesBut->mapToGlobal(QPoint(0, v.PCValuesBut->height()));
+    EXPECT_EQ(menu->y(), under.y());
+    EXPECT_TRUE(menu->x() == under.x() ||
+                menu->frameGeometry().right() >= menu->screen()->availableGeometry().right())
+        << menu->x() << " " << under.x();
     menu->hide();
     v.PCValuesBut->click();
     EXPECT_FALSE(menu->isVisible());
