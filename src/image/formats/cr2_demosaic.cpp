@@ -2,6 +2,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "image/formats/cr2_image.h"
 #include "image/formats/cr2_raw.h"
 
 namespace {
@@ -90,10 +91,10 @@ void WhiteBalance(T2D_RGB16data& m, const TCR2Sensor& sensor)
 // vertical estimates, writing rows 5 to height - 7 and columns 1 to width - 2 in place.
 class TDemosaic {
 public:
-  explicit TDemosaic(T2D_RGB16data& m)
+  TDemosaic(T2D_RGB16data& m, int32_t width, int32_t height)
       : m_(m),
-        w_(static_cast<int32_t>(m[0].size())),
-        h_(static_cast<int32_t>(m.size())),
+        w_(width),
+        h_(height),
         eh_(5, TRow(w_)),
         ev_(5, TRow(w_)),
         mh_(3, std::vector<int32_t>(w_)),
@@ -253,10 +254,23 @@ void ClampAndCrop(T2D_RGB16data& m, int32_t bits, const TCR2Sensor& s)
 
 }  // namespace
 
+void TCR2Image::DemosaicAHD(T2D_RGB16data& mosaic, int32_t width, int32_t height)
+{
+  // The window reaches two rows beyond row 8 before the first row is written.
+  constexpr int32_t kLeastRows = 11, kLeastColumns = 3;
+  if (height < kLeastRows || width < kLeastColumns || mosaic.size() < size_t(height))
+    throw EDemosaicError("The raw image is too small to demosaic");
+  for (int32_t r = 0; r < height; ++r)
+    if (mosaic[size_t(r)].size() < size_t(width))
+      throw EDemosaicError("The raw image is too small to demosaic");
+  TDemosaic(mosaic, width, height).Run();
+}
+
 void ConvertCR2Mosaic(T2D_RGB16data& mosaic, int32_t bits, const TCR2Sensor& sensor)
 {
   SubtractBlackLevel(mosaic);
   WhiteBalance(mosaic, sensor);
-  TDemosaic(mosaic).Run();
+  TCR2Image::DemosaicAHD(mosaic, static_cast<int32_t>(mosaic[0].size()),
+                         static_cast<int32_t>(mosaic.size()));
   ClampAndCrop(mosaic, bits, sensor);
 }

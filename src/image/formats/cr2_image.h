@@ -18,6 +18,12 @@
 class TCR2Image {
 public:
   bool LoadFromStream(Stream& aMS);
+  // Adaptive homogeneity-directed demosaicing of a black-level corrected, white-balanced
+  // mosaic of height rows and width columns, in place over a five-row window: rows 5 to
+  // height - 7 and columns 1 to width - 2 get all three colours, every other element keeps
+  // its site's channel. Raises std::runtime_error when a colour distance overflows or the
+  // mosaic is smaller than its size or than the window (11 rows, 3 columns).
+  static void DemosaicAHD(T2D_RGB16data& mosaic, int32_t width, int32_t height);
 
   MemoryStream theStream;
   int32_t width = 0;

@@ -131,6 +131,90 @@ TEST(CR2Image, DemosaicingLeavesTheEdgesAndClampsToTheBitDepth)
     }
 }
 
+// A mosaic of height rows and width columns, every site's own channel set to value.
+T2D_RGB16data FlatMosaic(int32_t height, int32_t width, uint16_t value)
+{
+  T2D_RGB16data mosaic(size_t(height), std::vector<RGBTriple16>(static_cast<size_t>(width)));
+  for (int32_t r = 0; r < height; ++r)
+    for (int32_t c = 0; c < width; ++c) {
+      RGBTriple16& e = mosaic[size_t(r)][size_t(c)];
+      (r % 2 == 0 && c % 2 == 0 ? e.red : r % 2 == 1 && c % 2 == 1 ? e.blue : e.green) = value;
+    }
+  return mosaic;
+}
+
+// The red site (6, 6) of 140 between reds of 100, with greens of 100 before and 120 after
+// it in both directions: both green estimates are (2 x 140 + 2 x 100 + 2 x 120 - 100 - 100)
+// / 4 = 130, confined to their neighbours' 100 to 120, so 120 whichever direction is
+// chosen; the site keeps its red.
+TEST(CR2Image, AGreenEstimateStaysBetweenItsTwoNeighbours)
+{
+  T2D_RGB16data m = FlatMosaic(14, 12, 0);
+  m[6][6].red = 140;
+  for (auto [r, c] : {std::pair{6, 4}, {6, 8}, {4, 6}, {8, 6}}) m[size_t(r)][size_t(c)].red = 100;
+  m[6][5].green = m[5][6].green = 100;
+  m[6][7].green = m[7][6].green = 120;
+  TCR2Image::DemosaicAHD(m, 12, 14);
+  EXPECT_EQ(m[6][6].green, 120);
+  EXPECT_EQ(m[6][6].red, 140);
+  // Rows 0 to 4 and 8 to 13 (height - 7 is the last written) keep their single channel.
+  EXPECT_EQ(m[4][6].red, 100);
+  EXPECT_EQ(m[4][6].green + m[4][6].blue, 0);
+  EXPECT_EQ(m[8][6].green + m[8][6].blue, 0);
+}
+
+// Each fault of the conversion fails it with its reason, rather than writing wrapped values
+// or reaching outside the mosaic.
+TEST(CR2Image, ConversionFaultsAreErrors)
+{
+  TCR2Sensor unit;
+  unit.red = unit.green1 = unit.green2 = unit.blue = 1024;
+  unit.right = 23, unit.bottom = 1009;
+  struct Case {
+    const char* what;
+    T2D_RGB16data mosaic;
+    TCR2Sensor sensor;
+    const char* reason;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"1000 rows", FlatMosaic(1000, 24, 10), unit, "too small"});
+  cases.push_back({"10 columns", FlatMosaic(1010, 10, 10), unit, "too small"});
+  TCR2Sensor redder = unit;
+  redder.red = 2048;  // gain 2: a red of 40000 becomes 80000
+  // Black masked borders, so that nothing is subtracted.
+  const auto blackBorder = [](T2D_RGB16data m) {
+    for (size_t r = 10; r <= 1000; ++r)
+      for (size_t c = 5; c <= 10; ++c) m[r][c] = {};
+    return m;
+  };
+  cases.push_back(
+      {"red above 16 bits", blackBorder(FlatMosaic(1010, 24, 40000)), redder, "exceeds 16 bits"});
+  // A saturated right half beside a black left half: across the edge an estimate and its
+  // neighbour differ by more than a 32-bit square holds.
+  T2D_RGB16data edge = FlatMosaic(1010, 24, 0);
+  for (size_t r = 0; r < edge.size(); ++r)
+    for (size_t c = 12; c < 24; ++c) edge[r][c] = {65535, 65535, 65535};
+  cases.push_back({"colour distance overflow", edge, unit, "colour distance overflows"});
+  TCR2Sensor outside = unit;
+  outside.right = 24;
+  cases.push_back({"crop beyond the last column", FlatMosaic(1010, 24, 10), outside, "outside"});
+  TCR2Sensor empty = unit;
+  empty.left = 5, empty.right = 4;
+  cases.push_back({"empty crop", FlatMosaic(1010, 24, 10), empty, "outside"});
+  for (Case& c : cases) {
+    try {
+      ConvertCR2Mosaic(c.mosaic, 14, c.sensor);
+      ADD_FAILURE() << c.what << " converted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
+          << c.what << ": " << e.what();
+    }
+  }
+  T2D_RGB16data small = FlatMosaic(10, 12, 0);
+  EXPECT_THROW(TCR2Image::DemosaicAHD(small, 12, 10), std::runtime_error);
+  EXPECT_THROW(TCR2Image::DemosaicAHD(small, 13, 10), std::runtime_error) << "wider than the rows";
+}
+
 TEST(CR2Image, IncompleteFilesAreErrors)
 {
   struct Case {
