@@ -18,10 +18,12 @@
 #include "document/construct/point_constructions.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
+#include "document/elements/value_text.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/help_key.h"
 #include "framework/widgets/owner_drawn_menus.h"
@@ -622,9 +624,9 @@ void TDigitizeForm::Repaint()
   if (i >= 0 && size_t(i) < pointList_.size() && !pointList_[size_t(i)].empty()) {
     vectord3 spread{};
     Mean(pointList_[size_t(i)], spread);
-    LblErrorSize->setText(QStringLiteral("dx: %1 dy: %2 mm")
-                              .arg(std::nearbyint(spread[0]) / 10)
-                              .arg(std::nearbyint(spread[1]) / 10));
+    LblErrorSize->setText(Q(Format("dx: %g dy: %g mm",
+                                   {std::nearbyint(spread[0]) / 10, std::nearbyint(spread[1]) / 10},
+                                   ValueFormatSettings)));
   }
   Display->update();
   CBPoints->update();

@@ -3,18 +3,20 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "digitize_fixture.h"
-#include "mesh/model/mesh_surface.h"
+#include "document/elements/value_text.h"
 #include "framework/program/services.h"
 #include "framework/widgets/owner_drawn_menus.h"
+#include "mesh/model/mesh_surface.h"
 #include "support/help_topics.h"
-#include "ui/digitize/dig_stats_dlg.h"
 #include "ui/digitize/dig_statistics.h"
+#include "ui/digitize/dig_stats_dlg.h"
 
 TEST_F(DigitizeWindowTest, RepeatedClicksAverageAndScatterBeyondTheMarginBeeps)
 {
@@ -73,6 +75,52 @@ TEST_F(DigitizeWindowTest, DeleteTakesTheLastClickAndLeavesTakenOverPointsAlone)
   QTest::mouseClick(del, Qt::LeftButton);
   EXPECT_TRUE(Point(1).GetValid());
   EXPECT_DOUBLE_EQ(Point(1).GetX(), 5);
+}
+
+// The scatter's size is written in the user's number format.
+TEST_F(DigitizeWindowTest, TheScatterSizeFollowsTheRegionalDecimalSeparator)
+{
+  TDigitizeForm& form = Start();
+  const char separator = ValueFormatSettings.DecimalSeparator;
+  ValueFormatSettings.DecimalSeparator = ',';
+  Click(0, 0);
+  Click(15, 0);
+  const QString shown = Control<QLabel>(form, "LblErrorSize")->text();
+  ValueFormatSettings.DecimalSeparator = separator;
+  EXPECT_EQ(shown, "dx: 1,5 dy: 0 mm");
+}
+
+// "Delete All Points in Protocol" empties the protocol's points only; "Delete All" every
+// point, the taken-over ones too; neither touches the curve.
+TEST_F(DigitizeWindowTest, DeleteAllEmptiesTheProtocolsPointsOrEveryPoint)
+{
+  protocol_->points = {type_->DigPointAt(0), type_->DigPointAt(1), type_->DigSnakeAt(0)};
+  dataset_->Points[2]->SetXYZ(30, 30, 0);  // C, outside the protocol, taken over
+  for (double x : {0.0, 100.0}) dataset_->Snakes[0]->AddPoint(x, 60, 0, -1);
+  TDigitizeForm& form = Start();
+  Click(10, 10);
+  Click(20, 20);
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  points->setCurrentIndex(1);
+  Q_EMIT points->activated(1);
+  Click(40, 40);
+  const auto deleteCommand = [&](const char* caption) {
+    for (QAction* action : Control<QToolButton>(form, "DeletePtBut")->menu()->actions())
+      if (action->text() == caption) return action;
+    ADD_FAILURE() << caption;
+    return static_cast<QAction*>(nullptr);
+  };
+  const size_t curvePoints = dataset_->Snakes[0]->activePoints.size();
+  deleteCommand("Delete All Points in &Protocol")->trigger();
+  EXPECT_FALSE(Point(0).GetValid());
+  EXPECT_FALSE(Point(1).GetValid());
+  EXPECT_TRUE(Point(2).GetValid());
+  EXPECT_TRUE(form.Clicks(0).empty());
+  EXPECT_EQ(form.ElementMark(1).text, "");
+  deleteCommand("Delete &All")->trigger();
+  EXPECT_FALSE(Point(2).GetValid());
+  EXPECT_EQ(dataset_->Snakes[0]->activePoints.size(), curvePoints);
+  EXPECT_EQ(curvePoints, 2u);
 }
 
 TEST_F(DigitizeWindowTest, RedigitizingCountsExistingPositionsAsFirstClicks)
