@@ -112,6 +112,38 @@ TEST_F(DisplayTest, CurrentDatasetAndCurrentPatientLieOnTop)
   }
 }
 
+// Printed, the other patients' tracings come only with "All Tracings"; the current
+// patient's always, and on the screen every visible patient's.
+TEST_F(DisplayTest, PrintedTracingsOfOtherPatientsFollowAllTracings)
+{
+  const std::vector<vectord3> upper{{100, 100, 0}, {1100, 100, 0}};
+  const std::vector<vectord3> lower{{100, 400, 0}, {1100, 400, 0}};
+  TQXPatient& other = Patient();
+  Dataset(other, LineTemplate(upper, 0xFF0000), upper);
+  TQXPatient& current = Patient();
+  TXRay& dataset = Dataset(current, LineTemplate(lower, 0x0000FF), lower);
+  patients.SetSelected(&current, &dataset);
+  display->Draw2DDisplay();  // sizes the display and sets its mapping
+  const TPrintSettings saved = PrintSettings;
+  struct Case {
+    bool printed, allTracings, otherSeen;
+  };
+  for (const Case& c :
+       {Case{false, false, true}, Case{true, true, true}, Case{true, false, false}}) {
+    PrintSettings.allTracings = c.allTracings;
+    Bitmap picture(display->DisplayBitmap().Width(), display->DisplayBitmap().Height(),
+                   0xFFFFFFFFu);
+    {
+      TDisplayCanvas canvas(picture, display->Mapping());
+      DrawLoaded(patients, canvas.Canvas(), c.printed, nullptr);
+    }
+    EXPECT_EQ(Pure(picture.Pixel(240, 40)) == kBlue, c.otherSeen)
+        << "printed " << c.printed << ", all tracings " << c.allTracings;
+    EXPECT_EQ(Pure(picture.Pixel(240, 160)), kRed);
+  }
+  PrintSettings = saved;
+}
+
 TEST_F(DisplayTest, RotationCentreIsAnEightMillimetreCross)
 {
   display->ToolState.rotationPt = {500, 500};
