@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/elements/value_text.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray_type.h"
 
 namespace {
 
-std::string Format(const char* pattern, double x, double y, double z)
+// The key that groups coincident points: their coordinates in full.
+std::string CoincidenceKey(double x, double y, double z)
 {
   char text[128];
-  std::snprintf(text, sizeof text, pattern, x, y, z);
+  std::snprintf(text, sizeof text, "%g %g %g", x, y, z);
   return text;
 }
 
@@ -47,7 +49,7 @@ TDigStatistics DigitizingStatistics(TXRayType& type, const std::vector<size_t>& 
       TDigPoint* q = points[j];
       if (j == i || !q->GetValid() || q->GetX() != x || q->GetY() != y || q->GetZ() != z) continue;
       ++s.coincident;
-      entries.push_back({Format("%g %g %g", x, y, z), x, y, z, p->name});
+      entries.push_back({CoincidenceKey(x, y, z), x, y, z, p->name});
       break;
     }
   }
@@ -56,7 +58,8 @@ TDigStatistics DigitizingStatistics(TXRayType& type, const std::vector<size_t>& 
   for (size_t e = 0; e < entries.size(); ++e) {
     const TEntry& it = entries[e];
     if (e == 0 || it.x != entries[e - 1].x || it.y != entries[e - 1].y || it.z != entries[e - 1].z)
-      s.coincidentLines.push_back(Format("x: %.2f, y: %.2f, z: %.2f", it.x, it.y, it.z));
+      s.coincidentLines.push_back(
+          Format("x: %.2f, y: %.2f, z: %.2f", {it.x, it.y, it.z}, ValueFormatSettings));
     s.coincidentLines.push_back("\t" + it.name);
   }
   for (TDigPoint* p : points)

@@ -77,17 +77,23 @@ TEST_F(DigitizeWindowTest, DeleteTakesTheLastClickAndLeavesTakenOverPointsAlone)
   EXPECT_DOUBLE_EQ(Point(1).GetX(), 5);
 }
 
-// The scatter's size is written in the user's number format.
-TEST_F(DigitizeWindowTest, TheScatterSizeFollowsTheRegionalDecimalSeparator)
+// The scatter's size and the coordinates of coincident points are written in the user's
+// number format.
+TEST_F(DigitizeWindowTest, NumbersShownFollowTheRegionalDecimalSeparator)
 {
+  dataset_->Points[2]->SetXYZ(7.5, 0, 0);  // C where A's two clicks average
   TDigitizeForm& form = Start();
   const char separator = ValueFormatSettings.DecimalSeparator;
   ValueFormatSettings.DecimalSeparator = ',';
   Click(0, 0);
   Click(15, 0);
   const QString shown = Control<QLabel>(form, "LblErrorSize")->text();
+  links_.endAnswer = false;
+  form.close();
   ValueFormatSettings.DecimalSeparator = separator;
   EXPECT_EQ(shown, "dx: 1,5 dy: 0 mm");
+  EXPECT_EQ(links_.stats.coincidentLines,
+            (std::vector<std::string>{"x: 7,50, y: 0,00, z: 0,00", "\tA", "\tC"}));
 }
 
 // "Delete All Points in Protocol" empties the protocol's points only; "Delete All" every
