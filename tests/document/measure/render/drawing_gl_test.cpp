@@ -125,6 +125,58 @@ TEST_F(DrawingGL, SectorWithoutNormalPointsTurnsAboutZ)
   EXPECT_EQ(Pixel(85, 80), 0u);
 }
 
+// A pie about V (100.2, 64.5) from P0 to its right and P2 above: in 3D the radius 10.5 is
+// not rounded (the arc crosses the row y = 64 at x = 89.7, in pixel 89, where radius 10
+// would cross in pixel 90). Without a 3D reference the sector turns about -z, taking the
+// three quarters other than the upper right; a reference above the plane turns it about +z,
+// taking the upper right quarter alone; an invalid reference draws nothing. The variable
+// arc takes its radius from its radius point and is never filled.
+TEST_F(DrawingGL, ArcsAndPiesKeepTheirRadiusAndTurnToTheirReference)
+{
+  graphic.SetGraphicKind(gk_Pie);
+  graphic.aux1 = 10.5;
+  graphic.color = 0x00FF00;
+  graphic.penUnits = 0;
+  graphic.penWidth = 1;
+  graphic.fillStyle = bsSolid;
+  graphic.fillColor = 0xFF0000;
+  Point(120.2, 64.5);
+  Point(100.2, 64.5);
+  Point(100.2, 84.5);
+  Draw();
+  Read();
+  EXPECT_EQ(Pixel(88, 64), 0u);
+  EXPECT_EQ(Pixel(89, 64), 0x00FF00u);
+  EXPECT_EQ(Pixel(90, 64), 0x0000FFu);
+  EXPECT_EQ(Pixel(95, 59), 0x0000FFu);
+  EXPECT_EQ(Pixel(105, 59), 0x0000FFu);
+  EXPECT_EQ(Pixel(105, 69), 0u);
+
+  Point(100.2, 64.5, true, 1);
+  Clear();
+  Draw();
+  Read();
+  EXPECT_EQ(Pixel(105, 69), 0x0000FFu);
+  EXPECT_EQ(Pixel(95, 59), 0u);
+  EXPECT_EQ(Pixel(105, 59), 0u);
+
+  owned.back()->SetValid(false);
+  Clear();
+  Draw();
+  Read();
+  EXPECT_EQ(Count(80, 44, 120, 84, 0u), 41 * 41);
+
+  graphic.SetGraphicKind(gk_ArcVar);
+  graphic.points.pop_back();
+  Point(100.2, 49.5);  // radius point 15 below V
+  Clear();
+  Draw();
+  Read();
+  EXPECT_EQ(Pixel(85, 64), 0x00FF00u);
+  EXPECT_EQ(Pixel(89, 64), 0u);
+  EXPECT_EQ(Pixel(95, 59), 0u);
+}
+
 // A marker shape beyond the six figures is a dot in 3D (and nothing on a canvas); the
 // ghost outline of 3D moves is mid grey.
 TEST_F(DrawingGL, UnknownMarkerIsADotAndGhostIsGrey)
