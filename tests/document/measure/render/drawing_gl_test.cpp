@@ -125,6 +125,46 @@ TEST_F(DrawingGL, SectorWithoutNormalPointsTurnsAboutZ)
   EXPECT_EQ(Pixel(85, 80), 0u);
 }
 
+// A circle sector from S right of the centre to an end point E: the sweep is the angle
+// S-C-E signed about the normal (0, 0, 1 without normal points, else N2 - N1) and made
+// positive, so E below sweeps 270 degrees counterclockwise; the normal -z turns the sweep
+// clockwise; coincident normal points skip the group.
+TEST_F(DrawingGL, SectorEndPointSweepsAboutTheNormal)
+{
+  struct Case {
+    const char* name;
+    double endY;
+    std::vector<double> normalZ;  // z of N1 and N2 at the centre
+    bool upperRight, lowerRight, lowerLeft;
+  } cases[] = {
+      {"end above", 94, {}, true, false, false},
+      {"end below", 34, {}, true, false, true},
+      {"end above, normal -z", 94, {1, 0}, false, true, true},
+      {"coincident normal points", 94, {1, 1}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    graphic.points.clear();
+    owned.clear();
+    graphic.SetGraphicKind(gk_CircleSeg);
+    graphic.aux1 = 40;
+    graphic.aux2 = 10;  // replaced by the end point's angle
+    graphic.option1 = 1;
+    graphic.fillStyle = bsSolid;
+    graphic.fillColor = 0xFF0000;
+    Point(100, 64);
+    Point(130, 64);
+    Point(100, c.endY);
+    for (double z : c.normalZ) Point(100, 64, true, z);
+    Clear();
+    Draw();
+    Read();
+    EXPECT_EQ(Pixel(115, 80) == 0x0000FFu, c.upperRight);
+    EXPECT_EQ(Pixel(115, 48) == 0x0000FFu, c.lowerRight);
+    EXPECT_EQ(Pixel(85, 48) == 0x0000FFu, c.lowerLeft);
+  }
+}
+
 // A pie about V (100.2, 64.5) from P0 to its right and P2 above: in 3D the radius 10.5 is
 // not rounded (the arc crosses the row y = 64 at x = 89.7, in pixel 89, where radius 10
 // would cross in pixel 90). Without a 3D reference the sector turns about -z, taking the
