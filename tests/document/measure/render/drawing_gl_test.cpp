@@ -125,6 +125,98 @@ TEST_F(DrawingGL, SectorWithoutNormalPointsTurnsAboutZ)
   EXPECT_EQ(Pixel(85, 80), 0u);
 }
 
+// A circle sector from S right of the centre to an end point E: the sweep is the angle
+// S-C-E signed about the normal (0, 0, 1 without normal points, else N2 - N1) and made
+// positive, so E below sweeps 270 degrees counterclockwise; the normal -z turns the sweep
+// clockwise; coincident normal points skip the group.
+TEST_F(DrawingGL, SectorEndPointSweepsAboutTheNormal)
+{
+  struct Case {
+    const char* name;
+    double endY;
+    std::vector<double> normalZ;  // z of N1 and N2 at the centre
+    bool upperRight, lowerRight, lowerLeft;
+  } cases[] = {
+      {"end above", 94, {}, true, false, false},
+      {"end below", 34, {}, true, false, true},
+      {"end above, normal -z", 94, {1, 0}, false, true, true},
+      {"coincident normal points", 94, {1, 1}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    graphic.points.clear();
+    owned.clear();
+    graphic.SetGraphicKind(gk_CircleSeg);
+    graphic.aux1 = 40;
+    graphic.aux2 = 10;  // replaced by the end point's angle
+    graphic.option1 = 1;
+    graphic.fillStyle = bsSolid;
+    graphic.fillColor = 0xFF0000;
+    Point(100, 64);
+    Point(130, 64);
+    Point(100, c.endY);
+    for (double z : c.normalZ) Point(100, 64, true, z);
+    Clear();
+    Draw();
+    Read();
+    EXPECT_EQ(Pixel(115, 80) == 0x0000FFu, c.upperRight);
+    EXPECT_EQ(Pixel(115, 48) == 0x0000FFu, c.lowerRight);
+    EXPECT_EQ(Pixel(85, 48) == 0x0000FFu, c.lowerLeft);
+  }
+}
+
+// A pie about V (100.2, 64.5) from P0 to its right and P2 above: in 3D the radius 10.5 is
+// not rounded (the arc crosses the row y = 64 at x = 89.7, in pixel 89, where radius 10
+// would cross in pixel 90). Without a 3D reference the sector turns about -z, taking the
+// three quarters other than the upper right; a reference above the plane turns it about +z,
+// taking the upper right quarter alone; an invalid reference draws nothing. The variable
+// arc takes its radius from its radius point and is never filled.
+TEST_F(DrawingGL, ArcsAndPiesKeepTheirRadiusAndTurnToTheirReference)
+{
+  graphic.SetGraphicKind(gk_Pie);
+  graphic.aux1 = 10.5;
+  graphic.color = 0x00FF00;
+  graphic.penUnits = 0;
+  graphic.penWidth = 1;
+  graphic.fillStyle = bsSolid;
+  graphic.fillColor = 0xFF0000;
+  Point(120.2, 64.5);
+  Point(100.2, 64.5);
+  Point(100.2, 84.5);
+  Draw();
+  Read();
+  EXPECT_EQ(Pixel(88, 64), 0u);
+  EXPECT_EQ(Pixel(89, 64), 0x00FF00u);
+  EXPECT_EQ(Pixel(90, 64), 0x0000FFu);
+  EXPECT_EQ(Pixel(95, 59), 0x0000FFu);
+  EXPECT_EQ(Pixel(105, 59), 0x0000FFu);
+  EXPECT_EQ(Pixel(105, 69), 0u);
+
+  Point(100.2, 64.5, true, 1);
+  Clear();
+  Draw();
+  Read();
+  EXPECT_EQ(Pixel(105, 69), 0x0000FFu);
+  EXPECT_EQ(Pixel(95, 59), 0u);
+  EXPECT_EQ(Pixel(105, 59), 0u);
+
+  owned.back()->SetValid(false);
+  Clear();
+  Draw();
+  Read();
+  EXPECT_EQ(Count(80, 44, 120, 84, 0u), 41 * 41);
+
+  graphic.SetGraphicKind(gk_ArcVar);
+  graphic.points.pop_back();
+  Point(100.2, 49.5);  // radius point 15 below V
+  Clear();
+  Draw();
+  Read();
+  EXPECT_EQ(Pixel(85, 64), 0x00FF00u);
+  EXPECT_EQ(Pixel(89, 64), 0u);
+  EXPECT_EQ(Pixel(95, 59), 0u);
+}
+
 // A marker shape beyond the six figures is a dot in 3D (and nothing on a canvas); the
 // ghost outline of 3D moves is mid grey.
 TEST_F(DrawingGL, UnknownMarkerIsADotAndGhostIsGrey)
