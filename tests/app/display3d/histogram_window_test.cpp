@@ -5,9 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -26,6 +29,7 @@
 #include "document/patient/patient.h"
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
+#include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
 #include "support/temp_folder.h"
 #include "ui/volume/histogram_pane.h"
@@ -212,6 +216,117 @@ TEST_F(HistogramWindow, OpensFromItsActionAndTheMouseDragsWidgetsAndThresholds)
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(TransferWidgets.size(), 2u);
   EXPECT_EQ(window.selWidgIdx, 1);
+}
+
+// The upper pane moves a threshold by (winMax - winMin) / 255 a cell and holds it in the
+// applied window; the lower pane moves a bound of the pending window under its rules
+// and opens the threshold dialog on a right click; a press on empty histogram space clears
+// the selection; a colour swatch opens the colour dialog once, at the release.
+TEST_F(HistogramWindow, PanesEditThresholdsThePendingWindowAndWidgetColours)
+{
+  TRawVolume& volume = SelectVolume();
+  TransferWidgets.clear();
+  Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
+  TTransferFunctDlg& window = Window();
+  THistogramPane* upper = window.OpenGLPBUpper;
+  THistogramPane* lower = window.OpenGLPBLower;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return window.isVisible() && upper->width() > 100 && lower->width() > 100; }));
+  volume.winMin = 0;
+  volume.winMax = 1020;  // 4 values a cell
+  volume.CalcWin16LookUp();
+  volume.volThresholds = {510, 800};
+  window.UpdateData();
+
+  // The cell of an upper-pane pixel, as the window reads it.
+  const TPaneView view = UpperPaneView(upper->width(), upper->height());
+  const auto cellOf = [&](QPoint p) {
+    int32_t x = p.x(), y = p.y();
+    UnProjectPanePoint(view, upper->height(), x, y);
+    return x;
+  };
+  const auto primaryLine = [&] {
+    const int y = upper->height() / 2;
+    for (int x = 0; x < upper->width(); ++x)
+      if (window.SelectPaintUpper(x, y) == PickPrimary) return QPoint(x, y);
+    return QPoint(-1, -1);
+  };
+  const QPoint line = primaryLine();
+  ASSERT_GE(line.x(), 0);
+  QPoint tenCells = line;
+  while (cellOf(tenCells) < cellOf(line) + 10) tenCells.rx()++;
+  ASSERT_EQ(cellOf(tenCells), cellOf(line) + 10);
+  Drag(upper, line, tenCells);
+  EXPECT_EQ(volume.volThresholds[0], 550);
+  const QPoint moved = primaryLine();
+  ASSERT_GE(moved.x(), 0);
+  Drag(upper, moved, QPoint(upper->width() - 1, moved.y()));
+  EXPECT_EQ(volume.volThresholds[0], 1020) << "held at the window's top";
+  EXPECT_EQ(volume.volThresholds[1], 800);
+
+  // Pending window 100..900: the lower bound dragged to 800 stops 255 below the upper.
+  volume.tempwinMin = 100;
+  volume.tempwinMax = 900;
+  window.UpdateData();
+  ASSERT_FALSE(window.ApplyMinMaxBut->isEnabled());
+  Drag(lower, LowerPixel(volume, 100), LowerPixel(volume, 800));
+  EXPECT_EQ(volume.tempwinMin, 645);
+  EXPECT_EQ(window.WinMinLbl->text(), QStringLiteral("645"));
+  EXPECT_TRUE(window.ApplyMinMaxBut->isEnabled());
+  EXPECT_EQ(volume.winMin, 0) << "applied only by Apply";
+
+  // A right click on the secondary threshold opens its dialog; Cancel keeps it.
+  int32_t dialogIndex = -1;
+  AnswerModals(
+      [&] { QTest::mouseClick(lower, Qt::RightButton, Qt::NoModifier, LowerPixel(volume, 800)); },
+      [&](QWidget* w) {
+        auto* dialog = qobject_cast<TThresholdPropDlg*>(w);
+        if (!dialog) return;
+        dialogIndex = dialog->tIndex;
+        QMetaObject::invokeMethod(dialog->CancelBut, "click", Qt::QueuedConnection);
+      });
+  EXPECT_EQ(dialogIndex, 1);
+  EXPECT_EQ(volume.volThresholds[1], 800);
+
+  // A box widget, selected when added; a press on empty space clears the selection, and
+  // moving the mouse then moves nothing.
+  window.ActionWidgAdd0->trigger();
+  ASSERT_EQ(window.selWidgIdx, 0);
+  TTransferWidget& box = *TransferWidgets[0];
+  const double originX = box.origin.x;
+  Drag(upper, UpperPixel(220, 250), UpperPixel(150, 60));
+  EXPECT_EQ(window.selWidgIdx, -1);
+  EXPECT_EQ(box.origin.x, originX);
+
+  // Its first colour's swatch: pressed and released in place, the colour dialog shows once.
+  ASSERT_NE(SharedColorDialog, nullptr);
+  const QPoint swatch = UpperPixel(box.origin.x, box.origin.y + box.height);
+  ASSERT_EQ(window.SelectPaintUpper(swatch.x(), swatch.y()), PickCode(0, 5));
+  int colourDialogs = 0, shownAtPress = -1;
+  AnswerModals(
+      [&] {
+        QTest::mouseMove(upper, swatch);
+        QTest::mousePress(upper, Qt::LeftButton, Qt::NoModifier, swatch);
+        shownAtPress = colourDialogs;
+        QTest::mouseRelease(upper, Qt::LeftButton, Qt::NoModifier, swatch);
+      },
+      [&](QWidget* w) {
+        if (w != SharedColorDialog) return;
+        ++colourDialogs;
+        QMetaObject::invokeMethod(
+            SharedColorDialog,
+            [] {
+              SharedColorDialog->setCurrentColor(QColor(200, 10, 20));
+              SharedColorDialog->accept();
+            },
+            Qt::QueuedConnection);
+      });
+  EXPECT_EQ(shownAtPress, 0);
+  EXPECT_EQ(colourDialogs, 1);
+  EXPECT_EQ(box.color.rgbtRed, 200);
+  EXPECT_EQ(box.color.rgbtGreen, 10);
+  EXPECT_EQ(box.color.rgbtBlue, 20);
+  EXPECT_EQ(box.origin.x, originX);
 }
 
 // The Volume page's "Primary..." edits the threshold live: the open histogram window

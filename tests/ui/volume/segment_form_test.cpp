@@ -1,7 +1,8 @@
 // The segmentation window driven offscreen: threshold ranges add to the current label,
 // automatic classes replace every selection only after asking, the region-growing
-// controls share their settings, label transfers combine bits, and the current label is
-// renamed and recoloured through its dialogs.
+// controls share their settings, label transfers combine bits, dilation and erosion are
+// committed to the undo ring, and the current label is renamed and recoloured through its
+// dialogs.
 #include "ui/volume/segment_form.h"
 
 #include <QAction>
@@ -121,6 +122,27 @@ TEST_F(SegmentFormTest, ThresholdRangesAddToTheCurrentLabel)
   form_.OperatorRG->button(2)->setChecked(true);
   form_.TransferFromSB->click();
   EXPECT_EQ(Selected(*row_, 2, 6), std::vector<int>{});
+}
+
+// "Dilate" and "Erode" reshape the current label and commit each result to the undo ring:
+// in a volume one voxel thick every voxel lies on an outer face, so erosion clears it all.
+TEST_F(SegmentFormTest, DilateAndErodeReshapeTheSelectionAndCommitEachStep)
+{
+  row_->SetUndoMode(true);
+  form_.MinThresholdEd->setText(QStringLiteral("200"));
+  form_.MaxThresholdEd->setText(QStringLiteral("200"));
+  form_.ThresholdApplySB->click();
+  ASSERT_EQ(Selected(*row_, row_->currentLabel, 6), std::vector<int>{2});
+  const int redraws = links_.redraws;
+  form_.DilateBut->click();
+  EXPECT_EQ(Selected(*row_, row_->currentLabel, 6), (std::vector<int>{1, 2, 3}));
+  form_.ErodeBut->click();
+  EXPECT_EQ(Selected(*row_, row_->currentLabel, 6), std::vector<int>{});
+  EXPECT_EQ(links_.redraws, redraws + 2);
+  row_->PopLabels();
+  EXPECT_EQ(Selected(*row_, row_->currentLabel, 6), (std::vector<int>{1, 2, 3})) << "undo of Erode";
+  row_->PopLabels();
+  EXPECT_EQ(Selected(*row_, row_->currentLabel, 6), std::vector<int>{2}) << "undo of Dilate";
 }
 
 TEST_F(SegmentFormTest, SignedVolumesTakeAndShowRealValues)

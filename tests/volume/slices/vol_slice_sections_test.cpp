@@ -100,6 +100,39 @@ TEST(VolSliceSections, PositionsMissingTheMeshHaveNoArea)
   EXPECT_EQ(s.SectionDataText(1), "Position\tTotal\r\n0\t0\r\n200\t0");
 }
 
+// A wall across the path cuts into one open line at every position: no area anywhere,
+// yet each row keeps an (empty) area cell for it under the header.
+TEST(VolSliceSections, OpenLinesHaveEmptyAreaCells)
+{
+  TMeshSurface wall;
+  wall.SetVerticesLength(4);
+  const float corners[4][3] = {{0, -100, -10}, {0, 100, -10}, {0, 100, 2010}, {0, -100, 2010}};
+  for (size_t v = 0; v < 4; ++v) {
+    wall.vertices[v].x = corners[v][0];
+    wall.vertices[v].y = corners[v][1];
+    wall.vertices[v].z = corners[v][2];
+  }
+  wall.SetEdgesLength(6);
+  const int32_t tris[6] = {0, 1, 2, 0, 2, 3};
+  for (size_t k = 0; k < 6; ++k) wall.edges[k] = {tris[k], -1, 0};
+  ConnectTwins(wall);
+  wall.CalculateVertexNormalsFromFaces(true);
+  TVolSlice s;
+  s.CreateSlicesGroup(&wall, 2, nullptr);
+  ASSERT_EQ(s.sliceSectionsGroup.size(), 2u);
+  for (const TSliceSectionGroup& e : s.sliceSectionsGroup) {
+    ASSERT_EQ(e.slices.size(), 1u);
+    EXPECT_FALSE(e.slices[0].closed);
+    EXPECT_TRUE(std::isnan(e.slices[0].area));
+    EXPECT_TRUE(std::isnan(e.area));
+    EXPECT_NEAR(e.length, 20, 1e-3);
+  }
+  EXPECT_TRUE(std::isnan(s.sliceSectionsGroupArea));
+  EXPECT_EQ(s.SectionDataText(0), "Position\tTotal\tArea 1\r\n0\t\t\r\n200\t\t");
+  EXPECT_EQ(s.SectionDataText(1), "Position\tTotal\tPerimeter 1\r\n0\t20\t20\r\n200\t20\t20");
+  EXPECT_EQ(s.SectionDataText(2), "Position\tTotal\tRatio 1\r\n0\t\t\r\n200\t\t");
+}
+
 TEST(VolSliceSections, MeasurementsOfThePlanesThroughEachMesh)
 {
   TMeshSurface a, b;
