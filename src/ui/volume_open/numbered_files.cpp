@@ -64,10 +64,15 @@ std::string NumberText(const std::string& name, const TNumberedPattern& p)
   return name.substr(p.numberStart, end - p.numberStart);
 }
 
+// A sign before the number counts (a pattern made from a name takes it in): Z-05 sorts
+// before Z+05.
 bool ReadNumber(const std::string& text, double& value)
 {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+  const char* begin = text.data();
+  const char* const last = begin + text.size();
+  if (last - begin > 1 && *begin == '+' && begin[1] != '+' && begin[1] != '-') ++begin;
+  const auto [end, error] = std::from_chars(begin, last, value);
+  return begin != last && error == std::errc() && end == last;
 }
 
 }  // namespace
