@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,38 @@ TEST(PlyFile, AsciiNumbersAndUnits)
   TMeshSurface back;
   ASSERT_EQ(back.LoadFromFile(inch, nullptr, true).returnType, rtOK);
   EXPECT_FLOAT_EQ(back.vertices[1].x, 254);
+  // Tenths of a millimetre; in binary the product rounds to the Single 25.4.
+  const std::string tenths = dir.Path("tenths.ply"), bin = dir.Path("bin.ply");
+  ASSERT_EQ(m.SaveToPLYFile(tenths, false, false, false, false, false, false, false, 1), 0);
+  EXPECT_NE(FileBytes(tenths).find("comment scaling 0.1\n"), std::string::npos);
+  ASSERT_EQ(m.SaveToPLYFile(bin, true, false, false, false, false, false, false, 10), 0);
+  const std::string body = FileBytes(bin).substr(FileBytes(bin).find("end_header\n") + 11);
+  float x = 0;
+  std::memcpy(&x, body.data() + 12, sizeof x);
+  EXPECT_EQ(x, 25.4f);
+}
+
+TEST(PlyFile, AsciiLinesAndWhatTheMeshLacksIsLeftOut)
+{
+  // No group but 0 and no scanner direction: neither is announced, asked for or not. A
+  // NaN attribute is written as NaN; a textured face lists its six corner coordinates.
+  ScratchFolder dir;
+  TMeshSurface m;
+  BuildTetrahedron(m);
+  for (size_t i = 0; i < 4; ++i) m.vertices[i].attr = 0.25f * float(i);
+  m.vertices[2].attr = std::numeric_limits<float>::quiet_NaN();
+  m.texVertices = {{0, 0}, {1, 0}, {0, 1}};
+  for (size_t h = 0; h < m.edges.size(); ++h) m.edges[h].t = int32_t(h % 3);
+  const std::string f = dir.Path("t.ply");
+  ASSERT_EQ(m.SaveToPLYFile(f, false, false, false, true, true, false, true, 10), 0);
+  const std::string text = FileBytes(f);
+  EXPECT_EQ(text.find("property uchar group"), std::string::npos);
+  EXPECT_EQ(text.find("scannerdir"), std::string::npos);
+  EXPECT_NE(text.find("end_header\n0 0 0 0\n"), std::string::npos);
+  EXPECT_NE(text.find("\n0.100000001 0 0 0.25\n0 0.100000001 0 NaN\n0 0 0.100000001 0.75\n"
+                      "3 0 2 1 6 0 0 1 0 0 1\n"),
+            std::string::npos);
+  EXPECT_EQ(text.back(), '\n');
 }
 
 TEST(PlyFile, WithoutScalingTheDefaultUnitIsAssumedAndNamed)
