@@ -4,30 +4,9 @@
 #include <charconv>
 #include <filesystem>
 
-namespace {
+#include "math/text/text_helpers.h"
 
-// The fields between the brackets, split at "#"; a field opening with a double quote
-// runs to the next one; empty fields are skipped.
-std::vector<std::string> Fields(const std::string& text)
-{
-  std::vector<std::string> fields;
-  std::string field;
-  bool quoted = false;
-  for (char c : text) {
-    if (c == '"') {
-      quoted = !quoted;
-      continue;
-    }
-    if (c == '#' && !quoted) {
-      if (!field.empty()) fields.push_back(field);
-      field.clear();
-    } else {
-      field += c;
-    }
-  }
-  if (!field.empty()) fields.push_back(field);
-  return fields;
-}
+namespace {
 
 bool WholeNumber(const std::string& s, int& n)
 {
@@ -81,7 +60,9 @@ bool ParseNumberedPattern(const std::string& pattern, TNumberedPattern& out)
 {
   const size_t open = pattern.find('['), close = pattern.find(']');
   if (open == std::string::npos || close == std::string::npos || close < open) return false;
-  const std::vector<std::string> fields = Fields(pattern.substr(open + 1, close - open - 1));
+  // The fields between the brackets, split at "#"; a quoted field may hold a "#".
+  const std::vector<std::string> fields =
+      SplitQuoted(std::string_view(pattern).substr(open + 1, close - open - 1), '#');
   if (fields.empty()) return false;
   TNumberedPattern p;
   p.prefix = pattern.substr(0, open);
