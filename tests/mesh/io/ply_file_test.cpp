@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include <gtest/gtest.h>
 
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/io/mesh_io_support.h"
+#include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "platform/bitmap.h"
 
@@ -232,6 +235,39 @@ TEST(PlyFile, BigAndLittleEndianGiveTheSameMesh)
   EXPECT_FLOAT_EQ(big.vertices[0].x, -20);
   EXPECT_FLOAT_EQ(big.vertices[2].z, 15);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(std::memcmp(&big.vertices[i], &little.vertices[i], sizeof(TMeshVertex)), 0);
+}
+
+TEST(PlyFile, ShortOfMemoryTheFileIsWrittenInChunksOrLeftAsItWas)
+{
+  // Every allocation of a save fails in turn: the save still writes the whole file when
+  // the one buffer of it cannot be had, and any save that fails leaves the old file.
+  ScratchFolder dir;
+  TMeshSurface cube;
+  BuildDecoratedCube(cube);
+  for (bool binary : {true, false}) {
+    SCOPED_TRACE(binary);
+    const std::string f = dir.Write(binary ? "b.ply" : "a.ply", "old");
+    int32_t result = 0;
+    int savedShortOfMemory = 0;
+    RunWithEachAllocationFailing(
+        [&] { result = cube.SaveToPLYFile(f, binary, true, true, true, true, true, true, 10); },
+        [&](bool failed) {
+          EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("")),
+                                  std::filesystem::directory_iterator()),
+                    binary ? 1 : 2);
+          if (result != 0) {
+            EXPECT_TRUE(failed);
+            EXPECT_EQ(FileBytes(f), "old");
+            return;
+          }
+          savedShortOfMemory += failed;
+          TMeshSurface back;
+          ASSERT_EQ(back.LoadFromFile(f, nullptr, true).returnType, rtOK);
+          ExpectSameDecoration(cube, back);
+          std::ofstream(f, std::ios::binary | std::ios::trunc) << "old";
+        });
+    EXPECT_GT(savedShortOfMemory, 0);
+  }
 }
 
 TEST(PlyFile, DamagedFilesFailWholeAndLeaveNoMesh)
