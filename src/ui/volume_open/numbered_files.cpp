@@ -4,30 +4,9 @@
 #include <charconv>
 #include <filesystem>
 
-namespace {
+#include "math/text/text_helpers.h"
 
-// The fields between the brackets, split at "#"; a field opening with a double quote
-// runs to the next one; empty fields are skipped.
-std::vector<std::string> Fields(const std::string& text)
-{
-  std::vector<std::string> fields;
-  std::string field;
-  bool quoted = false;
-  for (char c : text) {
-    if (c == '"') {
-      quoted = !quoted;
-      continue;
-    }
-    if (c == '#' && !quoted) {
-      if (!field.empty()) fields.push_back(field);
-      field.clear();
-    } else {
-      field += c;
-    }
-  }
-  if (!field.empty()) fields.push_back(field);
-  return fields;
-}
+namespace {
 
 bool WholeNumber(const std::string& s, int& n)
 {
@@ -64,10 +43,15 @@ std::string NumberText(const std::string& name, const TNumberedPattern& p)
   return name.substr(p.numberStart, end - p.numberStart);
 }
 
+// A sign before the number counts (a pattern made from a name takes it in): Z-05 sorts
+// before Z+05.
 bool ReadNumber(const std::string& text, double& value)
 {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+  const char* begin = text.data();
+  const char* const last = begin + text.size();
+  if (last - begin > 1 && *begin == '+' && begin[1] != '+' && begin[1] != '-') ++begin;
+  const auto [end, error] = std::from_chars(begin, last, value);
+  return begin != last && error == std::errc() && end == last;
 }
 
 }  // namespace
@@ -76,7 +60,9 @@ bool ParseNumberedPattern(const std::string& pattern, TNumberedPattern& out)
 {
   const size_t open = pattern.find('['), close = pattern.find(']');
   if (open == std::string::npos || close == std::string::npos || close < open) return false;
-  const std::vector<std::string> fields = Fields(pattern.substr(open + 1, close - open - 1));
+  // The fields between the brackets, split at "#"; a quoted field may hold a "#".
+  const std::vector<std::string> fields =
+      SplitQuoted(std::string_view(pattern).substr(open + 1, close - open - 1), '#');
   if (fields.empty()) return false;
   TNumberedPattern p;
   p.prefix = pattern.substr(0, open);

@@ -20,8 +20,8 @@ struct TNumberedPattern {
 bool ParseNumberedPattern(const std::string& pattern, TNumberedPattern& out);
 // The names of folder's files the pattern matches (numbers of fixed width: exactly as
 // long as the mask), sorted by their numbers; numbers are read with "." as the decimal
-// point whatever the user's locale, and names whose number part is no number sort by
-// text.
+// point whatever the user's locale and with their sign, "+" or "-", and names whose number
+// part is no number sort by text.
 std::vector<std::string> ListNumberedFiles(const std::string& folder, const TNumberedPattern& pattern);
 // One SERIES node with one IMAGE node per file (folder + name), in the order given.
 void BuildNumberedTree(TVolumeOpenTree& tree, const std::string& folder,

@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 
 #include <gtest/gtest.h>
 
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/io/mesh_io_support.h"
+#include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "platform/bitmap.h"
 
@@ -93,6 +97,38 @@ TEST(PlyFile, AsciiNumbersAndUnits)
   TMeshSurface back;
   ASSERT_EQ(back.LoadFromFile(inch, nullptr, true).returnType, rtOK);
   EXPECT_FLOAT_EQ(back.vertices[1].x, 254);
+  // Tenths of a millimetre; in binary the product rounds to the Single 25.4.
+  const std::string tenths = dir.Path("tenths.ply"), bin = dir.Path("bin.ply");
+  ASSERT_EQ(m.SaveToPLYFile(tenths, false, false, false, false, false, false, false, 1), 0);
+  EXPECT_NE(FileBytes(tenths).find("comment scaling 0.1\n"), std::string::npos);
+  ASSERT_EQ(m.SaveToPLYFile(bin, true, false, false, false, false, false, false, 10), 0);
+  const std::string body = FileBytes(bin).substr(FileBytes(bin).find("end_header\n") + 11);
+  float x = 0;
+  std::memcpy(&x, body.data() + 12, sizeof x);
+  EXPECT_EQ(x, 25.4f);
+}
+
+TEST(PlyFile, AsciiLinesAndWhatTheMeshLacksIsLeftOut)
+{
+  // No group but 0 and no scanner direction: neither is announced, asked for or not. A
+  // NaN attribute is written as NaN; a textured face lists its six corner coordinates.
+  ScratchFolder dir;
+  TMeshSurface m;
+  BuildTetrahedron(m);
+  for (size_t i = 0; i < 4; ++i) m.vertices[i].attr = 0.25f * float(i);
+  m.vertices[2].attr = std::numeric_limits<float>::quiet_NaN();
+  m.texVertices = {{0, 0}, {1, 0}, {0, 1}};
+  for (size_t h = 0; h < m.edges.size(); ++h) m.edges[h].t = int32_t(h % 3);
+  const std::string f = dir.Path("t.ply");
+  ASSERT_EQ(m.SaveToPLYFile(f, false, false, false, true, true, false, true, 10), 0);
+  const std::string text = FileBytes(f);
+  EXPECT_EQ(text.find("property uchar group"), std::string::npos);
+  EXPECT_EQ(text.find("scannerdir"), std::string::npos);
+  EXPECT_NE(text.find("end_header\n0 0 0 0\n"), std::string::npos);
+  EXPECT_NE(text.find("\n0.100000001 0 0 0.25\n0 0.100000001 0 NaN\n0 0 0.100000001 0.75\n"
+                      "3 0 2 1 6 0 0 1 0 0 1\n"),
+            std::string::npos);
+  EXPECT_EQ(text.back(), '\n');
 }
 
 TEST(PlyFile, WithoutScalingTheDefaultUnitIsAssumedAndNamed)
@@ -199,6 +235,39 @@ TEST(PlyFile, BigAndLittleEndianGiveTheSameMesh)
   EXPECT_FLOAT_EQ(big.vertices[0].x, -20);
   EXPECT_FLOAT_EQ(big.vertices[2].z, 15);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(std::memcmp(&big.vertices[i], &little.vertices[i], sizeof(TMeshVertex)), 0);
+}
+
+TEST(PlyFile, ShortOfMemoryTheFileIsWrittenInChunksOrLeftAsItWas)
+{
+  // Every allocation of a save fails in turn: the save still writes the whole file when
+  // the one buffer of it cannot be had, and any save that fails leaves the old file.
+  ScratchFolder dir;
+  TMeshSurface cube;
+  BuildDecoratedCube(cube);
+  for (bool binary : {true, false}) {
+    SCOPED_TRACE(binary);
+    const std::string f = dir.Write(binary ? "b.ply" : "a.ply", "old");
+    int32_t result = 0;
+    int savedShortOfMemory = 0;
+    RunWithEachAllocationFailing(
+        [&] { result = cube.SaveToPLYFile(f, binary, true, true, true, true, true, true, 10); },
+        [&](bool failed) {
+          EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("")),
+                                  std::filesystem::directory_iterator()),
+                    binary ? 1 : 2);
+          if (result != 0) {
+            EXPECT_TRUE(failed);
+            EXPECT_EQ(FileBytes(f), "old");
+            return;
+          }
+          savedShortOfMemory += failed;
+          TMeshSurface back;
+          ASSERT_EQ(back.LoadFromFile(f, nullptr, true).returnType, rtOK);
+          ExpectSameDecoration(cube, back);
+          std::ofstream(f, std::ios::binary | std::ios::trunc) << "old";
+        });
+    EXPECT_GT(savedShortOfMemory, 0);
+  }
 }
 
 TEST(PlyFile, DamagedFilesFailWholeAndLeaveNoMesh)

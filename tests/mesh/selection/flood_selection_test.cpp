@@ -30,19 +30,6 @@ private:
   double flat_;
 };
 
-// A strip of n unit squares along x, triangles 2i and 2i+1 in square i.
-void BuildStrip(TMeshSurface& m, int n)
-{
-  std::vector<vector3> pts;
-  std::vector<Tri> tris;
-  for (int i = 0; i <= n; ++i) pts.insert(pts.end(), {{float(i), 0, 0}, {float(i), 1, 0}});
-  for (int i = 0; i < n; ++i) {
-    tris.push_back({2 * i, 2 * i + 2, 2 * i + 3});
-    tris.push_back({2 * i, 2 * i + 3, 2 * i + 1});
-  }
-  BuildMesh(m, pts, tris);
-}
-
 int32_t InGroup(const TMeshSurface& m, uint8_t g)
 {
   return static_cast<int32_t>(std::count(m.groupingTris.begin(), m.groupingTris.end(), g));

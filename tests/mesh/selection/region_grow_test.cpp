@@ -1,11 +1,13 @@
 // Region growing that meets in valleys, the crease-aware brush and the fold angles
 // along a group border.
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "mesh/model/mesh_settings.h"
+#include "mesh/selection/flood_reach.h"
 #include "mesh/support/mesh_fixtures.h"
 
 namespace {
@@ -128,4 +130,54 @@ TEST(RegionGrow, CreaseAwareBrush)
   const T1DByteVector before = valley.groupingTris;
   valley.SelectAdjacentTrianglesBorders(35, 20, true, false, false);
   EXPECT_EQ(valley.groupingTris, before);
+}
+
+namespace {
+
+// The distinct values of n draws below k of the program-wide generator from state seed,
+// worked from its definition: state := state * 134775813 + 1, the draw (state * k) >> 32.
+std::vector<int32_t> DistinctDraws(uint32_t seed, int n, uint32_t k)
+{
+  std::vector<int32_t> values;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 134775813u + 1u;
+    const auto v = int32_t((uint64_t(seed) * k) >> 32);
+    if (std::find(values.begin(), values.end(), v) == values.end()) values.push_back(v);
+  }
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+}  // namespace
+
+TEST(RegionGrow, BrushSeedSkipsTheActiveGroupAndItsPlaceInTheDraws)
+{
+  // A patch in the middle of a chain has two border triangles, its ends. With the active
+  // group 1 the first seed takes label 2, which also uses up the second draw: the end of
+  // the lower index is seeded and lost, the other end is the clicked triangle's.
+  ActiveSelectionScope active(1);
+  TMeshSurface strip;
+  BuildStrip(strip, 20);
+  const int32_t clicked = 20;
+  const std::vector<bool> patch = FloodReach(strip, clicked, 9, false, false, false);
+  std::vector<int32_t> ends;
+  for (int32_t t = 0; t < strip.TriangleCount(); ++t) {
+    if (!patch[t]) continue;
+    for (int32_t h = 3 * t; h < 3 * t + 3; ++h) {
+      const int32_t twin = strip.edges[h].e;
+      if (twin >= 0 && !patch[twin / 3]) {
+        ends.push_back(t);
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(ends.size(), 2u);
+  MeshRandSeed = 7;
+  ASSERT_EQ(DistinctDraws(MeshRandSeed, 20, 2), (std::vector<int32_t>{0, 1}));
+  strip.SelectAdjacentTrianglesBorders(clicked, 9, true, false, false);
+  EXPECT_EQ(strip.groupingTris[clicked], 1);
+  EXPECT_EQ(strip.groupingTris[ends[0]], 0);
+  EXPECT_EQ(strip.groupingTris[ends[1]], 1);
+  for (int32_t t = 0; t < strip.TriangleCount(); ++t)
+    EXPECT_TRUE(patch[t] || strip.groupingTris[t] == 0) << t;
 }

@@ -71,6 +71,18 @@ void BuildTetrahedron(TMeshSurface& m)
             {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}});
 }
 
+void BuildStrip(TMeshSurface& m, int n)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int i = 0; i <= n; ++i) pts.insert(pts.end(), {{float(i), 0, 0}, {float(i), 1, 0}});
+  for (int i = 0; i < n; ++i) {
+    tris.push_back({2 * i, 2 * i + 2, 2 * i + 3});
+    tris.push_back({2 * i, 2 * i + 3, 2 * i + 1});
+  }
+  BuildMesh(m, pts, tris);
+}
+
 TVd3Array ReadOffSoup(const std::string& name)
 {
   std::ifstream in(MORVANE_TEST_DATA "/mesh/" + name);

@@ -24,6 +24,9 @@ void BuildHeightField(TMeshSurface& m, int32_t nx, int32_t ny, double x0, double
 void BuildCube(TMeshSurface& m);
 // The tetrahedron (0,0,0), (1,0,0), (0,1,0), (0,0,1), wound outwards.
 void BuildTetrahedron(TMeshSurface& m);
+// A flat strip of n unit squares along x, triangles 2i and 2i+1 in square i; its
+// triangles form one chain across their shared edges.
+void BuildStrip(TMeshSurface& m, int n);
 // The soup of a closed sphere of radius 1000 about centre: rings of 2 rings vertices
 // between the poles, 4 rings squared triangles wound outwards.
 TVd3Array SphereSoup(int32_t rings, const vectord3& centre);

@@ -52,6 +52,9 @@ TEST(NumberedFiles, ListedInNumberOrder)
             (std::vector<std::string>{"CT123.0001.bmp", "CT123.0002.bmp", "CT124.0001.bmp"}));
   EXPECT_EQ(List({"IM2.png", "IM10.png", "IM1.png"}, "IM[*].png"),
             (std::vector<std::string>{"IM1.png", "IM2.png", "IM10.png"}));
+  // Signed numbers, as a pattern made from Z-05.png takes them: both signs count.
+  EXPECT_EQ(List({"Z+05.png", "Z-10.png", "Z+10.png", "Z-05.png", "Z000.png"}, "Z[3].png"),
+            (std::vector<std::string>{"Z-10.png", "Z-05.png", "Z000.png", "Z+05.png", "Z+10.png"}));
   // Number parts that are no numbers sort as text.
   EXPECT_EQ(List({"Sb.png", "S2.png", "Sa.png"}, "S[1].png"),
             (std::vector<std::string>{"S2.png", "Sa.png", "Sb.png"}));

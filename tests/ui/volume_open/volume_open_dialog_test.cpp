@@ -363,6 +363,14 @@ TEST(VolumeOpenDialog, NumberedImageFilesWithUserSizes)
   pattern->setText("CT[2].png");
   QTest::mouseClick(d.Child<QPushButton>("FileListRefreshBut"), Qt::LeftButton);
   EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "SERIES (images: 1)");
+  // A pattern that names no file lists an empty series, and there is nothing to build.
+  pattern->setText("MR[3].png");
+  QTest::keyClick(pattern, Qt::Key_Return);
+  EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "SERIES (images: 0)");
+  EXPECT_EQ(d.Tree()->topLevelItem(0)->childCount(), 0);
+  d.messages.clear();
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(d.messages, QStringList{"Not enough slices for volume loading."});
 }
 
 }  // namespace
