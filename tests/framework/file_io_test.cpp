@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "framework/files/replacing_file.h"
+#include "support/allocation_failures.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -77,6 +78,31 @@ TEST(AtomicWrite, FileSizeLimitGivesAWriteErrorAndLeavesNothingBehind)
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(std::filesystem::file_size(folder.File("small.txt")), 1000u);
+}
+
+// Out of memory at any allocation of a save, the save raises and the old file stands, or
+// it succeeds with the new file in place: never a failure reported with the file replaced.
+TEST(AtomicWrite, ShortOfMemoryASaveFailsWholeOrSucceeds)
+{
+  TempFolder folder;
+  const std::string name = folder.File("data.bin");
+  WriteFileAtomically(name, "old");
+  bool raised = false;
+  const int failures = RunWithEachAllocationFailing(
+      [&] {
+        try {
+          raised = false;
+          WriteFileAtomically(name, "new");
+        } catch (const std::exception&) {
+          raised = true;
+        }
+      },
+      [&](bool) {
+        EXPECT_EQ(ReadWholeFile(name), raised ? "old" : "new");
+        EXPECT_EQ(EntryCount(folder.Path()), 1);
+        WriteFileAtomically(name, "old");
+      });
+  EXPECT_GT(failures, 0);
 }
 
 // A file written in pieces (appended, then patched where it was written) replaces its target

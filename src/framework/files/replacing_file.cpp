@@ -116,11 +116,12 @@ void TReplacingFile::Commit()
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail("Error writing file", errno);
+  // Found before the rename: once the target is replaced nothing may raise.
+  std::filesystem::path folder = std::filesystem::path(target_).parent_path();
+  if (folder.empty()) folder = ".";
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("Cannot write file", errno);
   temporary_.clear();
   // Make the rename itself durable.
-  std::filesystem::path folder = std::filesystem::path(target_).parent_path();
-  if (folder.empty()) folder = ".";
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "mesh/model/mesh_settings.h"
-#include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
+#include "support/allocation_failures.h"
 
 namespace {
 

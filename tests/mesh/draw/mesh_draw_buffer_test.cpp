@@ -9,9 +9,9 @@
 
 #include "mesh/draw/mesh_draw_fixture.h"
 #include "mesh/model/mesh_surface.h"
-#include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "render/gl_entry_points.h"
+#include "support/allocation_failures.h"
 #include "support/temp_folder.h"
 
 namespace {

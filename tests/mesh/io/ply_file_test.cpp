@@ -12,9 +12,9 @@
 
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/io/mesh_io_support.h"
-#include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "platform/bitmap.h"
+#include "support/allocation_failures.h"
 
 namespace {
 

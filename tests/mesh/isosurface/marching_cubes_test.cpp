@@ -15,9 +15,9 @@
 #include "mesh/isosurface/mc_frame.h"
 #include "mesh/isosurface/mc_tables.h"
 #include "mesh/model/mesh_settings.h"
-#include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/volume_grids.h"
+#include "support/allocation_failures.h"
 #include "support/recording_gauge.h"
 #include "support/temp_folder.h"
 

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "mesh/model/mesh_helper_array.h"
-#include "mesh/support/allocation_failures.h"
-#include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/connect_twins.h"
+#include "mesh/support/mesh_fixtures.h"
+#include "support/allocation_failures.h"
 
 namespace {
 

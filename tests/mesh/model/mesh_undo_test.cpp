@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/files/streams.h"
-#include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
+#include "support/allocation_failures.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 

@@ -5,8 +5,8 @@
 
 #include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_settings.h"
-#include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
+#include "support/allocation_failures.h"
 
 namespace {
 

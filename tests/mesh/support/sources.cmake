@@ -1,6 +1,5 @@
 # Appends this folder's files to MESH_TEST_SOURCES.
 list(APPEND MESH_TEST_SOURCES
-  support/allocation_failures.cpp
   support/mesh_fixtures.cpp
   support/query_references.cpp
   support/similarity.cpp

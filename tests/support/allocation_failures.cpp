@@ -1,4 +1,4 @@
-#include "mesh/support/allocation_failures.h"
+#include "support/allocation_failures.h"
 
 #include <atomic>
 #include <cstdlib>
