@@ -112,11 +112,12 @@ void TMainForm::CreateMenus()
   MenuFile->addAction(ActionExit);
 
   MenuView = top("MenuView", QStringLiteral("&View"));
-  fill(MenuView,
+  fill(AddMenu(MenuView, "MenuShowPrintArea", QStringLiteral("Show Print Area")),
        {ActionId::ActionShowPageTracing, ActionId::ActionShowPageText, ActionId::ActionShowPageExt,
-        ActionId::ActionToggleGrid, ActionId::ActionRulerView, ActionId::ActionFitAll,
-        ActionId::ActionViewBestFit, ActionId::ActionViewAreaHandles, ActionId::ActionSnakeIcons,
-        Sep, ActionId::ActionShow3DPrinter});
+        ActionId::ActionShow3DPrinter});
+  fill(MenuView,
+       {ActionId::ActionToggleGrid, ActionId::ActionRulerView, ActionId::ActionFitAll,
+        ActionId::ActionViewBestFit, ActionId::ActionViewAreaHandles, ActionId::ActionSnakeIcons});
   fill(AddMenu(MenuView, "MenuAxes", QStringLiteral("Axes")),
        {ActionId::Action3DAxesStyleTri, ActionId::Action3DAxesStyleCross,
         ActionId::Action3DaxesIntegrated, Sep, ActionId::ActionAxisPlaneX,

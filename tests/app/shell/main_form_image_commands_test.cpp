@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/tools_2d.h"
 #include "app/panels/image_page.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/console_rows.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/open_patients.h"
@@ -118,6 +120,64 @@ TEST_F(MainFormImageCommands, SmoothingCommandsTurnTheSelectedImageGreyWithOneUn
     Form().Action(ActionId::ActionImageUndoRedo)->trigger();
     EXPECT_EQ(image.RI_bitmap, colour);
   }
+}
+
+// The contrast commands of the Image menu on the levels 124 (red 200, green 100, blue 50,
+// alpha 0x80), 10, 20, 30 / 40, 50, 60, 200, worked by hand. Equalising maps the k-th of the
+// eight levels to round(32 k) - 1. Auto levels stretch lo..hi to 0..255, lo and hi the first
+// levels from either end past round(8 * cut-off / 100) pixels: 10..200 at 5 %, 30..60 at 25 %
+// ((g - 30) * 8.5). "CLAHE clip" 0 flattens the histogram to round(8 / 256) = 0 per level, so
+// levels below 126 go to 0 and the rest to 255. With "Adaptive Size" 100 one tile covers the
+// image and the adaptive commands give their global results.
+TEST_F(MainFormImageCommands, ContrastCommandsFollowTheirSettings)
+{
+  TRawImage& image = SelectedImage();
+  Bitmap levels(4, 2, 0);
+  const uint32_t pixels[] = {0x80C86432u, 0xFF0A0A0Au, 0xFF141414u, 0xFF1E1E1Eu,
+                             0xFF282828u, 0xFF323232u, 0xFF3C3C3Cu, 0xFFC8C8C8u};
+  for (int i = 0; i < 8; ++i) levels.SetPixel(i % 4, i / 4, pixels[i]);
+  using Levels = std::array<int, 8>;
+  const Levels equalised{223, 31, 63, 95, 127, 159, 191, 255};
+  const Levels stretched{153, 0, 13, 27, 40, 54, 67, 255};
+  const Levels cut{255, 0, 0, 0, 85, 170, 255, 255};
+  const struct {
+    ActionId action;
+    int32_t adaptiveSize, levelsCutoff;
+    double claheClip;
+    Levels expected;
+  } cases[] = {
+      {ActionId::ActionImageAutoImprove, 10, 5, 2, equalised},
+      {ActionId::ActionImageAdaptHist, 100, 5, 0, equalised},
+      {ActionId::ActionCLAHE, 100, 5, 100, equalised},
+      {ActionId::ActionCLAHE, 100, 5, 0, {0, 0, 0, 0, 0, 0, 0, 255}},
+      {ActionId::ActionImageAutoLevels, 10, 5, 2, stretched},
+      {ActionId::ActionImageAutoLevels, 10, 25, 2, cut},
+      {ActionId::ActionImageAdaptLevels, 100, 25, 2, cut},
+  };
+  const TGeneralSettings saved = GeneralSettings;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Form().Action(c.action)->text().toStdString() + " " +
+                 std::to_string(c.levelsCutoff) + " " + std::to_string(c.claheClip));
+    GeneralSettings.adaptiveSize = c.adaptiveSize;
+    GeneralSettings.levelsCutoff = c.levelsCutoff;
+    GeneralSettings.claheClip = c.claheClip;
+    image.RI_bitmap = levels;
+    image.PrepareTexture();
+    image.Dirty = false;
+    Form().UpdateActionsAndMenus();
+    ASSERT_TRUE(Form().Action(c.action)->isEnabled());
+    Form().Action(c.action)->trigger();
+    for (int i = 0; i < 8; ++i) {
+      const uint32_t p = image.RI_bitmap.Pixel(i % 4, i / 4);
+      const uint32_t level = uint32_t(c.expected[size_t(i)]);
+      EXPECT_EQ(p, (pixels[i] & 0xFF000000u) | level << 16 | level << 8 | level) << i;
+    }
+    EXPECT_TRUE(image.Dirty);
+    ASSERT_TRUE(Form().Action(ActionId::ActionImageUndoRedo)->isEnabled());
+    Form().Action(ActionId::ActionImageUndoRedo)->trigger();
+    EXPECT_EQ(image.RI_bitmap, levels);
+  }
+  GeneralSettings = saved;
 }
 
 // "Convert to Polar Coordinates" of the Image menu: the 4 x 2 picture becomes 360 rows (one

@@ -34,6 +34,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "render/opengl_camera.h"
+#include "render/primitives/draw_settings.h"
 #include "stats/widgets/viewer/select_one_dlg.h"
 #include "support/drop_down_width.h"
 #include "support/menu_entry.h"
@@ -287,6 +288,33 @@ TEST_F(MainWindowTest, OutlineAxisPlaneAndPivotActionsChangeWhatTheyName)
   const vector3& target = Form().View3D().Camera().cameraPos.pos;
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(PivotPoint[i], double(target[i])) << i;
   ResetTracingState();
+}
+
+// View > "Show Print Area" holds the three 2D page areas and the 3D printer box; the box's
+// entry switches its drawing and its check mark.
+TEST_F(MainWindowTest, ShowPrintAreaHoldsThePageAreasAndThe3DPrinterBox)
+{
+  auto* view = Form().findChild<QMenu*>(QStringLiteral("MenuView"));
+  ASSERT_NE(view, nullptr);
+  auto* areas = view->findChild<QMenu*>(QStringLiteral("MenuShowPrintArea"));
+  ASSERT_NE(areas, nullptr);
+  EXPECT_TRUE(view->actions().contains(areas->menuAction()));
+  EXPECT_EQ(areas->title(), QStringLiteral("Show Print Area"));
+  QStringList captions;
+  for (const QAction* item : areas->actions()) captions << item->text();
+  EXPECT_EQ(captions, QStringList({"Tracing Area 2D", "Text Tracing Area 2D",
+                                   "Extended Tracing Area 2D", "3D Printer Box"}));
+
+  QAction* box = MenuEntry(*areas, QStringLiteral("3D Printer Box"));
+  ASSERT_NE(box, nullptr);
+  const bool drawn = PrinterBoxSettings.drawPrinterBox;
+  EXPECT_EQ(box->isChecked(), drawn);
+  box->trigger();
+  EXPECT_EQ(PrinterBoxSettings.drawPrinterBox, !drawn);
+  EXPECT_EQ(box->isChecked(), !drawn);
+  box->trigger();
+  EXPECT_EQ(PrinterBoxSettings.drawPrinterBox, drawn);
+  EXPECT_EQ(box->isChecked(), drawn);
 }
 
 // The pivot commands follow the pivot switches in the Object menu's "Transform..."; each
