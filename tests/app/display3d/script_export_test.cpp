@@ -64,14 +64,16 @@ TEST_F(ScriptExport, ASlicesNewPixelSizeRedrawsTheView)
 {
   AddBoxMesh();
   Show3DPage();
-  ASSERT_EQ(Run("begin s := activepatient.createslice; writeln(s.attach(activepatient.objects[0], true)) end."),
+  ASSERT_EQ(Run("begin s := activepatient.createslice; writeln(s.attach(activepatient.objects[0], "
+                "true)) end."),
             "TRUE\n");
   QApplication::processEvents();
   const int32_t before = View().PresentCount();
   ASSERT_EQ(Run("begin writeln(activepatient.objects[1].pixelsize) end."), "(0.25, 0.25, 0.25)\n");
   QApplication::processEvents();
   EXPECT_EQ(View().PresentCount(), before) << "reading draws nothing";
-  ASSERT_EQ(Run("begin s := activepatient.objects[1]; s.pixelsize := vector3(0.5, 0.25, 2) end."), "");
+  ASSERT_EQ(Run("begin s := activepatient.objects[1]; s.pixelsize := vector3(0.5, 0.25, 2) end."),
+            "");
   EXPECT_GT(View().PresentCount(), before);
 }
 

@@ -563,9 +563,13 @@ TEST_F(ScriptWindowTest, TheWindowOpensOverTheMainWindowAndLaterKeepsItsPlace)
   const QRect screen = Window().screen()->availableGeometry();
   const auto within = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
   EXPECT_NEAR(editor.left(),
-              within(main.center().x() - editor.width() / 2, screen.left(), screen.right() + 1 - editor.width()), 2);
+              within(main.center().x() - editor.width() / 2, screen.left(),
+                     screen.right() + 1 - editor.width()),
+              2);
   EXPECT_NEAR(editor.top(),
-              within(main.center().y() - editor.height() / 2, screen.top(), screen.bottom() + 1 - editor.height()), 2);
+              within(main.center().y() - editor.height() / 2, screen.top(),
+                     screen.bottom() + 1 - editor.height()),
+              2);
 
   Window().move(screen.topLeft() + QPoint(30, 40));
   const QPoint placed = Window().pos();

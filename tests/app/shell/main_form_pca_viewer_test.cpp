@@ -449,7 +449,8 @@ TEST_F(MainFormPCAViewerTest, BothSidesMarkedAndTheDrawingsLaidOnThePositiveShap
     v.ActionShapeOptions->trigger();
     TPCAShapeOptForm& o = *v.ShapeOptForm;
     viewShown = v.options.pcaDrawingView;
-    for (int i = 0; i < o.DrawingListCB->count(); ++i) views.push_back(o.DrawingListCB->itemText(i));
+    for (int i = 0; i < o.DrawingListCB->count(); ++i)
+      views.push_back(o.DrawingListCB->itemText(i));
     for (QCheckBox* box : {o.AxesCB, o.LinesCB, o.NegExtremesCB}) box->click();
     o.MarkerSizeTB->setValue(100);
     ASSERT_TRUE(v.options.pcaShowNegative && v.options.pcaShowPositive && !v.options.pcaShowLines);
