@@ -491,7 +491,8 @@ TEST_F(MainFormPCAViewerTest, BothSidesMarkedAndTheDrawingsLaidOnThePositiveShap
 
 TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)
 {
-  // The template file holds no model data for the shape; it still lists the shape.
+  // The template file holds no model data for the shape; it still lists the shape. A
+  // double click on the template chooses it, as OK does.
   bool shown = false, chosen = false;
   AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
                [&](QWidget* dialog) {
@@ -500,8 +501,12 @@ TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)
                    ASSERT_EQ(select->ListBox1->count(), 1);
                    EXPECT_EQ(select->ListBox1->item(0)->text(), "Ceph Exchange - [exchange.qxrx]");
                    chosen = true;
-                   QMetaObject::invokeMethod(select->OKBut, &QAbstractButton::click,
-                                             Qt::QueuedConnection);
+                   QMetaObject::invokeMethod(select, [select] {
+                     QListWidget& list = *select->ListBox1;
+                     const QPoint at = list.visualItemRect(list.item(0)).center();
+                     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+                     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+                   }, Qt::QueuedConnection);
                  } else if (auto* viewer = qobject_cast<TPCAViewForm*>(dialog)) {
                    shown = true;
                    EXPECT_EQ(viewer->PCACombo->currentText(), "Triangle");
