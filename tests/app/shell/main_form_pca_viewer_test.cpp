@@ -501,12 +501,15 @@ TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)
                    ASSERT_EQ(select->ListBox1->count(), 1);
                    EXPECT_EQ(select->ListBox1->item(0)->text(), "Ceph Exchange - [exchange.qxrx]");
                    chosen = true;
-                   QMetaObject::invokeMethod(select, [select] {
-                     QListWidget& list = *select->ListBox1;
-                     const QPoint at = list.visualItemRect(list.item(0)).center();
-                     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
-                     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
-                   }, Qt::QueuedConnection);
+                   QMetaObject::invokeMethod(
+                       select,
+                       [select] {
+                         QListWidget& list = *select->ListBox1;
+                         const QPoint at = list.visualItemRect(list.item(0)).center();
+                         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+                         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+                       },
+                       Qt::QueuedConnection);
                  } else if (auto* viewer = qobject_cast<TPCAViewForm*>(dialog)) {
                    shown = true;
                    EXPECT_EQ(viewer->PCACombo->currentText(), "Triangle");
