@@ -571,6 +571,8 @@ TEST_F(ScriptWindowTest, TheWindowOpensOverTheMainWindowAndLaterKeepsItsPlace)
                      screen.bottom() + 1 - editor.height()),
               2);
 
+  // Made small enough to stand wholly on the screen where it is put.
+  Window().resize(400, 300);
   Window().move(screen.topLeft() + QPoint(30, 40));
   const QPoint placed = Window().pos();
   Window().close();
