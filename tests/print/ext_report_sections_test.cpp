@@ -502,6 +502,71 @@ TEST_F(ExtReportSectionsTest, VariableGraphBreaksAtLabelsAndClampsTheBars)
   for (const QRect& r : rects_) EXPECT_GE(r.top(), kTop + 84);
 }
 
+// The variable graph's value texts and row colours with one dataset (S = 3, mean at 1640,
+// 183 pixels a standard deviation from x 1000): at the mean the value stands left of the
+// mean line; one deviation above, beyond the bar's end (1823); clamped at -3.5 deviations
+// the bar ends at the scale's left edge (1640 - round(640.5) = 1000, halves to even), where
+// no room is left, so the value starts there, inside the bar. Alternating rows take the
+// colours 0/1, then 2/3, then 0/1 again.
+TEST_F(ExtReportSectionsTest, VariableGraphPlacesTheValuesAndAlternatesTheRows)
+{
+  layout_.sectionHeadings[3].clear();
+  layout_.variablesStDev = 3;
+  layout_.variablesShowValue = true;
+  layout_.variablesAlter = true;
+  layout_.variablesGrid = 0;
+  layout_.variablesBackColors = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
+  data_ = TExtAnalData(7, std::vector<std::string>(3));
+  data_[0] = {"A", "B", "C"};
+  data_[1] = {"80", "82", "70"};
+  data_[2] = {"80.0", "82.0", "70.0"};
+  data_[3] = {"80", "80", "80"};
+  data_[4] = {"2", "2", "2"};
+  data_[6] = {"Angle", "Angle", "Angle"};
+  TXRay* only = Add(first_, "Start", 10);
+  Draw({only, nullptr, nullptr, nullptr}, 4);
+  ASSERT_EQ(polygons_.size(), 3u);
+  EXPECT_EQ(polygons_[2][1].x(), 1000);
+  const auto* atMean = Find(QStringLiteral("80.0"));
+  const auto* above = Find(QStringLiteral("82.0"));
+  const auto* below = Find(QStringLiteral("70.0"));
+  ASSERT_TRUE(atMean && above && below);
+  EXPECT_LT(atMean->at.x(), 1640);
+  EXPECT_GT(atMean->at.x(), 1640 - 200);
+  EXPECT_GT(above->at.x(), 1823);
+  EXPECT_GT(below->at.x(), 1000);
+  EXPECT_LT(below->at.x(), 1000 + 200);
+  std::vector<QColor> names, areas;
+  for (size_t k = 0; k < rects_.size(); ++k) {
+    if (rects_[k].left() == kLeft) names.push_back(fills_[k]);
+    if (rects_[k].left() == 1000 && rects_[k].right() >= kRight - 1) areas.push_back(fills_[k]);
+  }
+  EXPECT_EQ(names, (std::vector<QColor>{Qt::red, Qt::blue, Qt::red}));
+  EXPECT_EQ(areas, (std::vector<QColor>{Qt::green, Qt::yellow, Qt::green}));
+}
+
+// An empty table draws nothing, not even the heading; a table without measurements draws
+// the heading and moves the current line down by two font heights (2 x 42 pixels).
+TEST_F(ExtReportSectionsTest, GraphsOfAnEmptyTableAndOfNoMeasurements)
+{
+  layout_.sectionHeadings[3] = "Deviations";
+  layout_.sectionHeadings[4] = "Deviations";
+  TXRay* only = Add(first_, "Start", 10);
+  for (int32_t code : {4, 5}) {
+    SCOPED_TRACE(code);
+    data_.clear();
+    EXPECT_EQ(Draw({only, nullptr, nullptr, nullptr}, code), 0);
+    EXPECT_TRUE(texts_.empty());
+    data_ = TExtAnalData(7, std::vector<std::string>());
+    const double withHeading = Draw({only, nullptr, nullptr, nullptr}, code);
+    ASSERT_NE(Find(QStringLiteral("Deviations")), nullptr);
+    layout_.sectionHeadings[size_t(code - 1)].clear();
+    EXPECT_EQ(Draw({only, nullptr, nullptr, nullptr}, code) * kLine, 84);
+    EXPECT_GT(withHeading * kLine, 84);
+    layout_.sectionHeadings[size_t(code - 1)] = "Deviations";
+  }
+}
+
 // The dataset graph of two datasets, worked by hand: groups of 640 from x 1000, means at
 // 1320 and 1960, 91 pixels per standard deviation (S = 3), rows of a 59-pixel bar with 30
 // above and below (10 mm); a label row breaks the graph, and the box grid closes the block

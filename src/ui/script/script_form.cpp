@@ -428,6 +428,12 @@ bool TScriptForm::eventFilter(QObject* watched, QEvent* event)
 
 void TScriptForm::showEvent(QShowEvent* event)
 {
+  // The first showing opens over the middle of the main window; later ones keep the
+  // place the user gave it.
+  if (!placed_) {
+    placed_ = true;
+    CenterInOwner();
+  }
   TBaseForm::showEvent(event);
   ActiveCombo().setFocus();
 }

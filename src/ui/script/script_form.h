@@ -119,6 +119,7 @@ private:
   bool showSpaces_ = false;
   std::vector<TScriptPage> pages_;
   TStepInterpreter* activeInterpreter_ = nullptr;  // of the run or step under way
+  bool placed_ = false;  // centred on the main window at the first showing
   bool quietStop_ = false;
   std::function<void()> afterRun_;
   std::unique_ptr<TScriptContext> stepContext_;

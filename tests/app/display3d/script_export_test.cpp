@@ -58,4 +58,23 @@ TEST_F(ScriptExport, TheThreeDimensionalPictureHasTheAskedSizeOrTheViewsOwn)
   EXPECT_EQ(QImage(QString::fromStdString(tall)).size(), QSize(PaintBox()->width(), 48));
 }
 
+// A slice's new pixel size is shown at once: the 3D view draws again when a script sets
+// it, and not for a script that only reads the slice.
+TEST_F(ScriptExport, ASlicesNewPixelSizeRedrawsTheView)
+{
+  AddBoxMesh();
+  Show3DPage();
+  ASSERT_EQ(Run("begin s := activepatient.createslice; writeln(s.attach(activepatient.objects[0], "
+                "true)) end."),
+            "TRUE\n");
+  QApplication::processEvents();
+  const int32_t before = View().PresentCount();
+  ASSERT_EQ(Run("begin writeln(activepatient.objects[1].pixelsize) end."), "(0.25, 0.25, 0.25)\n");
+  QApplication::processEvents();
+  EXPECT_EQ(View().PresentCount(), before) << "reading draws nothing";
+  ASSERT_EQ(Run("begin s := activepatient.objects[1]; s.pixelsize := vector3(0.5, 0.25, 2) end."),
+            "");
+  EXPECT_GT(View().PresentCount(), before);
+}
+
 }  // namespace

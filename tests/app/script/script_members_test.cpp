@@ -15,8 +15,10 @@
 #include <map>
 
 #include "app/display2d/display_2d.h"
+#include "app/script/script_run.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/console_rows.h"
+#include "app/shell/main_window_fixture.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
 #include "document/patient/movie_frames.h"
@@ -28,20 +30,19 @@
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
+#include "image/processing/colour_maps.h"
+#include "image/record/raw_image.h"
+#include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
-#include "app/shell/main_window_fixture.h"
-#include "app/script/script_run.h"
+#include "mesh/pointcloud/point_cloud.h"
+#include "support/exchange_template.h"
 #include "ui/export/timeline_form.h"
 #include "ui/script/script_form.h"
 #include "ui/script/syntax_combo.h"
 #include "ui/script/syntax_edit.h"
-#include "image/processing/colour_maps.h"
-#include "image/record/raw_image.h"
-#include "math/geometry/matrix_ops.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
-#include "support/exchange_template.h"
 
 namespace {
 
@@ -333,6 +334,41 @@ TEST_F(ScriptMembersTest, ImagesTakeColourMapsByNumberTextOrFile)
             (uint32_t{map4[255].rgbtRed} << 16) | (uint32_t{map4[255].rgbtGreen} << 8) | map4[255].rgbtBlue);
   EXPECT_EQ(image(4).Pixel(1, 0) & 0xFFFFFFu,
             (uint32_t{map0[255].rgbtRed} << 16) | (uint32_t{map0[255].rgbtGreen} << 8) | map0[255].rgbtBlue);
+}
+
+// "invert" and "threshold" on images: the level is rounded halves to even, so 100.5 is 100
+// and grey 101, above it, turns black while grey 100 turns white. A new slice's axes are
+// the unit axes; a point cloud has the common members only.
+TEST_F(ScriptMembersTest, ImagesInvertAndThresholdSlicesGiveTheirAxesCloudsTheCommonMembers)
+{
+  ASSERT_EQ(Run("begin p := app.createpatient('1', 'Case', '2000-01-02', true) end.").error, "");
+  for (const auto& [left, right] :
+       {std::pair{0xFF000000u, 0xFFFFFFFFu}, std::pair{0xFF646464u, 0xFF656565u}}) {
+    auto* image = static_cast<TRawImage*>(Patient().AddChild(&NewRecord<TRawImage>));
+    image->RI_bitmap = Bitmap(2, 1);
+    image->RI_bitmap.SetPixel(0, 0, left);
+    image->RI_bitmap.SetPixel(1, 0, right);
+    image->theMatrix = MatrixIdentity4x4D();
+    image->PrepareTexture();
+  }
+  Patient().AddChild(&NewRecord<TPointCloud>)->name = "cloud";
+  const TRun run =
+      Run("begin o := patients[0].objects;\n"
+          "writeln(o[0].invert, o[1].threshold(100.5), ' ', o[2].name);\n"
+          "s := patients[0].createslice; writeln(s.normalx, s.normaly, s.normalz, s.normal)\nend.");
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.output, "TRUETRUE cloud\n(1, 0, 0)(0, 1, 0)(0, 0, 1)(0, 0, 1)\n");
+  const auto pixel = [this](size_t k, int x) {
+    return dynamic_cast<TRawImage&>(Record(k)).RI_bitmap.Pixel(x, 0);
+  };
+  EXPECT_EQ(pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(pixel(0, 1), 0xFF000000u);
+  EXPECT_EQ(pixel(1, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(pixel(1, 1), 0xFF000000u);
+  for (const char* wrong :
+       {"patients[0].objects[0].invert(1)", "patients[0].objects[0].threshold('a')",
+        "patients[0].objects[2].render", "patients[0].objects[2].invert"})
+    EXPECT_NE(Run(std::string("begin x := ") + wrong + " end.").error, "") << wrong;
 }
 
 TEST_F(ScriptMembersTest, VolumesSwitchRenderingAndModeAndClipTheirWindow)

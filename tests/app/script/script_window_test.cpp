@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -550,6 +552,36 @@ QMenu* OpenBarMenu(TScriptForm& window, const QString& title)
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
   QApplication::processEvents();
   return entry->menu();
+}
+
+// The Code Editor opens over the middle of the main window (kept on the screen); shown
+// again after the user moved it, it stays where it was put.
+TEST_F(ScriptWindowTest, TheWindowOpensOverTheMainWindowAndLaterKeepsItsPlace)
+{
+  const QRect main = Form().frameGeometry();
+  const QRect editor = Window().frameGeometry();
+  const QRect screen = Window().screen()->availableGeometry();
+  const auto within = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
+  EXPECT_NEAR(editor.left(),
+              within(main.center().x() - editor.width() / 2, screen.left(),
+                     screen.right() + 1 - editor.width()),
+              2);
+  EXPECT_NEAR(editor.top(),
+              within(main.center().y() - editor.height() / 2, screen.top(),
+                     screen.bottom() + 1 - editor.height()),
+              2);
+
+  // Made small enough to stand wholly on the screen where it is put.
+  Window().resize(400, 300);
+  Window().move(screen.topLeft() + QPoint(30, 40));
+  const QPoint placed = Window().pos();
+  Window().close();
+  QApplication::processEvents();
+  ASSERT_FALSE(Window().isVisible());
+  Form().Action(ActionNamed("ActionShowScripter"))->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(Window().isVisible());
+  EXPECT_EQ(Window().pos(), placed);
 }
 
 TEST_F(ScriptWindowTest, ShowHelpTogglesTheHelpTreeAndLanguageReferenceOpensItsTopic)

@@ -432,9 +432,67 @@ TEST_F(MainFormPCAViewerTest, TheTwoDLabelsUseTheDisplayFont)
   EXPECT_GT(inked[1], 2 * inked[0]);
 }
 
+// PC 1 at +2 SD with both sides on: a red marker where the first landmark stands on the
+// negative side (x -0.4), a blue one on the positive side (x 0.4); the second landmark does
+// not move, and its blue marker covers the red one. The template's drawing "S-N line" lies
+// on the positive shape only when Shape Options' view list says "<all>"; a view name the
+// template lacks is "<none>" when the dialog opens, and the list offers just those two.
+TEST_F(MainFormPCAViewerTest, BothSidesMarkedAndTheDrawingsLaidOnThePositiveShape)
+{
+  OpenCurrentDataset();
+  std::vector<QImage> pictures;
+  std::vector<QString> views;
+  std::string viewShown;
+  double zoom2D = 0;
+  RunViewer({[&](TPCAViewForm& v) {
+    v.options.pcaDrawingView = "Lateral";
+    v.ActionShapeOptions->trigger();
+    TPCAShapeOptForm& o = *v.ShapeOptForm;
+    viewShown = v.options.pcaDrawingView;
+    for (int i = 0; i < o.DrawingListCB->count(); ++i)
+      views.push_back(o.DrawingListCB->itemText(i));
+    for (QCheckBox* box : {o.AxesCB, o.LinesCB, o.NegExtremesCB}) box->click();
+    o.MarkerSizeTB->setValue(100);
+    ASSERT_TRUE(v.options.pcaShowNegative && v.options.pcaShowPositive && !v.options.pcaShowLines);
+    v.TrackBarPC->setValue(20);
+    v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+    v.DrawDisplay();
+    zoom2D = v.pcaZoom2D;
+    pictures.push_back(v.pcaBitmap2D.copy());
+    o.DrawingListCB->setCurrentIndex(1);
+    EXPECT_EQ(v.options.pcaDrawingView, "<all>");
+    pictures.push_back(v.pcaBitmap2D.copy());
+    o.close();
+  }});
+  EXPECT_EQ(viewShown, "<none>");
+  EXPECT_EQ(views, (std::vector<QString>{"<none>", "<all>"}));
+  ASSERT_EQ(pictures.size(), 2u);
+  for (const QImage& picture : pictures) {
+    ASSERT_FALSE(picture.isNull());
+    const double k = std::min(picture.width(), picture.height()) / 2000.0;
+    const auto at = [&](double x, double y) {
+      return picture.pixelColor(int(std::lround(picture.width() / 2 + x * zoom2D * k)),
+                                int(std::lround(picture.height() / 2 + y * zoom2D * k)));
+    };
+    EXPECT_EQ(at(-0.4, -0.5), QColor(255, 0, 0));
+    EXPECT_EQ(at(0.4, -0.5), QColor(0, 0, 255));
+    EXPECT_EQ(at(0.5, 0.25), QColor(0, 0, 255));
+    EXPECT_EQ(at(0, -0.5), QColor(Qt::white)) << "no marker at the consensus";
+  }
+  // Half-way between the first two landmarks of the positive shape, off both markers.
+  const auto middle = [&](const QImage& picture) {
+    const double k = std::min(picture.width(), picture.height()) / 2000.0;
+    return picture.pixelColor(int(std::lround(picture.width() / 2 + 0.45 * zoom2D * k)),
+                              int(std::lround(picture.height() / 2 - 0.125 * zoom2D * k)));
+  };
+  EXPECT_EQ(middle(pictures[0]), QColor(Qt::white));
+  EXPECT_NE(middle(pictures[1]), QColor(Qt::white));
+}
+
 TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)
 {
-  // The template file holds no model data for the shape; it still lists the shape.
+  // The template file holds no model data for the shape; it still lists the shape. A
+  // double click on the template chooses it, as OK does.
   bool shown = false, chosen = false;
   AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
                [&](QWidget* dialog) {
@@ -443,8 +501,15 @@ TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)
                    ASSERT_EQ(select->ListBox1->count(), 1);
                    EXPECT_EQ(select->ListBox1->item(0)->text(), "Ceph Exchange - [exchange.qxrx]");
                    chosen = true;
-                   QMetaObject::invokeMethod(select->OKBut, &QAbstractButton::click,
-                                             Qt::QueuedConnection);
+                   QMetaObject::invokeMethod(
+                       select,
+                       [select] {
+                         QListWidget& list = *select->ListBox1;
+                         const QPoint at = list.visualItemRect(list.item(0)).center();
+                         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+                         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+                       },
+                       Qt::QueuedConnection);
                  } else if (auto* viewer = qobject_cast<TPCAViewForm*>(dialog)) {
                    shown = true;
                    EXPECT_EQ(viewer->PCACombo->currentText(), "Triangle");

@@ -227,8 +227,9 @@ void TPCAViewForm::DrawExtremeLabels(QPainter& aCanvas, int32_t thePC)
   const double S = CanvasUnitScale;
   for (size_t i = 0; i < anchors.size(); ++i) {
     const std::string name = m->points[i] ? m->points[i]->name : std::string();
-    g.TextOut(font, float(std::round(anchors[i][0] + 15) * S), float(std::round(anchors[i][1] + 15) * S),
-              std::to_string(i + 1) + ": " + name);
+    // 15 drawing units right of and below the anchor, rounded halves to even.
+    g.TextOut(font, float(std::nearbyint(anchors[i][0] + 15) * S),
+              float(std::nearbyint(anchors[i][1] + 15) * S), std::to_string(i + 1) + ": " + name);
   }
 }
 
