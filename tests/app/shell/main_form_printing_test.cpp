@@ -34,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -213,9 +214,9 @@ protected:
     auto* main = static_cast<TXRAnalysis*>(type_->FindElement("Main", xrAnalysis));
     main->points.resize(count);
   }
-  // The text analysis printed from the Print dialog after its options dialog put the
-  // tracing box (size typed in centimetres) at a position of its list, over the text or not.
-  void PrintTextWithBox(int position, bool overlap, const QString& width, const QString& height)
+  // The text analysis alone printed from the Print dialog, after `setUp` has filled its
+  // options dialog (opened by "Page Setup..." of the same Print dialog).
+  void PrintTextAfterSetup(const std::function<void(TPageSetupDlg&)>& setUp)
   {
     int printDialogShown = 0;
     AnswerModals([this] { Form().Action(ActionId::ActionPrint)->trigger(); },
@@ -232,18 +233,26 @@ protected:
                      print->findChild<QToolButton*>("ToolButton_3D")->setChecked(false);
                      QMetaObject::invokeMethod(print->OKBut, "click", Qt::QueuedConnection);
                    } else if (auto* text = qobject_cast<TPageSetupDlg*>(dialog)) {
-                     text->ShowTracingCB->setChecked(true);
-                     text->TracingCB->setCurrentIndex(position);
-                     text->OverlapCB->setChecked(overlap);
-                     for (auto [edit, value] : {std::pair{text->TrWidthEd, width}, {text->TrHeightEd, height}}) {
-                       edit->setText(value);
-                       Q_EMIT edit->editingFinished();
-                     }
+                     setUp(*text);
                      QMetaObject::invokeMethod(text->findChild<QPushButton*>("OKBtn"), "click",
                                                Qt::QueuedConnection);
                    }
                  });
     EXPECT_EQ(printDialogShown, 2);
+  }
+  // The text analysis printed after its options dialog put the tracing box (size typed in
+  // centimetres) at a position of its list, over the text or not.
+  void PrintTextWithBox(int position, bool overlap, const QString& width, const QString& height)
+  {
+    PrintTextAfterSetup([&](TPageSetupDlg& text) {
+      text.ShowTracingCB->setChecked(true);
+      text.TracingCB->setCurrentIndex(position);
+      text.OverlapCB->setChecked(overlap);
+      for (auto [edit, value] : {std::pair{text.TrWidthEd, width}, {text.TrHeightEd, height}}) {
+        edit->setText(value);
+        Q_EMIT edit->editingFinished();
+      }
+    });
   }
 
   std::unique_ptr<TXRayType> type_;
@@ -559,32 +568,13 @@ TEST_F(MainFormPrintingTest, TheTextOptionsChooseTheAnalysesAndTheStyleOfTheLine
   PrintSettings.tracingShow = false;
   PrintSettings.textFormat = 7;
 
-  int printDialogShown = 0;
-  AnswerModals(
-      [this] { Form().Action(ActionId::ActionPrint)->trigger(); },
-      [&](QWidget* dialog) {
-        if (auto* print = qobject_cast<TQXPrintDialog*>(dialog)) {
-          if (++printDialogShown == 1) {
-            QMetaObject::invokeMethod(print->findChild<QPushButton*>("PageSetupBut"), "click",
-                                      Qt::QueuedConnection);
-            return;
-          }
-          print->findChild<QToolButton*>("ToolButton_2D")->setChecked(false);
-          print->findChild<QToolButton*>("ToolButton_Txt")->setChecked(true);
-          print->findChild<QToolButton*>("ToolButton_Ext")->setChecked(false);
-          print->findChild<QToolButton*>("ToolButton_3D")->setChecked(false);
-          QMetaObject::invokeMethod(print->OKBut, "click", Qt::QueuedConnection);
-        } else if (auto* text = qobject_cast<TPageSetupDlg*>(dialog)) {
-          EXPECT_TRUE(text->PrintNormalValuesCB->isChecked() && text->PrintGraphCB->isChecked());
-          text->AllAnalysesRB->setChecked(true);
-          text->UseDefaultStyleCB->setChecked(true);
-          text->PrintNormalValuesCB->setChecked(false);
-          text->PrintGraphCB->setChecked(false);
-          QMetaObject::invokeMethod(text->findChild<QPushButton*>("OKBtn"), "click",
-                                    Qt::QueuedConnection);
-        }
-      });
-  EXPECT_EQ(printDialogShown, 2);
+  PrintTextAfterSetup([](TPageSetupDlg& text) {
+    EXPECT_TRUE(text.PrintNormalValuesCB->isChecked() && text.PrintGraphCB->isChecked());
+    text.AllAnalysesRB->setChecked(true);
+    text.UseDefaultStyleCB->setChecked(true);
+    text.PrintNormalValuesCB->setChecked(false);
+    text.PrintGraphCB->setChecked(false);
+  });
   EXPECT_EQ(PrintSettings.textFormat, 0);
   EXPECT_TRUE(PrintSettings.allAnalyses);
   EXPECT_TRUE(PrintSettings.useDefaultStyle);
