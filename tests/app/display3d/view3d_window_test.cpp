@@ -1073,6 +1073,16 @@ TEST_F(View3DWindow, TheViewsSwitchesChangeThePicture)
   EXPECT_NEAR(Zoom3D, zoom * 0.85, 1e-3);
   Form().Action(ActionId::ActionZoomOut)->trigger();
   EXPECT_NEAR(Zoom3D, zoom * 0.85 * 1.15, 1e-3);
+  // At the lower limit "Zoom In" changes neither the zoom nor its text.
+  auto* zoomText = Form().findChild<QLabel*>("Zoom3DPanel");
+  ASSERT_NE(zoomText, nullptr);
+  View().ZoomIn3DMode(-1.0);
+  ASSERT_EQ(Zoom3D, 1.0);
+  const QString atLimit = zoomText->text();
+  Form().Action(ActionId::ActionZoomIn)->trigger();
+  EXPECT_EQ(Zoom3D, 1.0);
+  EXPECT_EQ(zoomText->text(), atLimit);
+  Zoom3D = zoom;
 
   Form().Action(ActionId::ActionLightDirTop)->trigger();
   EXPECT_EQ(LightSettings.lightHorizontalAngle, 180.0f);
