@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display2d/tools/program_cursors.h"
+#include "app/display2d/tools/tool_selection.h"
 #include "app/display3d/paint_box.h"
 #include "app/display3d/ruler_intersections.h"
 #include "app/display3d/view3d.h"
@@ -84,7 +86,7 @@ bool TView3D::EyeRayHit(int32_t x, int32_t y, vectord3& hit)
 
 void TView3D::Ruler3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
 {
-  paintBox_->setCursor(Qt::CrossCursor);
+  paintBox_->setCursor(ProgramCursor(crRuler));
   const int32_t end = keys.testFlag(Qt::ControlModifier) ? 1 : 0;
   vectord3 hit{};
   if (EyeRayHit(x, y, hit)) {

@@ -17,6 +17,7 @@
 
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/program_cursors.h"
 #include "app/panels/slice_page.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form_services.h"
@@ -285,6 +286,10 @@ TEST_F(MouseTools3D, TheRulerEndsLandOnTheSurfaceOrKeepTheirDepth)
                                      {std::abs(e0[0] - e1[0]) / 10, std::abs(e0[1] - e1[1]) / 10,
                                       std::abs(e0[2] - e1[2]) / 10, Distance3D(e0, e1) / 10});
   EXPECT_TRUE(ConsoleHasLineStarting(readout)) << readout;
+  // The read-out stays in the status bar; the hint keeps only its bar after the release.
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(0)->text().toStdString(), readout);
+  EXPECT_EQ(PaintBox()->toolTip(), QStringLiteral("|"));
+  EXPECT_EQ(PaintBox()->cursor().shape(), ProgramCursorShape(crRuler));
 
   // Off the sphere the end keeps its depth and comes under the mouse.
   const QPoint off = Background();

@@ -1,6 +1,7 @@
 // The 3D view in the real main window: its context, the scene on the 3D page, the
 // mouse, the wheel, picking, off-screen pictures, the view's commands and the arrow keys.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCursor>
 #include <QGuiApplication>
@@ -884,6 +885,26 @@ TEST_F(View3DWindow, TwoRecordsAtOnePixelPickTheNearerOne)
   const QPoint both = PixelOf(50, 50), backOnly = PixelOf(300, 300);
   EXPECT_EQ(View().SelectChildPaint3D(both.x(), both.y()), near);
   EXPECT_EQ(View().SelectChildPaint3D(backOnly.x(), backOnly.y()), &back);
+
+  // A third image in the plane of the first, added last: at equal depth the patient's
+  // first record, drawn last, wins.
+  auto level = std::make_unique<TRawImage>();
+  level->GetBitsFromBitmap(&bitmap);
+  level->RI_bitmap = bitmap;
+  level->PrepareTexture();
+  level->CalculateBoundingCoords();
+  level->theMatrix[12] = level->theMatrix[13] = 250.0;
+  TRawImage* beside = level.get();
+  patient->InsertChildLastPos(std::move(level));
+  const QPoint onBeside = PixelOf(300, 300);
+  EXPECT_EQ(View().SelectChildPaint3D(onBeside.x(), onBeside.y()), &back);
+  back.SetVisible(false);
+  EXPECT_EQ(View().SelectChildPaint3D(onBeside.x(), onBeside.y()), beside);
+  // Nothing of a hidden patient is found.
+  patient->Visible = false;
+  EXPECT_EQ(View().SelectChildPaint3D(both.x(), both.y()), nullptr);
+  EXPECT_EQ(View().SelectChildPaint3D(onBeside.x(), onBeside.y()), nullptr);
+  patient->Visible = true;
 }
 
 TEST_F(View3DWindow, ADragOrbitsAndTheWheelZooms)
@@ -1052,6 +1073,16 @@ TEST_F(View3DWindow, TheViewsSwitchesChangeThePicture)
   EXPECT_NEAR(Zoom3D, zoom * 0.85, 1e-3);
   Form().Action(ActionId::ActionZoomOut)->trigger();
   EXPECT_NEAR(Zoom3D, zoom * 0.85 * 1.15, 1e-3);
+  // At the lower limit "Zoom In" changes neither the zoom nor its text.
+  auto* zoomText = Form().findChild<QLabel*>("Zoom3DPanel");
+  ASSERT_NE(zoomText, nullptr);
+  View().ZoomIn3DMode(-1.0);
+  ASSERT_EQ(Zoom3D, 1.0);
+  const QString atLimit = zoomText->text();
+  Form().Action(ActionId::ActionZoomIn)->trigger();
+  EXPECT_EQ(Zoom3D, 1.0);
+  EXPECT_EQ(zoomText->text(), atLimit);
+  Zoom3D = zoom;
 
   Form().Action(ActionId::ActionLightDirTop)->trigger();
   EXPECT_EQ(LightSettings.lightHorizontalAngle, 180.0f);
@@ -1059,6 +1090,38 @@ TEST_F(View3DWindow, TheViewsSwitchesChangeThePicture)
   Form().Action(ActionId::ActionFillLightLowLeft)->trigger();
   EXPECT_EQ(LightSettings.fillLightHorizontalAngle, 135.0f);
   EXPECT_EQ(LightSettings.fillLightVerticalAngle, -20.0f);
+}
+
+// "Object Properties..." applies a new name to a hidden mesh without drawing the view
+// again; the same change on a shown mesh redraws it.
+TEST_F(View3DWindow, ANewNameOfAHiddenMeshIsTakenWithoutARedraw)
+{
+  TMeshSurface& mesh = AddBoxMesh();
+  mesh.SetVisible(false);
+  mesh.parent->DateOfBirth = 0;  // no question about a date taken before birth
+  Show3DPage();
+  Frame();
+  auto rename = [this](const char* name) {
+    WhenModalShown([name](QWidget* dialog) {
+      dialog->findChild<QLineEdit*>(QStringLiteral("NameEd"))->setText(QString::fromLatin1(name));
+      dialog->findChild<QAbstractButton*>(QStringLiteral("OKBut"))->click();
+    });
+    Form().UpdateActionsAndMenus();
+    QAction* properties = Form().Action(ActionId::ActionObjectProperties);
+    ASSERT_TRUE(properties->isEnabled());
+    properties->trigger();
+    QApplication::processEvents();
+  };
+  const int32_t before = View().PresentCount();
+  rename("Hidden box");
+  EXPECT_EQ(mesh.name, "Hidden box");
+  EXPECT_EQ(View().PresentCount(), before) << "the hidden mesh was drawn again";
+  mesh.SetVisible(true);
+  Frame();
+  const int32_t shown = View().PresentCount();
+  rename("Box");
+  EXPECT_EQ(mesh.name, "Box");
+  EXPECT_GT(View().PresentCount(), shown);
 }
 
 // "Lock all records" puts every record of the current patient in lock group 1;

@@ -113,6 +113,29 @@ TEST(VertexAttributes, OneRingAverageAndMedianLikeNumpy)
   }
 }
 
+// On a tetrahedron every vertex's one ring is the other three. Attributes 1, 2, 3 and
+// none: the ring of a vertex holds its own value and the two others that have one.
+TEST(VertexAttributes, OneRingFiltersWorkedByHand)
+{
+  struct Case {
+    int32_t filter;
+    float expected[3];
+  };
+  // Average and median of {1, 2, 3}; the third keeps a vertex that holds its ring's
+  // smallest value and gives the others the ring's largest.
+  const Case cases[] = {{0, {2, 2, 2}}, {1, {2, 2, 2}}, {2, {1, 3, 3}}};
+  for (const Case& c : cases) {
+    TMeshSurface m;
+    BuildTetrahedron(m);
+    ASSERT_EQ(m.vertices.size(), 4u);
+    m.ApplyVertexAttributes({1, 2, 3, NaNf});
+    m.FilterVertexAttributes(c.filter);
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(m.vertices[i].attr, c.expected[i]) << "filter " << c.filter << " vertex " << i;
+    EXPECT_TRUE(std::isnan(m.vertices[3].attr)) << "filter " << c.filter;
+  }
+}
+
 TEST(VertexAttributes, MeshWithoutAttributes)
 {
   TMeshSurface m;

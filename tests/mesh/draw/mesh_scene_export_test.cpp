@@ -54,6 +54,27 @@ TEST(MeshSceneExport, ObjectTreeWithSelectionGroupsInOrder)
   EXPECT_EQ(objects[3]->name, " Selection 5");
   EXPECT_EQ(objects[3]->trN, 1);
   EXPECT_EQ(objects[1]->trN, 12);  // grouped triangles stay in the surface too
+  // Each group in its palette colour: group 2 is #1F78B4.
+  EXPECT_EQ(objects[2]->LastColor(), (vector4{31 / 255.0f, 120 / 255.0f, 180 / 255.0f, 1}));
+}
+
+// The mesh's own object carries its transform; the objects below it are in mesh
+// coordinates, coloured with the mesh's colour.
+TEST(MeshSceneExport, TheParentCarriesTheTransformAndTheSurfaceTheMeshColour)
+{
+  TMeshSurface m;
+  BuildCube(m);
+  m.theMatrix[12] = 5;
+  m.theMatrix[14] = -3;
+  m.SetColor({40, 200, 20});  // blue, green, red
+  VDrawCanvas canvas;
+  const std::vector<const TDrawObject*> objects = Record(m, canvas);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0]->transformMatrix[12], 5);
+  EXPECT_EQ(objects[0]->transformMatrix[14], -3);
+  EXPECT_EQ(objects[1]->transformMatrix[12], 0);
+  EXPECT_EQ(objects[1]->transformMatrix[0], 1);
+  EXPECT_EQ(objects[1]->LastColor(), (vector4{20 / 255.0f, 200 / 255.0f, 40 / 255.0f, 1}));
 }
 
 TEST(MeshSceneExport, NormalsOnlyInsideTheClipBoxAndNothingForAnEmptyMesh)
