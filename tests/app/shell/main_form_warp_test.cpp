@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -27,13 +28,14 @@
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/patient/tps_grids.h"
+#include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "mesh/model/mesh_surface.h"
-#include "support/box_soup.h"
 #include "stats/warp/warp_group.h"
 #include "stats/warp/warp_scene.h"
 #include "stats/widgets/warp/tps_view_form.h"
 #include "stats/widgets/warp/warp_tps_form.h"
+#include "support/box_soup.h"
 
 namespace {
 
@@ -203,6 +205,54 @@ TEST_F(MainFormWarpTest, WarpCarriesTheReferenceByTheSplineOfTheFixedPoints)
   EXPECT_TRUE(w.InterWarpActive());
   w.WarpAmountTB->setValue(100);
   WarpAmount = 1.0f;
+}
+
+// The readout buttons report on the console: the bending energy of the group against the
+// reference is numpy's, the normalized energy and the Procrustes distance follow. With two
+// fixed reference points at one place the spline has no solution: the energy is refused
+// naming the coincident points, and "Warp" shows its error box and moves nothing.
+TEST_F(MainFormWarpTest, ReadoutsReportTheEnergyAndCoincidentReferencePointsAreRefused)
+{
+  TWarpTPSForm& w = OpenWarpWindow("Group");
+  w.PgCtrl->setCurrentIndex(1);
+  const auto lastLine = [this] {
+    const auto lines = ConsoleLines(Form());
+    return lines.empty() ? std::string() : lines.back();
+  };
+  w.BendingBut->click();
+  double energy = 0;
+  ASSERT_EQ(std::sscanf(lastLine().c_str(), "Bending Energy: %lf.", &energy), 1) << lastLine();
+  EXPECT_NEAR(energy, case_.e0, 1e-6 * case_.e0);
+  w.NormBendingBut->click();
+  EXPECT_EQ(lastLine().rfind("Normalized Bending Energy: ", 0), 0u) << lastLine();
+  w.ProcrustesBut->click();
+  double distance = -1;
+  ASSERT_EQ(std::sscanf(lastLine().c_str(), "Procrustes Distance: %lf.", &distance), 1)
+      << lastLine();
+  EXPECT_GT(distance, 0);
+
+  reference_->Points[1]->SetXYZ(case_.reference[0][0], case_.reference[0][1], 0);
+  w.BendingBut->click();
+  EXPECT_EQ(
+      lastLine(),
+      "Could not calculate bending energy. Some points of the reference dataset are coincident.");
+  const std::vector<vectord3> before = PositionsOf(*target_);
+  std::vector<std::string> boxes;
+  AnswerModals([&w] { w.MatchTPSBut->click(); },
+               [&boxes](QWidget* dialog) {
+                 auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                 auto* text = dialog->findChild<QLabel*>("Content");
+                 boxes.push_back((title ? title->text() : QString()).toStdString() + " / " +
+                                 (text ? text->text() : QString()).toStdString());
+                 EXPECT_NE(dialog->findChild<QLabel*>("MainIcon"), nullptr) << "the error icon";
+                 if (auto* b = dialog->findChild<QAbstractButton*>("Close"))
+                   QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+               });
+  EXPECT_EQ(
+      boxes,
+      (std::vector<std::string>{
+          "Could not warp / Check that Reference Dataset does not contain coincident points."}));
+  ExpectAt(*target_, before, 0);
 }
 
 // Interactive warping follows a Translate drag of the dataset's four corners in the 2D
