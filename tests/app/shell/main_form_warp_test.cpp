@@ -36,6 +36,7 @@
 #include "stats/widgets/warp/tps_view_form.h"
 #include "stats/widgets/warp/warp_tps_form.h"
 #include "support/box_soup.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
@@ -367,6 +368,38 @@ TEST_F(MainFormWarpTest, TheCustomGroupIsEditedPointByPoint)
   w.ProjectWarpBut->click();
   EXPECT_EQ(custom->slidingModes[6], 0);
   EXPECT_EQ(target_->TotalUndo.size(), 2u);
+}
+
+// "Default surface of current patient" is the patient's first mesh or volume: with a volume
+// before a mesh, "Project" moves a surface point of the custom group onto the volume's
+// isosurface, here the plane x = 19.7 (the level 100 a fifth of the way from the voxels of
+// 0 to those of 500). With "Reference object" and no reference object set, it stays.
+TEST_F(MainFormWarpTest, SurfacePointsProjectOntoThePatientsFirstVolumeOrMesh)
+{
+  auto volume = MakeVolume(10, 10, 10, [](int x, int, int) { return x > 6 ? 500 : 0; });
+  ASSERT_NE(volume, nullptr);
+  // Point S2 at (18, 26, 0) lies at voxel (4.5, 4.5, 4.5).
+  volume->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 13.5, 21.5, -4.5, 1};
+  volume->volThresholds = {100, 200};
+  patient_->InsertChildLastPos(std::move(volume));
+  auto mesh = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(mesh->CreateFromTriSoup(BoxSoup({500, 500, -5}, {520, 520, 5})));
+  patient_->InsertChildLastPos(std::move(mesh));
+  TWarpTPSForm& w = OpenWarpWindow("<Custom>");
+  w.PointsLB->clearSelection();
+  w.PointsLB->item(5)->setSelected(true);
+  w.SlidingTypes->button(2)->click();
+  ASSERT_EQ(w.SlidingGroup()->slidingModes, (T1DIntegerArray{2}));
+
+  w.SlidingSurfaceRG->button(0)->click();
+  w.ProjectBut->click();
+  ExpectAt(*target_, case_.target, 0);
+
+  w.SlidingSurfaceRG->button(1)->click();
+  w.ProjectBut->click();
+  std::vector<vectord3> projected = case_.target;
+  projected[5] = {19.7, 26, 0};
+  ExpectAt(*target_, projected, 1e-5);
 }
 
 // The point list draws its lines: white, the selected one filled and framed in pale blue,
