@@ -656,6 +656,66 @@ TEST_F(MainFormMorphometricsTest, ProcrustesAndPCARefusesIncompleteInputInOrder)
   EXPECT_EQ(refusals.back(), "No datasets have been selected");
 }
 
+// Stop during the permutation criteria of a large batch disables the button at once and
+// ends the run within a second; the components were complete, so the report is written
+// with the permutations finished, and the dialog is idle again.
+TEST_F(MainFormMorphometricsTest, StopDuringTheCriteriaEndsTheRunWithinASecondWithItsReport)
+{
+  T2DRealArray configs;
+  for (int i = 0; i < 3000; ++i) {
+    const double a = 0.37 * i;
+    configs.push_back({std::sin(a), std::cos(a), 10 + std::sin(2 * a), 0.5 * std::cos(3 * a),
+                       0.3 * std::sin(5 * a), 8 + std::cos(a)});
+  }
+  WritePatients(configs);
+  const std::string output = folder_.File("stopped.txt");
+  QElapsedTimer sinceStop;
+  qint64 stopToEnd = -1;
+  bool disabledAtOnce = false, idleAfter = false;
+  RunDialog(output, [&](TProcForm& form) {
+    form.StoppingCriteriaCB->setChecked(true);
+    form.RandomNumCB->setCurrentText(QStringLiteral("10000"));
+    // Stop is clicked once the criteria have made their first steps.
+    QObject::connect(
+        form.ProgressBar1, &QProgressBar::valueChanged, &form, [&, f = &form](int value) {
+          if (sinceStop.isValid() || value <= 0 || value > 50 ||
+              f->OKBtn->text() != QStringLiteral("&Stop"))
+            return;
+          sinceStop.start();
+          QMetaObject::invokeMethod(
+              f,
+              [&, f] {
+                f->OKBtn->click();
+                disabledAtOnce = !f->OKBtn->isEnabled();
+                auto* poll = new QTimer(f);
+                QObject::connect(poll, &QTimer::timeout, f, [&, f, poll] {
+                  // The stop clears the run flag at once; the run has ended when the caption is
+                  // back.
+                  if (f->OKBtn->text() != QStringLiteral("&Calculate")) return;
+                  stopToEnd = sinceStop.elapsed();
+                  idleAfter = f->OKBtn->isEnabled() && f->FileInBut->isEnabled() && !f->Run.Running;
+                  poll->deleteLater();
+                });
+                poll->start(5);
+              },
+              Qt::QueuedConnection);
+        });
+  });
+  EXPECT_TRUE(disabledAtOnce);
+  ASSERT_GE(stopToEnd, 0) << "the run reached its criteria";
+  EXPECT_LT(stopToEnd, 1000);
+  EXPECT_TRUE(idleAfter);
+  const auto lines = ReportLines(ReadWholeFile(output).substr(3));
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_EQ(lines[3], "3000");
+  const auto criteria = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("Stopping Criteria based on ", 0) == 0;
+  });
+  ASSERT_NE(criteria, lines.end());
+  EXPECT_LT(std::stoi(criteria->substr(27)), 10000) << "the permutations were cut short";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Consensus (X, Y):"), lines.end());
+}
+
 // The permutation criteria, the bending energy and the partial warps are written when
 // asked for: the header names the permutations run (the count chosen, the observed
 // analysis included), six datasets give six lines of scores, and three landmarks leave
