@@ -215,3 +215,20 @@ bool TRawVolume::ClosestToPt(double x, double y, double z, TRulerIntersection& f
   foundPt.coords = {world[0], world[1], world[2]};
   return true;
 }
+
+bool TRawVolume::ClosestToPt(const vectord3& p, vectord3& found)
+{
+  TRulerIntersection hit;
+  if (!ClosestToPt(p[0], p[1], p[2], hit)) return false;
+  found = hit.coords;
+  return true;
+}
+
+bool TRawVolume::TangentAtPt(const vectord3& p, vectord3& v, vectord3& w)
+{
+  vectord3 vn, wn;
+  if (!TangentAtPt(p[0], p[1], p[2], vn, wn)) return false;
+  v = vn;
+  w = wn;
+  return true;
+}

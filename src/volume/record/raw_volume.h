@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/patient/rad_child.h"
+#include "document/patient/surface_projector.h"
 #include "framework/return_struct.h"
 #include "framework/shared_records.h"
 #include "framework/status.h"
@@ -170,7 +171,8 @@ private:
 // volume_bricks.cpp), eight label bits per voxel, the display window and its lookup,
 // isosurface thresholds and rendering settings. Stored in a linked voxel file with an
 // element in the patients file (raw_volume_xml.cpp); read by the loaders of volume/io.
-class TRawVolume : public TRadChild {
+// A volume is a surface for tracings: its isosurface, through TIsosurfaceProjector.
+class TRawVolume : public TRadChild, public TIsosurfaceProjector {
 public:
   TRawVolume();
 
@@ -357,6 +359,9 @@ public:
   // False, foundPt untouched, for a zero voxel size or when no surface is found (none in
   // the grid, or the point outside it).
   bool ClosestToPt(double x, double y, double z, TRulerIntersection& foundPt) const;
+  // The same two queries as the isosurface projector of tracings (world coordinates).
+  bool ClosestToPt(const vectord3& p, vectord3& found) override;
+  bool TangentAtPt(const vectord3& p, vectord3& v, vectord3& w) override;
 
   // Halves the grid with a 5x5x5 binomial kernel, the labels following the voxel at
   // each new voxel's place. Steps aGauge once a new slice. Fails (EC_Unknown, or

@@ -562,6 +562,160 @@ TEST_F(MainFormMorphometricsTest, TheSourceIsNeverTheOutput)
   EXPECT_EQ(ReadWholeFile(source_), before);
 }
 
+// Calculate refuses incomplete input check by check, in order, starting nothing: no
+// datasets, no shape, no output option (the criteria, the bending energy and the partial
+// warps alone are none), no output file, and an existing output file the user keeps. A new
+// showing asks for the datasets again and keeps the options and the output file.
+TEST_F(MainFormMorphometricsTest, ProcrustesAndPCARefusesIncompleteInputInOrder)
+{
+  const std::string existing = folder_.File("kept.txt");
+  std::ofstream(existing) << "keep";
+  std::vector<std::string> refusals;
+  const auto clickOK = [&refusals](TProcForm& form) {
+    form.lastBalloon.clear();
+    form.OKBtn->click();
+    if (!form.lastBalloon.isEmpty()) refusals.push_back(form.lastBalloon.toStdString());
+  };
+  const auto answer = [&](QWidget* dialog, const std::function<void(TProcForm&)>& steps) {
+    if (auto* browser = qobject_cast<TOpenXRayDlg*>(dialog)) {
+      ChooseAll(*browser);
+    } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+      ChooseFile(*chooser, QString::fromStdString(existing));
+    } else if (auto* form = qobject_cast<TProcForm*>(dialog)) {
+      if (form->property("stepsDone").toBool()) return;
+      form->setProperty("stepsDone", true);
+      QMetaObject::invokeMethod(
+          form,
+          [form, steps] {
+            steps(*form);
+            form->setProperty("stepsDone", false);
+            form->CancelBut->click();
+          },
+          Qt::QueuedConnection);
+    } else {
+      auto* title = dialog->findChild<QLabel*>("MainInstruction");
+      refusals.push_back(title ? title->text().toStdString() : "");
+      for (const char* name : {"No", "Close"})
+        if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+          QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+          break;
+        }
+    }
+  };
+  AnswerModals(
+      [this] { Form().Action(ActionId::ActionProcrustes)->trigger(); },
+      [&](QWidget* dialog) {
+        answer(dialog, [&](TProcForm& form) {
+          clickOK(form);
+          form.FileInBut->click();
+          EXPECT_EQ(form.FileInLbl->text(), QStringLiteral("8 selected"));
+          EXPECT_EQ(form.FileInEd->text().toStdString(), source_);
+          EXPECT_FALSE(form.FileInEd->font().italic());
+          form.GraphicsCB->clear();  // as for a template without shapes
+          clickOK(form);
+          form.TypeNamesCB->setCurrentText(QStringLiteral("Ceph Exchange"));
+          Q_EMIT form.TypeNamesCB->activated(form.TypeNamesCB->currentIndex());
+          ASSERT_EQ(form.GraphicsCB->currentText(), QStringLiteral("Triangle"));
+          for (QCheckBox* c : {form.ConsensusCB, form.VariancesCB, form.LoadingsCB, form.PCsCB,
+                               form.SizesCB, form.GroupsCB})
+            c->setChecked(false);
+          for (QCheckBox* c : {form.StoppingCriteriaCB, form.BendingMatrixCB, form.PartialWarpsCB})
+            c->setChecked(true);
+          clickOK(form);
+          form.SizesCB->setChecked(true);
+          clickOK(form);
+          form.FileOutBut->click();
+          EXPECT_EQ(form.FileOutEd->text().toStdString(), existing);
+          clickOK(form);
+          EXPECT_FALSE(form.Run.Running);
+          EXPECT_EQ(form.OKBtn->text(), QStringLiteral("&Calculate"));
+          EXPECT_TRUE(form.FileInBut->isEnabled()) << "the controls stay unlocked";
+        });
+      });
+  EXPECT_EQ(refusals, (std::vector<std::string>{
+                          "No datasets have been selected", "No shape has been selected",
+                          "No output option has been selected", "No output file has been selected",
+                          "Output file already exists. Overwrite it?"}));
+  EXPECT_EQ(ReadWholeFile(existing), "keep");
+
+  AnswerModals([this] { Form().Action(ActionId::ActionProcrustes)->trigger(); },
+               [&](QWidget* dialog) {
+                 answer(dialog, [&](TProcForm& form) {
+                   EXPECT_TRUE(form.SourceFileName.empty());
+                   EXPECT_TRUE(form.FileInLbl->text().isEmpty());
+                   EXPECT_EQ(form.FileInEd->text(),
+                             QStringLiteral("No datasets or patients selected"));
+                   EXPECT_TRUE(form.FileInEd->font().italic());
+                   EXPECT_EQ(form.ProgressLbl->text(), QStringLiteral("Ready"));
+                   EXPECT_EQ(form.FileOutEd->text().toStdString(), existing);
+                   EXPECT_TRUE(form.SizesCB->isChecked());
+                   EXPECT_FALSE(form.ConsensusCB->isChecked());
+                   clickOK(form);
+                 });
+               });
+  EXPECT_EQ(refusals.back(), "No datasets have been selected");
+}
+
+// Stop during the permutation criteria of a large batch disables the button at once and
+// ends the run within a second; the components were complete, so the report is written
+// with the permutations finished, and the dialog is idle again.
+TEST_F(MainFormMorphometricsTest, StopDuringTheCriteriaEndsTheRunWithinASecondWithItsReport)
+{
+  T2DRealArray configs;
+  for (int i = 0; i < 3000; ++i) {
+    const double a = 0.37 * i;
+    configs.push_back({std::sin(a), std::cos(a), 10 + std::sin(2 * a), 0.5 * std::cos(3 * a),
+                       0.3 * std::sin(5 * a), 8 + std::cos(a)});
+  }
+  WritePatients(configs);
+  const std::string output = folder_.File("stopped.txt");
+  QElapsedTimer sinceStop;
+  qint64 stopToEnd = -1;
+  bool disabledAtOnce = false, idleAfter = false;
+  RunDialog(output, [&](TProcForm& form) {
+    form.StoppingCriteriaCB->setChecked(true);
+    form.RandomNumCB->setCurrentText(QStringLiteral("10000"));
+    // Stop is clicked once the criteria have made their first steps.
+    QObject::connect(
+        form.ProgressBar1, &QProgressBar::valueChanged, &form, [&, f = &form](int value) {
+          if (sinceStop.isValid() || value <= 0 || value > 50 ||
+              f->OKBtn->text() != QStringLiteral("&Stop"))
+            return;
+          sinceStop.start();
+          QMetaObject::invokeMethod(
+              f,
+              [&, f] {
+                f->OKBtn->click();
+                disabledAtOnce = !f->OKBtn->isEnabled();
+                auto* poll = new QTimer(f);
+                QObject::connect(poll, &QTimer::timeout, f, [&, f, poll] {
+                  // The stop clears the run flag at once; the run has ended when the caption is
+                  // back.
+                  if (f->OKBtn->text() != QStringLiteral("&Calculate")) return;
+                  stopToEnd = sinceStop.elapsed();
+                  idleAfter = f->OKBtn->isEnabled() && f->FileInBut->isEnabled() && !f->Run.Running;
+                  poll->deleteLater();
+                });
+                poll->start(5);
+              },
+              Qt::QueuedConnection);
+        });
+  });
+  EXPECT_TRUE(disabledAtOnce);
+  ASSERT_GE(stopToEnd, 0) << "the run reached its criteria";
+  EXPECT_LT(stopToEnd, 1000);
+  EXPECT_TRUE(idleAfter);
+  const auto lines = ReportLines(ReadWholeFile(output).substr(3));
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_EQ(lines[3], "3000");
+  const auto criteria = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("Stopping Criteria based on ", 0) == 0;
+  });
+  ASSERT_NE(criteria, lines.end());
+  EXPECT_LT(std::stoi(criteria->substr(27)), 10000) << "the permutations were cut short";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Consensus (X, Y):"), lines.end());
+}
+
 // The permutation criteria, the bending energy and the partial warps are written when
 // asked for: the header names the permutations run (the count chosen, the observed
 // analysis included), six datasets give six lines of scores, and three landmarks leave

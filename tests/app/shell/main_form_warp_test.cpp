@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -27,13 +28,15 @@
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/patient/tps_grids.h"
+#include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "mesh/model/mesh_surface.h"
-#include "support/box_soup.h"
 #include "stats/warp/warp_group.h"
 #include "stats/warp/warp_scene.h"
 #include "stats/widgets/warp/tps_view_form.h"
 #include "stats/widgets/warp/warp_tps_form.h"
+#include "support/box_soup.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
@@ -205,6 +208,54 @@ TEST_F(MainFormWarpTest, WarpCarriesTheReferenceByTheSplineOfTheFixedPoints)
   WarpAmount = 1.0f;
 }
 
+// The readout buttons report on the console: the bending energy of the group against the
+// reference is numpy's, the normalized energy and the Procrustes distance follow. With two
+// fixed reference points at one place the spline has no solution: the energy is refused
+// naming the coincident points, and "Warp" shows its error box and moves nothing.
+TEST_F(MainFormWarpTest, ReadoutsReportTheEnergyAndCoincidentReferencePointsAreRefused)
+{
+  TWarpTPSForm& w = OpenWarpWindow("Group");
+  w.PgCtrl->setCurrentIndex(1);
+  const auto lastLine = [this] {
+    const auto lines = ConsoleLines(Form());
+    return lines.empty() ? std::string() : lines.back();
+  };
+  w.BendingBut->click();
+  double energy = 0;
+  ASSERT_EQ(std::sscanf(lastLine().c_str(), "Bending Energy: %lf.", &energy), 1) << lastLine();
+  EXPECT_NEAR(energy, case_.e0, 1e-6 * case_.e0);
+  w.NormBendingBut->click();
+  EXPECT_EQ(lastLine().rfind("Normalized Bending Energy: ", 0), 0u) << lastLine();
+  w.ProcrustesBut->click();
+  double distance = -1;
+  ASSERT_EQ(std::sscanf(lastLine().c_str(), "Procrustes Distance: %lf.", &distance), 1)
+      << lastLine();
+  EXPECT_GT(distance, 0);
+
+  reference_->Points[1]->SetXYZ(case_.reference[0][0], case_.reference[0][1], 0);
+  w.BendingBut->click();
+  EXPECT_EQ(
+      lastLine(),
+      "Could not calculate bending energy. Some points of the reference dataset are coincident.");
+  const std::vector<vectord3> before = PositionsOf(*target_);
+  std::vector<std::string> boxes;
+  AnswerModals([&w] { w.MatchTPSBut->click(); },
+               [&boxes](QWidget* dialog) {
+                 auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                 auto* text = dialog->findChild<QLabel*>("Content");
+                 boxes.push_back((title ? title->text() : QString()).toStdString() + " / " +
+                                 (text ? text->text() : QString()).toStdString());
+                 EXPECT_NE(dialog->findChild<QLabel*>("MainIcon"), nullptr) << "the error icon";
+                 if (auto* b = dialog->findChild<QAbstractButton*>("Close"))
+                   QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+               });
+  EXPECT_EQ(
+      boxes,
+      (std::vector<std::string>{
+          "Could not warp / Check that Reference Dataset does not contain coincident points."}));
+  ExpectAt(*target_, before, 0);
+}
+
 // Interactive warping follows a Translate drag of the dataset's four corners in the 2D
 // view. Each step of the spline is the corners' translation, so the curve points land on
 // the reference's moved by it, the release included (it starts again from the press's
@@ -317,6 +368,38 @@ TEST_F(MainFormWarpTest, TheCustomGroupIsEditedPointByPoint)
   w.ProjectWarpBut->click();
   EXPECT_EQ(custom->slidingModes[6], 0);
   EXPECT_EQ(target_->TotalUndo.size(), 2u);
+}
+
+// "Default surface of current patient" is the patient's first mesh or volume: with a volume
+// before a mesh, "Project" moves a surface point of the custom group onto the volume's
+// isosurface, here the plane x = 19.7 (the level 100 a fifth of the way from the voxels of
+// 0 to those of 500). With "Reference object" and no reference object set, it stays.
+TEST_F(MainFormWarpTest, SurfacePointsProjectOntoThePatientsFirstVolumeOrMesh)
+{
+  auto volume = MakeVolume(10, 10, 10, [](int x, int, int) { return x > 6 ? 500 : 0; });
+  ASSERT_NE(volume, nullptr);
+  // Point S2 at (18, 26, 0) lies at voxel (4.5, 4.5, 4.5).
+  volume->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 13.5, 21.5, -4.5, 1};
+  volume->volThresholds = {100, 200};
+  patient_->InsertChildLastPos(std::move(volume));
+  auto mesh = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(mesh->CreateFromTriSoup(BoxSoup({500, 500, -5}, {520, 520, 5})));
+  patient_->InsertChildLastPos(std::move(mesh));
+  TWarpTPSForm& w = OpenWarpWindow("<Custom>");
+  w.PointsLB->clearSelection();
+  w.PointsLB->item(5)->setSelected(true);
+  w.SlidingTypes->button(2)->click();
+  ASSERT_EQ(w.SlidingGroup()->slidingModes, (T1DIntegerArray{2}));
+
+  w.SlidingSurfaceRG->button(0)->click();
+  w.ProjectBut->click();
+  ExpectAt(*target_, case_.target, 0);
+
+  w.SlidingSurfaceRG->button(1)->click();
+  w.ProjectBut->click();
+  std::vector<vectord3> projected = case_.target;
+  projected[5] = {19.7, 26, 0};
+  ExpectAt(*target_, projected, 1e-5);
 }
 
 // The point list draws its lines: white, the selected one filled and framed in pale blue,

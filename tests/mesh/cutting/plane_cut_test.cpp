@@ -278,6 +278,30 @@ TEST(CropToClip, CappedCubeIsClosed)
   }
 }
 
+// The caps of one face join the active group when asked, else group 0, and none keeps the
+// cap mark: the cube cut at z = 0.5 has an opening of eight points (four cut sides, four
+// cut diagonals), closed by six caps; the rest is the closed half cube.
+TEST(CropToClip, CapsJoinTheActiveGroupOnlyWhenAsked)
+{
+  const int32_t savedGroup = ActiveSelection;
+  ActiveSelection = 3;
+  for (const bool toActive : {true, false}) {
+    TMeshSurface m;
+    BuildCube(m);
+    m.SplitByPlane(0, 0, 1, 0, 0, 0.5);
+    const size_t before = m.groupingTris.size();
+    m.CapPlaneCut(0, toActive);
+    ASSERT_EQ(m.groupingTris.size(), before + 6) << toActive;
+    for (size_t t = before; t < m.groupingTris.size(); ++t)
+      EXPECT_EQ(m.groupingTris[t], toActive ? 3 : 0) << t;
+    ASSERT_TRUE(m.DeleteTriangles(MarkedTriangles(m)));
+    EXPECT_EQ(OpenHalfEdges(m), 0);
+    ExpectConsistent(m);
+    EXPECT_NEAR(SignedVolume(m), 0.5, 1e-7);
+  }
+  ActiveSelection = savedGroup;
+}
+
 // A face through vertices adds none: the octahedron's equator becomes the cap.
 TEST(CropToClip, CappedThroughVertices)
 {

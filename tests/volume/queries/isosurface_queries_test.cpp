@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/patient/surface_projector.h"
 #include "volume/volume_samples.h"
 
 namespace {
@@ -155,4 +156,33 @@ TEST(IsosurfaceClosest, NoSurfaceOrOutside)
   EXPECT_NEAR(found.coords[2], 4.5, 1e-5);
   step->theMatrix[5] = 0;
   EXPECT_FALSE(step->ClosestToPt(1.5, 4.5, 4.5, found));
+}
+
+// Tracings find the volume as an isosurface projector: its answers are the record's own
+// closest point and tangents, and a failed query leaves the outputs as they were.
+TEST(IsosurfaceProjector, TheVolumeAnswersAsItsOwnQueries)
+{
+  auto v = MakeVolume(10, 10, 10, [](int x, int, int) { return x > 4 ? 500 : 0; });
+  v->volThresholds = {100, 200};
+  TIsosurfaceProjector* surface = IsosurfaceProjectorOf(v.get());
+  ASSERT_NE(surface, nullptr);
+  vectord3 found{-1, -1, -1};
+  ASSERT_TRUE(surface->ClosestToPt({1.5, 4.5, 4.5}, found));
+  EXPECT_NEAR(found[0], 4.2, 1e-5);
+  EXPECT_NEAR(found[1], 4.5, 1e-5);
+  EXPECT_NEAR(found[2], 4.5, 1e-5);
+  found = {-1, -1, -1};
+  EXPECT_FALSE(surface->ClosestToPt({-3, 4, 4}, found));
+  EXPECT_EQ(found, (vectord3{-1, -1, -1}));
+
+  auto layers = MakeVolume(8, 8, 8, [](int, int, int z) { return 50 * z; });
+  surface = IsosurfaceProjectorOf(layers.get());
+  vectord3 vn{9, 9, 9}, wn{9, 9, 9};
+  ASSERT_TRUE(surface->TangentAtPt({3.5, 3.5, 3.5}, vn, wn));
+  EXPECT_NEAR(vn[0], -1, 1e-6);
+  EXPECT_NEAR(wn[1], 1, 1e-6);
+  vn = wn = {9, 9, 9};
+  EXPECT_FALSE(surface->TangentAtPt({0.5, 3, 3}, vn, wn));
+  EXPECT_EQ(vn, (vectord3{9, 9, 9}));
+  EXPECT_EQ(wn, (vectord3{9, 9, 9}));
 }
