@@ -27,8 +27,7 @@ namespace {
 // The date taken as the dialog shows it.
 std::string DateTakenText(const TRadChild& record)
 {
-  const TFormatSettings locale = DefaultLocaleFormatSettings();
-  return FormatDateTime(locale.ShortDateFormat, record.DateTaken, locale);
+  return UserShortDateText(record.DateTaken);
 }
 
 QString Text(const std::string& text)

@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <cmath>
 
+#include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/balloon_tip.h"
@@ -99,8 +100,7 @@ void DropQuote(QLineEdit* edit)
 
 QString UserShortDate(TDateTime date)
 {
-  const TFormatSettings locale = DefaultLocaleFormatSettings();
-  return QString::fromStdString(FormatDateTime(locale.ShortDateFormat, date, locale));
+  return QString::fromStdString(UserShortDateText(date));
 }
 
 void ShowDateFormatTip(QLineEdit* edit)

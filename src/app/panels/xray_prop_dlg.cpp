@@ -189,7 +189,9 @@ void TXRayPropDlg::OKBtnClick()
     return;
   }
   const TQXPatient* patient = theXRay ? theXRay->parent : thePat;
-  if (patient && patient->DateOfBirth > taken && !askYesNo(ResText(SXrayDateOrder), ResText(SXrayAreYouSure)))
+  // Days are compared: a patient born today may have a dataset taken today.
+  if (patient && DateOf(patient->DateOfBirth) > DateOf(taken) &&
+      !askYesNo(ResText(SXrayDateOrder), ResText(SXrayAreYouSure)))
     return;
   double magnification = 0;
   if (!ReadMagnification(MagnEd, magnification)) return;

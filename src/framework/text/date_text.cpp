@@ -17,6 +17,12 @@ std::string_view Slice(std::string_view text, size_t pos, size_t count)
 
 }  // namespace
 
+std::string UserShortDateText(TDateTime date)
+{
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
+  return FormatDateTime(locale.ShortDateFormat, date, locale);
+}
+
 bool TryParseDateText(std::string_view text, TDateTime& date)
 {
   return TryParseDateText(text, date, DefaultLocaleFormatSettings());

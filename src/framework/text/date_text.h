@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "framework/text/format_settings.h"
+
+// A date written in the user's short date format.
+std::string UserShortDateText(TDateTime date);
 
 // Reads a date typed by the user (patient properties, patient creation, data import).
 // A text holding the locale's date separator is read in the locale's order of year,

@@ -174,6 +174,11 @@ TDateTime Date()
   return std::floor(Now());
 }
 
+TDateTime DateOf(TDateTime value)
+{
+  return std::trunc(value);
+}
+
 std::string FormatDateTime(std::string_view picture, TDateTime value, const TFormatSettings& s)
 {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;

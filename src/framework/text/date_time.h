@@ -21,6 +21,9 @@ int DaysInMonth(int year, int month);
 // The local date and time now, and today's date.
 TDateTime Now();
 TDateTime Date();
+// The day of value, its time of day dropped (before 1899-12-30 the day is the whole part
+// towards zero, as the time of day counts away from it).
+TDateTime DateOf(TDateTime value);
 
 // Formats with the classic picture letters (case-insensitive): yyyy yy, mmmm mmm mm m,
 // dddd ddd dd d, hh h, nn n, ss s, zzz z, "am/pm"; an "m" right after an hour is

@@ -127,16 +127,6 @@ QTabWidget* InnerTabs(QWidget* page)
 
 using namespace prop_parts;
 
-namespace {
-
-QString UserDate(TDateTime date)
-{
-  const TFormatSettings locale = DefaultLocaleFormatSettings();
-  return QString::fromStdString(FormatDateTime(locale.ShortDateFormat, date, locale));
-}
-
-}  // namespace
-
 TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("RadObjPropDlg"));
@@ -513,11 +503,13 @@ void TRadObjPropDlg::OKButClick()
   if (!TryParseDateText(DateTakenEd->text().toStdString(), taken)) {
     if (BalloonTip)
       BalloonTip->Show(DateTakenEd, 0, QStringLiteral("Incorrect date format"),
-                       QStringLiteral("For example: today should be: %1").arg(UserDate(Date())));
+                       QStringLiteral("For example: today should be: %1")
+                           .arg(QString::fromStdString(UserShortDateText(Date()))));
     return;
   }
   const TQXPatient* patient = theChild ? theChild->parent : nullptr;
-  if (patient && taken < patient->DateOfBirth &&
+  // Days are compared: a patient born today may have a record taken today.
+  if (patient && DateOf(taken) < DateOf(patient->DateOfBirth) &&
       ShowTaskMessage(this, QStringLiteral("Date taken is earlier than date of birth"),
                       QStringLiteral("Are you sure?"), tdiNone,
                       TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) != mrYes)

@@ -23,6 +23,8 @@
 #include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
 #include "framework/files/file_io.h"
+#include "framework/text/date_text.h"
+#include "framework/text/date_time.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
@@ -393,6 +395,49 @@ TEST_F(ObjectPropertiesTest, AnUnreadableDateKeepsTheDialogOpen)
   ASSERT_TRUE(Trigger("ActionObjectProperties"));
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(mesh->DateTaken, taken);
+}
+
+// A date taken before the patient's day of birth asks "Are you sure?"; the day of birth
+// itself does not, whatever time of that day the birth carries.
+TEST_F(ObjectPropertiesTest, OnlyADayBeforeBirthAsksAboutTheDateTaken)
+{
+  ASSERT_NE(OpenSphereMesh(), nullptr);
+  TRadChild* mesh = Patient()->SelectedChild;
+  Patient()->DateOfBirth = EncodeDate(2010, 3, 4) + EncodeTime(18, 0, 0, 0);
+  for (const int day : {4, 3}) {
+    SCOPED_TRACE(day);
+    QStringList asked;
+    int shown = 0;
+    AnswerModals([this] { ASSERT_TRUE(Trigger("ActionObjectProperties")); },
+                 [&](QWidget* dialog) {
+                   if (!dialog->findChild<QLineEdit*>("DateTakenEd")) {
+                     QStringList texts;
+                     for (const QLabel* label : dialog->findChildren<QLabel*>())
+                       texts << label->text();
+                     asked << texts.join(QLatin1Char('|'));
+                     // No: the properties stay open.
+                     QMetaObject::invokeMethod(dialog->findChild<QAbstractButton*>("No"), "click",
+                                               Qt::QueuedConnection);
+                     return;
+                   }
+                   const char* button = ++shown == 1 ? "OKBut" : "CancelBut";
+                   if (shown == 1)
+                     Type(dialog, "DateTakenEd",
+                          QString::fromStdString(UserShortDateText(EncodeDate(2010, 3, day))));
+                   QMetaObject::invokeMethod(dialog->findChild<QAbstractButton*>(button), "click",
+                                             Qt::QueuedConnection);
+                 });
+    if (day == 4) {
+      EXPECT_TRUE(asked.isEmpty()) << asked.join(", ").toStdString();
+      EXPECT_EQ(shown, 1);
+      EXPECT_EQ(DateOf(mesh->DateTaken), EncodeDate(2010, 3, 4));
+    } else {
+      ASSERT_EQ(asked.size(), 1);
+      EXPECT_TRUE(asked[0].contains(QStringLiteral("Date taken is earlier than date of birth")))
+          << asked[0].toStdString();
+      EXPECT_EQ(DateOf(mesh->DateTaken), EncodeDate(2010, 3, 4)) << "No keeps the date";
+    }
+  }
 }
 
 // The dialog once showed the page of the record before when a slice or a cloud had none,

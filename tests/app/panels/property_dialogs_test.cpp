@@ -429,6 +429,15 @@ TEST_F(PropertyDialogTest, DatasetDialogAsksBeforeADateTakenBeforeBirth)
   dialog.OKBtn->click();
   EXPECT_EQ(TipShown(), QStringLiteral("Magnification must range from -1000 to 1000"));
   EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+  // The day of birth itself asks nothing, whatever time of that day the birth carries.
+  BalloonTip->Close();
+  patient.DateOfBirth = EncodeDate(2000, 1, 1) + EncodeTime(18, 0, 0, 0);
+  dialog.MagnEd->setText(QStringLiteral("0"));
+  dialog.DateTakenEd->setText(Date(2000, 1, 1));
+  dialog.OKBtn->click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(PropertyDialogTest, TemplateDialogFiltersTheNameAndLoadsPicturesByType)
