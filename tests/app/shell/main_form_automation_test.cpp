@@ -20,6 +20,7 @@
 #include "app/commands/save_prompt.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/version.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
@@ -150,6 +151,31 @@ TEST_F(MainFormAutomationTest, DisplayModeTurnsTheWindowsPages)
               c.page3D ? "(3,)" : "(2,)")
         << "put " << c.put;
   }
+}
+
+// CreatePatient fills the first free of the ten slots of the window's open patients and
+// answers it (the first is 0); with all ten taken it answers -1 and makes nothing. Application and
+// Parent are the application object itself; Version is the program's version.
+TEST_F(MainFormAutomationTest, CreatePatientAnswersTheFirstFreeSlotOrMinusOneWhenFull)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  for (int slot = 0; slot < 10; ++slot)
+    EXPECT_EQ(Call("/Application", "org.morvane.Application.CreatePatient", {"id", "P"}).out,
+              "(" + std::to_string(slot) + ",)");
+  EXPECT_EQ(Call("/Application", "org.morvane.Application.CreatePatient", {"id", "Full"}).out,
+            "(-1,)");
+  for (int slot = 0; slot < 10; ++slot) ASSERT_NE(open.Slot(slot), nullptr);
+  EXPECT_EQ(open.CurrentPatient, open.Slot(9)) << "the patient made last is selected";
+  open.RemovePatient(open.Slot(0));  // the others move up a slot
+  EXPECT_EQ(Call("/Application", "org.morvane.Application.CreatePatient", {"id", "Again"}).out,
+            "(9,)");
+  EXPECT_EQ(open.Slot(9)->GetName(), "Again");
+
+  const QString self = ReturnedPath(Call("/Application", "org.morvane.Application.Application"));
+  EXPECT_EQ(self, QStringLiteral("/Application"));
+  EXPECT_EQ(ReturnedPath(Call("/Application", "org.morvane.Application.Parent")), self);
+  EXPECT_EQ(Call("/Application", "org.morvane.Application.Version").out,
+            "('" + ProgramFileVersion() + "',)");
 }
 
 // "In View" put to a value ends there, on the patient made current first; the window's
