@@ -18,6 +18,7 @@
 #include "app/automation/automation_model.h"
 #include "app/automation/automation_service.h"
 #include "app/commands/save_prompt.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/program/version.h"
@@ -176,6 +177,21 @@ TEST_F(MainFormAutomationTest, CreatePatientAnswersTheFirstFreeSlotOrMinusOneWhe
   EXPECT_EQ(ReturnedPath(Call("/Application", "org.morvane.Application.Parent")), self);
   EXPECT_EQ(Call("/Application", "org.morvane.Application.Version").out,
             "('" + ProgramFileVersion() + "',)");
+}
+
+// AnalysisView put by a client ends on the value through the window's "Analysis" command,
+// its check mark following; putting the value shown again keeps it.
+TEST_F(MainFormAutomationTest, AnalysisViewShowsAndHidesTheAnalysisThroughTheWindowsCommand)
+{
+  QAction* analysis = Form().Action(ActionId::ActionAnalysisToggle);
+  for (const char* value : {"false", "false", "true", "true", "false"}) {
+    const bool shown = std::string(value) == "true";
+    const TBusCallResult put =
+        Call("/Application", "org.morvane.Application.SetAnalysisView", {value});
+    EXPECT_EQ(put.exitCode, 0) << put.err;
+    EXPECT_EQ(GeneralSettings.analysisOn, shown) << value;
+    EXPECT_EQ(analysis->isChecked(), shown) << value;
+  }
 }
 
 // "In View" put to a value ends there, on the patient made current first; the window's
