@@ -26,7 +26,7 @@ public:
   virtual void UpdateActionsAndMenus() = 0;
   // A command's state by its action.
   virtual bool CommandEnabled(ActionId action) = 0;
-  virtual void SetCommandChecked(ActionId action, bool checked) = 0;
+  virtual bool CommandChecked(ActionId action) = 0;
   // Runs a command as its menu entry would; false (nothing done) when it is disabled
   // or unknown.
   virtual bool RunCommand(ActionId action) = 0;

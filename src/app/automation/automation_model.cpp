@@ -78,8 +78,10 @@ void TAutomationModel::SetAnalysisView(bool shown)
   host.UpdateActionsAndMenus();
   if (!host.CommandEnabled(ActionId::ActionAnalysisToggle))
     throw EAutomationCommandDisabled(ActionId::ActionAnalysisToggle);
-  host.SetCommandChecked(ActionId::ActionAnalysisToggle, !shown);
-  Run(ActionId::ActionAnalysisToggle);
+  // The command flips the analysis and its mark: it runs only when they differ from the
+  // value asked for.
+  if (host.CommandChecked(ActionId::ActionAnalysisToggle) != shown)
+    Run(ActionId::ActionAnalysisToggle);
 }
 
 void TAutomationModel::SetVisible(bool visible)

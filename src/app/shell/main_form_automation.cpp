@@ -74,9 +74,9 @@ bool TMainFormAutomation::CommandEnabled(ActionId action)
   return form_.Action(action)->isEnabled();
 }
 
-void TMainFormAutomation::SetCommandChecked(ActionId action, bool checked)
+bool TMainFormAutomation::CommandChecked(ActionId action)
 {
-  if (QAction* found = form_.Action(action); found->isCheckable()) found->setChecked(checked);
+  return form_.Action(action)->isChecked();
 }
 
 bool TMainFormAutomation::RunCommand(ActionId action)

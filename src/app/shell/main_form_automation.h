@@ -27,7 +27,7 @@ public:
   void SetDefaultImagePath(const std::string& value) override;
   void UpdateActionsAndMenus() override;
   bool CommandEnabled(ActionId action) override;
-  void SetCommandChecked(ActionId action, bool checked) override;
+  bool CommandChecked(ActionId action) override;
   bool RunCommand(ActionId action) override;
   void SaveOrCopyPicture() override;
   void PrintTracing() override;

@@ -25,7 +25,7 @@ const ResourceString kNoFileName{"dataset_csv.SNoFileName", "No file name"};
 const ResourceString kNoTempFile{"dataset_csv.SNoTempFile", "Unable to create temporary file"};
 const ResourceString kSaveError{"dataset_csv.SSaveError", "Error saving Dataset."};
 
-const TFormatSettings& CsvFormatSettings()
+const TFormatSettings& CSVFormatSettings()
 {
   static const TFormatSettings settings = [] {
     TFormatSettings s = FileFormatSettings;
@@ -46,12 +46,12 @@ std::string Column(std::string_view ansi, size_t width)
 
 std::string DateColumn(TDateTime date)
 {
-  return Column(FormatDateTime("d/m/yyyy", date, CsvFormatSettings()), 10);
+  return Column(FormatDateTime("d/m/yyyy", date, CSVFormatSettings()), 10);
 }
 
 std::string MagnColumn(double magn)
 {
-  std::string t = Format("%-5.4g", {magn}, CsvFormatSettings());
+  std::string t = Format("%-5.4g", {magn}, CSVFormatSettings());
   if (t.find('.') == std::string::npos) {
     t.erase(t.find_last_not_of(' ') + 1);
     t += '.';
@@ -349,13 +349,13 @@ int32_t LoadDatasetFromCsvLine(TXRay& x, const std::string& line, const std::str
   const THeadFields f = SplitHead(line);
   x.name = Trim(AnsiToUtf8(f.name));
   TDateTime d = 0;
-  if (TryStrToDate(Trim(f.birth), d, CsvFormatSettings())) x.OV_DateOfBirth = d;
+  if (TryStrToDate(Trim(f.birth), d, CSVFormatSettings())) x.OV_DateOfBirth = d;
   const std::string sex = Trim(f.sex);
   if (sex.empty()) return 5;
   x.OV_Sex = sex[0] != 'M';
-  if (TryStrToDate(Trim(f.taken), d, CsvFormatSettings())) x.DateTaken = d;
+  if (TryStrToDate(Trim(f.taken), d, CSVFormatSettings())) x.DateTaken = d;
   double magn = 0;
-  if (!TryStrToFloat(Trim(f.magn), magn, CsvFormatSettings())) return 7;
+  if (!TryStrToFloat(Trim(f.magn), magn, CSVFormatSettings())) return 7;
   x.Magn = magn;
   x.Comments = Trim(AnsiToUtf8(f.comments));
   TXRayType* type = GetOrLoadType(Trim(AnsiToUtf8(f.type)), "", true);

@@ -25,7 +25,7 @@ public:
 
   void UpdateActionsAndMenus() override { log.push_back("update"); }
   bool CommandEnabled(ActionId id) override { return enabled.count(Name(id)) > 0; }
-  void SetCommandChecked(ActionId id, bool value) override { checked[Name(id)] = value; }
+  bool CommandChecked(ActionId id) override { return checked[Name(id)]; }
   bool RunCommand(ActionId id) override
   {
     if (!CommandEnabled(id)) return false;

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/panels/patient_prop_dlg.h"
 #include "app/commands/template_names_combo.h"
+#include "app/panels/patient_prop_dlg.h"
 #include "app/panels/xr_properties.h"
 #include "app/panels/xray_prop_dlg.h"
 #include "app/settings/settings_values.h"
@@ -107,6 +107,18 @@ TEST_F(PropertyDialogTest, PatientFieldsRefuseQuotesAndCommasWithATipButMagnific
   EXPECT_EQ(dialog.DOBEd->maxLength(), 20);
   EXPECT_EQ(dialog.DateTakenEd->maxLength(), 12);
   EXPECT_EQ(dialog.CommentsEd->maxLength(), 30);
+}
+
+// A tip at a field closes when the dialog moves (its size is fixed by its layout).
+TEST_F(PropertyDialogTest, PatientTipClosesWhenTheDialogMoves)
+{
+  TPatientPropDlg dialog;
+  dialog.Options = TPatientPropDlg::ppOfferDataset;
+  Open(dialog);
+  QTest::keyClicks(dialog.NameEd, ",");
+  ASSERT_EQ(TipTitle(), QStringLiteral("Character not valid"));
+  dialog.move(dialog.pos() + QPoint(40, 30));
+  EXPECT_TRUE(QTest::qWaitFor([] { return TipShown().isEmpty(); }));
 }
 
 TEST_F(PropertyDialogTest, PatientOkChecksDatesMagnificationAndIdentityInOrder)

@@ -18,8 +18,10 @@
 #include "app/automation/automation_model.h"
 #include "app/automation/automation_service.h"
 #include "app/commands/save_prompt.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/version.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
@@ -149,6 +151,46 @@ TEST_F(MainFormAutomationTest, DisplayModeTurnsTheWindowsPages)
     EXPECT_EQ(Call("/Application", "org.morvane.Application.DisplayMode").out,
               c.page3D ? "(3,)" : "(2,)")
         << "put " << c.put;
+  }
+}
+
+// CreatePatient fills the first free of the ten slots of the window's open patients and
+// answers it (the first is 0); with all ten taken it answers -1 and makes nothing. Application and
+// Parent are the application object itself; Version is the program's version.
+TEST_F(MainFormAutomationTest, CreatePatientAnswersTheFirstFreeSlotOrMinusOneWhenFull)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  for (int slot = 0; slot < 10; ++slot)
+    EXPECT_EQ(Call("/Application", "org.morvane.Application.CreatePatient", {"id", "P"}).out,
+              "(" + std::to_string(slot) + ",)");
+  EXPECT_EQ(Call("/Application", "org.morvane.Application.CreatePatient", {"id", "Full"}).out,
+            "(-1,)");
+  for (int slot = 0; slot < 10; ++slot) ASSERT_NE(open.Slot(slot), nullptr);
+  EXPECT_EQ(open.CurrentPatient, open.Slot(9)) << "the patient made last is selected";
+  open.RemovePatient(open.Slot(0));  // the others move up a slot
+  EXPECT_EQ(Call("/Application", "org.morvane.Application.CreatePatient", {"id", "Again"}).out,
+            "(9,)");
+  EXPECT_EQ(open.Slot(9)->GetName(), "Again");
+
+  const QString self = ReturnedPath(Call("/Application", "org.morvane.Application.Application"));
+  EXPECT_EQ(self, QStringLiteral("/Application"));
+  EXPECT_EQ(ReturnedPath(Call("/Application", "org.morvane.Application.Parent")), self);
+  EXPECT_EQ(Call("/Application", "org.morvane.Application.Version").out,
+            "('" + ProgramFileVersion() + "',)");
+}
+
+// AnalysisView put by a client ends on the value through the window's "Analysis" command,
+// its check mark following; putting the value shown again keeps it.
+TEST_F(MainFormAutomationTest, AnalysisViewShowsAndHidesTheAnalysisThroughTheWindowsCommand)
+{
+  QAction* analysis = Form().Action(ActionId::ActionAnalysisToggle);
+  for (const char* value : {"false", "false", "true", "true", "false"}) {
+    const bool shown = std::string(value) == "true";
+    const TBusCallResult put =
+        Call("/Application", "org.morvane.Application.SetAnalysisView", {value});
+    EXPECT_EQ(put.exitCode, 0) << put.err;
+    EXPECT_EQ(GeneralSettings.analysisOn, shown) << value;
+    EXPECT_EQ(analysis->isChecked(), shown) << value;
   }
 }
 
