@@ -176,9 +176,14 @@ TEST_F(OrientEditorTest, DefinedThroughTheWindowAndKeptInTheFile)
 }
 
 // Each kind shows its own slots and auxiliary edits; a new orientation without an area
-// shows the template's first area without storing it.
+// shows the template's first area without storing it. A hidden edit still holding the
+// number of another orientation is not read.
 TEST_F(OrientEditorTest, TheKindDecidesTheSlotsAndTheAuxiliaryEdits)
 {
+  New("Tilt");
+  Choose(form->OrientKindCB, "Set to Angle");
+  form->DerAux1->setText("33");
+  EXPECT_DOUBLE_EQ(Element<TXROrient>("Tilt", xrOrient).aux1, 33);
   New("Fit");
   auto& o = Element<TXROrient>("Fit", xrOrient);
   EXPECT_EQ(o.affectArea, nullptr);
@@ -208,6 +213,7 @@ TEST_F(OrientEditorTest, TheKindDecidesTheSlotsAndTheAuxiliaryEdits)
   EXPECT_EQ(form->DerLabelAux2->text(), QStringLiteral("&Hot zone (mm):"));
   form->DerAux2->setText("7.5");
   EXPECT_DOUBLE_EQ(o.aux2, 7.5);
+  EXPECT_DOUBLE_EQ(o.aux1, 0) << "the hidden angle edit belongs to another orientation";
   EXPECT_EQ(o.GetKind(), 5);
 }
 
