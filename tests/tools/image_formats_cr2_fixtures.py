@@ -75,9 +75,10 @@ def flat_mosaic(rows, cols):
     return [[991 + (0 if c <= 10 else level[site(r, c)]) for c in range(cols)] for r in range(rows)]
 
 
-def container(jpeg, slices, balance, borders):
-    """II container: IFD0 (size, make, model, Exif pointer), Exif (focal length, maker
-    note), maker note (sensor borders, colour data), raw IFD (strip, slices)."""
+def container(jpeg, slices, balance, borders, order="<"):
+    """II container ("MM" for order ">"): IFD0 (size, make, model, Exif pointer), Exif
+    (focal length, maker note), maker note (sensor borders, colour data), raw IFD (strip,
+    slices). A single SHORT sits in the first two bytes of its value field."""
     blobs = bytearray()
     base = 16
 
@@ -89,27 +90,31 @@ def container(jpeg, slices, balance, borders):
         return at
 
     def directory(entries):
-        data = struct.pack("<H", len(entries))
+        data = struct.pack(order + "H", len(entries))
         for tag, typ, count, value in entries:
-            data += struct.pack("<HHII", tag, typ, count, value)
+            data += struct.pack(order + "HHI", tag, typ, count)
+            data += struct.pack(order + "HH", value, 0) if typ == 3 and count == 1 else struct.pack(order + "I", value)
         return blob(data + b"\0\0\0\0")
 
     make = blob(b"Canon\0")
     model = blob(b"Canon EOS Test\0")
-    focal = blob(struct.pack("<II", 50, 1))
-    sensor = blob(struct.pack("<17H", *([0] * 5 + list(borders) + [0] * 8)))
+    focal = blob(struct.pack(order + "II", 50, 1))
+    sensor = blob(struct.pack(order + "17H", *([0] * 5 + list(borders) + [0] * 8)))
     entries = [(0x00E0, 3, 17, sensor)]
     if balance is not None:
-        colour = blob(b"\0" * 126 + struct.pack("<4H", *balance))
+        colour = blob(b"\0" * 126 + struct.pack(order + "4H", *balance))
         entries.append((0x4001, 3, 67, colour))
     maker = directory(entries)
     exif = directory([(37386, 5, 1, focal), (37500, 7, 64, maker)])
     ifd0 = directory([(256, 3, 1, 24), (257, 3, 1, 1004), (271, 2, 6, make), (272, 2, 15, model),
                       (34665, 4, 1, exif)])
     strip = blob(jpeg)
-    slice_at = blob(struct.pack("<3H", *slices))
+    slice_at = blob(struct.pack(order + "3H", *slices))
     raw = directory([(259, 3, 1, 6), (273, 4, 1, strip), (279, 4, 1, len(jpeg)), (50752, 3, 3, slice_at)])
-    header = b"II*\0" + struct.pack("<I", ifd0) + b"CR\x02\0" + struct.pack("<I", raw)
+    mark = b"II*\0" if order == "<" else b"MM\0*"
+    # Bytes 8 to 11 are not checked: the big-endian file holds other ones there.
+    version = b"CR\x02\0" if order == "<" else b"\xAB\xCD\xEF\x01"
+    header = mark + struct.pack(order + "I", ifd0) + version + struct.pack(order + "I", raw)
     return header + bytes(blobs)
 
 
@@ -124,7 +129,8 @@ def main():
     balance = (2100, 1024, 1030, 1500)
     files = {"flat.cr2": container(jpeg, slices, balance, borders),
              "no_balance.cr2": container(jpeg, slices, None, borders),
-             "zero_green.cr2": container(jpeg, slices, (2100, 0, 1030, 1500), borders)}
+             "zero_green.cr2": container(jpeg, slices, (2100, 0, 1030, 1500), borders),
+             "flat_mm.cr2": container(jpeg, slices, balance, borders, ">")}
     for name, data in files.items():
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(data)

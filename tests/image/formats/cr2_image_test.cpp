@@ -94,6 +94,49 @@ TEST(CR2Image, FourComponentsPredictFromTheirOwnLeftAndFromTheRowAbove)
   EXPECT_EQ(sites, expected);
 }
 
+// 16 bits, one line of 3 samples of 4 components; one table of two-bit codes {category
+// 0: "00", 16: "01", 1: "10", 2: "11"}. Category 16 adds 32768 without extra bits and the
+// sums wrap; the data byte 0xFF is stored as FF 00 and the zero byte after it is kept.
+TEST(CR2Image, CategorySixteenWrapsAndStuffedBytesAreRemoved)
+{
+  std::string j = "\xFF\xD8";
+  j += std::string{'\xFF', '\xC3', 0, 20, 16, 0, 1, 0, 3, 4};
+  for (char id = 1; id <= 4; ++id) j += std::string{id, 0x11, 0};
+  j += std::string{'\xFF', '\xC4', 0, 23, 0, 0, 4} + std::string(14, '\0');
+  j += std::string{0, 16, 1, 2};
+  j += std::string{'\xFF', '\xDA', 0, 14, 4};
+  for (char id = 1; id <= 4; ++id) j += std::string{id, 0x00};
+  j += std::string{1, 0, 0};
+  // 01 00 01 00 | 11+11 11+11 | 00 00 00 00 | 10+1 11+10, a one pads the last byte.
+  j += std::string{0x44, '\xFF', 0, 0, '\xBD', '\xFF', '\xD9'};
+  T2D_RGB16data mosaic;
+  int32_t bits = 0;
+  DecodeCR2Raw(j, {}, mosaic, bits);
+  EXPECT_EQ(bits, 16);
+  ASSERT_EQ(mosaic.size(), 1u);
+  std::vector<int> sites;
+  for (const RGBTriple16& e : mosaic[0]) sites.push_back(e.red + e.green + e.blue);
+  const std::vector<int> expected = {0, 32768, 0, 32768, 3, 32771, 0, 32768, 3, 32771, 1, 32770};
+  EXPECT_EQ(sites, expected);
+}
+
+// The same sensor in a big-endian container, with other bytes where the CR2 version
+// stands and SHORT values in the first two bytes of their value fields, loads alike.
+TEST(CR2Image, BigEndianContainersLoadAlike)
+{
+  TCR2Image little, big;
+  ASSERT_TRUE(Load(little, FormatsFixtureBytes("cr2/flat.cr2"))) << little.errorText;
+  ASSERT_TRUE(Load(big, FormatsFixtureBytes("cr2/flat_mm.cr2"))) << big.errorText;
+  EXPECT_FALSE(big.LE);
+  EXPECT_EQ(big.width, little.width);
+  EXPECT_EQ(big.height, little.height);
+  EXPECT_EQ(big.Compression, 6);
+  EXPECT_EQ(big.theEXIF.model, "Canon EOS Test");
+  EXPECT_DOUBLE_EQ(big.FocalLength, 50.0);
+  EXPECT_TRUE(big.theStream.Bytes() == little.theStream.Bytes());
+  EXPECT_EQ(big.theStream.Bytes().size(), size_t{6} * big.width * big.height);
+}
+
 // A flat mosaic of 20000 at every site, with its masked border black (so the black levels
 // are 0) and unit gains, converted at 14 bits and cropped to columns 16 to 23. Away from the
 // border the written rows 5 to 1003 are 20000 in all three channels, clamped to 16383, up to
@@ -241,6 +284,13 @@ TEST(CR2Image, IncompleteFilesAreErrors)
   }
   TCR2Image tiff;
   EXPECT_FALSE(Load(tiff, FormatsFixtureBytes("tiff/rgb8.tif")));
+  // An IFD0 without entries is read as empty and so lacks the Exif pointer.
+  std::string empty = file + std::string(2, '\0');
+  const uint32_t at = static_cast<uint32_t>(file.size());
+  for (int i = 0; i < 4; ++i) empty[4 + i] = static_cast<char>(at >> (8 * i));
+  TCR2Image emptyIfd0;
+  EXPECT_FALSE(Load(emptyIfd0, empty));
+  EXPECT_NE(emptyIfd0.errorText.find("no Exif"), std::string::npos) << emptyIfd0.errorText;
 }
 
 }  // namespace

@@ -175,6 +175,48 @@ TEST_F(OrientEditorTest, DefinedThroughTheWindowAndKeptInTheFile)
   EXPECT_EQ(back->affectArea, saved->FindElement("Face", xrArea));
 }
 
+// Each kind shows its own slots and auxiliary edits; a new orientation without an area
+// shows the template's first area without storing it. A hidden edit still holding the
+// number of another orientation is not read.
+TEST_F(OrientEditorTest, TheKindDecidesTheSlotsAndTheAuxiliaryEdits)
+{
+  New("Tilt");
+  Choose(form->OrientKindCB, "Set to Angle");
+  form->DerAux1->setText("33");
+  EXPECT_DOUBLE_EQ(Element<TXROrient>("Tilt", xrOrient).aux1, 33);
+  New("Fit");
+  auto& o = Element<TXROrient>("Fit", xrOrient);
+  EXPECT_EQ(o.affectArea, nullptr);
+  EXPECT_EQ(form->AreasCB->currentIndex(), 0);
+  EXPECT_EQ(form->AreasCB->currentText(), QString::fromStdString(type->Areas.front()->name));
+  EXPECT_FALSE(form->AreasCB->isEnabled());
+  Choose(form->OrientKindCB, "Fix on Points");
+  EXPECT_FALSE(form->Slots.combos[2]->isHidden());
+  EXPECT_FALSE(form->Slots.labels[3]->isHidden());
+  Choose(form->OrientKindCB, "Set Horizontal");
+  for (size_t slot : {2u, 3u}) {
+    EXPECT_TRUE(form->Slots.combos[slot]->isHidden()) << slot;
+    EXPECT_TRUE(form->Slots.labels[slot]->isHidden()) << slot;
+  }
+  EXPECT_TRUE(form->DerAux1->isHidden());
+  EXPECT_TRUE(form->DerAux2->isHidden());
+  Choose(form->OrientKindCB, "Best Fit");
+  EXPECT_EQ(form->Slots.labels[1]->text(), QStringLiteral("Graphic &2:"));
+  EXPECT_TRUE(form->Slots.combos[2]->isHidden());
+  EXPECT_TRUE(form->DerAux1->isHidden());
+  EXPECT_TRUE(form->DerAux2->isHidden());
+  Choose(form->OrientKindCB, "<Align to Image>");
+  EXPECT_EQ(form->Slots.labels[1]->text(), QStringLiteral("Point &2:"));
+  EXPECT_EQ(form->Slots.labels[3]->text(), QStringLiteral("Graphic &4:"));
+  EXPECT_TRUE(form->DerAux1->isHidden());
+  EXPECT_FALSE(form->DerAux2->isHidden());
+  EXPECT_EQ(form->DerLabelAux2->text(), QStringLiteral("&Hot zone (mm):"));
+  form->DerAux2->setText("7.5");
+  EXPECT_DOUBLE_EQ(o.aux2, 7.5);
+  EXPECT_DOUBLE_EQ(o.aux1, 0) << "the hidden angle edit belongs to another orientation";
+  EXPECT_EQ(o.GetKind(), 5);
+}
+
 TEST_F(SupimpsEditorTest, KindChangesKeepFittingSlotsAndTheFileKeepsTheChoice)
 {
   Choose(form->MainCB, "On S-N at S");
