@@ -90,6 +90,7 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
   bool readNormals = false, readAO = false;
   const std::string ext = UpperExtension(theFileName);
   try {
+    const TServicesWaitCursor waitCursor;
     if (ext == ".OBJ") result = LoadFromOBJFile(theFileName, aGauge, readNormals, silent);
     else if (ext == ".PLY") result = LoadFromPLYFile(theFileName, aGauge, readNormals, readAO);
     else if (ext == ".OPM") result = LoadFromOPMFile(theFileName, aGauge, readNormals);

@@ -372,6 +372,35 @@ TEST_F(Views3DWindow, PlayingAMovieNeverMarksAPatientModified)
   EXPECT_TRUE(patient_->Dirty);
 }
 
+// The Axes menu of the View menu: the style items check the one chosen, "Integrated in
+// View" toggles and shows its state.
+TEST_F(Views3DWindow, TheAxesMenuSetsTheStyleAndTogglesIntegration)
+{
+  auto* axes = Form().findChild<QMenu*>(QStringLiteral("MenuAxes"));
+  ASSERT_NE(axes, nullptr);
+  QAction* tripod = Form().Action(ActionId::Action3DAxesStyleTri);
+  QAction* cross = Form().Action(ActionId::Action3DAxesStyleCross);
+  QAction* integrated = Form().Action(ActionId::Action3DaxesIntegrated);
+  ASSERT_TRUE(axes->actions().contains(tripod) && axes->actions().contains(cross));
+  const int32_t savedStyle = AxesStyle;
+  const bool savedIntegrated = AxesIntegrated;
+  cross->trigger();
+  EXPECT_EQ(AxesStyle, 1);
+  EXPECT_TRUE(cross->isChecked());
+  EXPECT_FALSE(tripod->isChecked());
+  tripod->trigger();
+  EXPECT_EQ(AxesStyle, 0);
+  EXPECT_TRUE(tripod->isChecked());
+  EXPECT_FALSE(cross->isChecked());
+  for (const bool expected : {!savedIntegrated, savedIntegrated}) {
+    integrated->trigger();
+    EXPECT_EQ(AxesIntegrated, expected);
+    EXPECT_EQ(integrated->isChecked(), expected);
+  }
+  AxesStyle = savedStyle;
+  Form().UpdateActionsAndMenus();
+}
+
 TEST_F(Views3DWindow, TheOrientationMenuSaysWhenNoOrientationApplies)
 {
   auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuOrientations"));

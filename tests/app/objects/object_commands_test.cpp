@@ -25,6 +25,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
 #include "softbody/soft_body.h"
@@ -292,6 +293,54 @@ TEST_F(CreateShapeTest, EachColourPanelChoosesItsOwnColourAndWarnsOfTransparency
   EXPECT_EQ(mesh->color().rgbtBlue, 30);
   EXPECT_EQ(page.MeshCreateColor(), page.CloudCreateColor()) << "both panels offer the next colour";
   EXPECT_NE(page.MeshCreateColor().rgb(), QColor(10, 20, 30).rgb());
+}
+
+// Seven shapes in a row from the first colour: each takes the colour offered, and the
+// panels then offer colours 1, 2, 3, 4, 5, 0, 1 of the six. "Create Shape" clicked again
+// right after its menu closed does not open it again.
+TEST_F(CreateShapeTest, TheOfferedColourCyclesThroughTheSixAndTheShapeMenuIsGuarded)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  Open().PlacePatient(0, patient);
+  Open().SetSelected(p, nullptr);
+  Form().UpdateActionsAndMenus();
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  page.RadAuxCreateMeshBut->click();
+  const int32_t savedIndex = DefaultObjectColorIndex;
+  const auto colourAt = [](size_t i) {
+    const tagRGBTRIPLE c = DefaultObjectColors[i];
+    return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
+  };
+  DefaultObjectColorIndex = 0;
+  page.SetCreateColor(colourAt(0));
+  const size_t offeredAfter[] = {1, 2, 3, 4, 5, 0, 1};
+  size_t taken = 0;
+  for (const size_t next : offeredAfter) {
+    SCOPED_TRACE(next);
+    ASSERT_TRUE(Trigger("ActionShapeCube"));
+    auto* mesh = dynamic_cast<TMeshSurface*>(p->SelectedChild);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(QColor(mesh->color().rgbtRed, mesh->color().rgbtGreen, mesh->color().rgbtBlue),
+              colourAt(taken));
+    EXPECT_EQ(page.MeshCreateColor(), colourAt(next));
+    EXPECT_EQ(page.CloudCreateColor(), colourAt(next));
+    taken = next;
+  }
+  DefaultObjectColorIndex = savedIndex;
+
+  auto* menu = Form().findChild<QMenu*>("PopupMenuCreateShapes");
+  ASSERT_NE(menu, nullptr);
+  Form().TimerPopup->stop();
+  page.CreateMeshShapesBut->click();
+  ASSERT_TRUE(menu->isVisible());
+  menu->hide();  // as the click on the button closes it
+  page.CreateMeshShapesBut->click();
+  EXPECT_FALSE(menu->isVisible()) << "reopened within 500 ms";
+  Form().TimerPopup->stop();
+  page.CreateMeshShapesBut->click();
+  EXPECT_TRUE(menu->isVisible());
+  menu->hide();
 }
 
 }  // namespace

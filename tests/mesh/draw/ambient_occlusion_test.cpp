@@ -2,12 +2,13 @@
 // (tests/tools/mesh_ambient_occlusion_reference.py, Open3D), and its refusals.
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <numeric>
 
 #include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "math/geometry/sphere_directions.h"
 #include "mesh/draw/mesh_draw_fixture.h"
 #include "mesh/model/mesh_settings.h"
@@ -196,6 +197,52 @@ TEST_F(AmbientOcclusionTest, FlatPlateAndConversions)
   EXPECT_EQ(m.texVertices.size(), 512u);
   EXPECT_EQ(m.edges[0].t, 0);  // vertex 0: ao 255, full colour
   EXPECT_EQ(m.edges[1].t, 511);  // vertex 1: ao 0, opaque black
+}
+
+// Stopped once 10 of 70 directions are done: the values are normalised by the 10, so the
+// plate is as bright as a whole bake's first 10 directions make it, and the mesh counts
+// as baked.
+TEST_F(AmbientOcclusionTest, AStoppedBakeIsNormalisedByTheDirectionsBegun)
+{
+  // Stops the run when the bar settles at the step of direction 9.
+  class StopAtTen : public TProgressGauge {
+  public:
+    int32_t Position() const override { return position_; }
+    void SetPosition(int32_t p) override
+    {
+      if (p == 9 && position_ == 10) LongProcessStop = true;
+      position_ = p;
+    }
+    int32_t Max() const override { return max_; }
+    void SetMax(int32_t m) override { max_ = m; }
+
+  private:
+    int32_t position_ = 0, max_ = 0;
+  } gauge;
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 2, 3}});
+  for (TMeshVertex& v : m.vertices) v.nz = 1;
+  m.CalculateBoundingCoords();
+  AmbientOcclusionViews = 70;
+  TLongProcessStruct job;
+  job.gauge = &gauge;
+  Bake(m, job);
+  EXPECT_FALSE(m.needsAmbientRecalc);
+  TV3Array dirs;
+  SphereDirections(70, dirs);
+  OrderDirectionsMaxSpread(dirs);
+  double expected = 0;
+  for (size_t i = 0; i < 10; ++i) expected += std::max(0.0f, dirs[i][2]);
+  expected = std::min(255.0, expected * 4.0 / 10 * 255);
+  // The vertex that no grazing direction misses holds the value; the others lose a few
+  // grazing directions of the ten, yet stay far above a division by all 70.
+  uint8_t brightest = 0, darkest = 255;
+  for (const TMeshVertex& v : m.vertices) {
+    brightest = std::max(brightest, v.ao);
+    darkest = std::min(darkest, v.ao);
+  }
+  EXPECT_NEAR(brightest, expected, 8);
+  EXPECT_GT(darkest, 120);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Loading picks the reader by extension, refuses missing and empty files before touching
 // the mesh, reports on the console, and writers replace a file whole or not at all.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -8,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/io/mesh_io_support.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
 
 namespace {
@@ -152,6 +155,98 @@ TEST(MeshLoad, ConsoleLinesForASoup)
   ASSERT_EQ(quiet.LoadFromFile(f, nullptr, true).returnType, rtOK);
   EXPECT_TRUE(console.lines.empty());
   EXPECT_FLOAT_EQ(quiet.vertices[0].nz * quiet.vertices[0].nz, 1);  // normals completed
+}
+
+// The wait cursor covers the reader and is gone again when the load returns, also after
+// a reader failure; the checks for a missing or empty file show none.
+TEST(MeshLoad, TheWaitCursorLastsWhileTheReaderRuns)
+{
+  class CursorServices : public RecordingServices {
+  public:
+    void SetWaitCursor(bool shown) override { shows.push_back(shown); }
+    std::vector<bool> shows;
+  } services;
+  ScratchFolder dir;
+  TMeshSurface m;
+  ASSERT_EQ(m.LoadFromFile(dir.Write("t.off", Off), nullptr, true).returnType, rtOK);
+  EXPECT_EQ(services.shows, (std::vector<bool>{true, false}));
+  services.shows.clear();
+  EXPECT_EQ(m.LoadFromFile(dir.Write("bad.off", "OFF\nx\n"), nullptr, true).returnType, rtFatal);
+  EXPECT_EQ(services.shows, (std::vector<bool>{true, false}));
+  services.shows.clear();
+  m.LoadFromFile(dir.Write("zero.off", ""), nullptr, true);
+  m.LoadFromFile(dir.Path("missing.off"), nullptr, true);
+  EXPECT_TRUE(services.shows.empty());
+}
+
+// Three triangles on one edge: the error line is posted unless silent, and the repair runs
+// whether or not silent; vertices without a triangle load nothing.
+TEST(MeshLoad, NonManifoldRepairAndFilesWithoutTriangles)
+{
+  ScratchFolder dir;
+  RecordingServices console;
+  const std::string fan = dir.Write(
+      "fan.off", "OFF\n5 3 0\n0 0 0\n1 0 0\n0 1 0\n0 -1 0\n0 0 1\n3 0 1 2\n3 1 0 3\n3 0 1 4\n");
+  const bool savedAuto = AutoCorrectMeshTopology;
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent);
+    console.lines.clear();
+    TMeshSurface m;
+    AutoCorrectMeshTopology = true;
+    ASSERT_NE(m.LoadFromFile(fan, nullptr, silent).returnType, rtFatal);
+    const bool posted = std::find(console.lines.begin(), console.lines.end(),
+                                  "This mesh is not 2-manifold. Some functions are not supported. "
+                                  "Try [Repair Mesh].") != console.lines.end();
+    EXPECT_EQ(posted, !silent);
+    EXPECT_LT(m.edges.size(), 9u);  // the repair took the third triangle off the edge
+    TMeshSurface kept;
+    AutoCorrectMeshTopology = false;
+    ASSERT_NE(kept.LoadFromFile(fan, nullptr, silent).returnType, rtFatal);
+    EXPECT_EQ(kept.edges.size(), 9u);
+  }
+  AutoCorrectMeshTopology = savedAuto;
+  TMeshSurface none;
+  const TReturnStruct r = none.LoadFromFile(
+      dir.Write("points.off", "OFF\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n"), nullptr, true);
+  EXPECT_EQ(r.returnType, rtFatal);
+  EXPECT_TRUE(none.vertices.empty());
+  EXPECT_TRUE(none.edges.empty());
+}
+
+// The loaded line counts with the user's thousands separator and no decimals.
+TEST(MeshLoad, TheLoadedLineGroupsThousands)
+{
+  ScratchFolder dir;
+  RecordingServices console;
+  std::string off = "OFF\n12345 1 0\n";
+  for (int i = 0; i < 12345; ++i) off += std::to_string(i) + " " + std::to_string(i % 7) + " 0\n";
+  off += "3 0 1 2\n";
+  const std::string f = dir.Write("many.off", off);
+  TMeshSurface m;
+  ASSERT_NE(m.LoadFromFile(f, nullptr, false).returnType, rtFatal);
+  ASSERT_FALSE(console.lines.empty());
+  const char sep = DefaultLocaleFormatSettings().ThousandSeparator;
+  EXPECT_EQ(console.lines[0], "Loaded Mesh from file \"" + f + "\". Vertices:  12" +
+                                  std::string(1, sep) + "345. Triangles:  1.");
+}
+
+// A reload that brings other geometry into a mesh with computed occlusion bakes it again;
+// a fresh mesh is not baked.
+TEST(MeshLoad, AReloadOfOtherGeometryBakesTheOcclusionAgain)
+{
+  ScratchFolder dir;
+  int bakes = 0;
+  const auto savedBake = MeshBakeAmbientOcclusion;
+  MeshBakeAmbientOcclusion = [&bakes](TMeshSurface&) { ++bakes; };
+  TMeshSurface m;
+  ASSERT_EQ(m.LoadFromFile(dir.Write("a.off", Off), nullptr, true).returnType, rtOK);
+  EXPECT_EQ(bakes, 0);
+  m.needsAmbientRecalc = false;  // as after a bake
+  const std::string other = "OFF\n3 1 0\n0 0 0\n2 0 0\n0 2 0\n3 0 1 2\n";
+  ASSERT_EQ(m.LoadFromFile(dir.Write("b.off", other), nullptr, true).returnType, rtOK);
+  EXPECT_EQ(bakes, 1);
+  EXPECT_TRUE(m.needsAmbientRecalc);
+  MeshBakeAmbientOcclusion = savedBake;
 }
 
 // A file without units is read in the default unit, and the warning names that unit in
