@@ -35,8 +35,6 @@ bool SnapshotWholeMesh(TCommandContext& window, TMeshSurface& mesh, const char* 
   return SnapshotMeshOrAsk(mesh, {uatMeshAll}, caption, window.FileQuestions());
 }
 
-// The edge length below which the chosen share of the histogram's range lies, over the
-// whole mesh (area 0), the active selection (1) or the rest (2).
 // False, with the reason on the console, when decimation and remeshing cannot work on the
 // mesh.
 bool CanResample(TCommandContext& window, const TMeshSurface& mesh)
@@ -47,6 +45,8 @@ bool CanResample(TCommandContext& window, const TMeshSurface& mesh)
   return false;
 }
 
+// The edge length below which the chosen share of the histogram's range lies, over the
+// whole mesh (area 0), the active selection (1) or the rest (2).
 double EdgeLengthThreshold(const TMeshSurface& mesh, int32_t area, int32_t percent)
 {
   T1DIntegerArray histo(100);

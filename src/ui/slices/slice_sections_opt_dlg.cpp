@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -57,11 +58,17 @@ TSliceSectionsOptDlg::TSliceSectionsOptDlg(QWidget* owner) : TBaseForm(owner)
   auto* select = Named(new QLabel(QStringLiteral("Select:"), this), "SelectLbl");
   select->setBuddy(LUTComboBox);
   form->addRow(select, LUTComboBox);
-  PaintBox1 = new QWidget(this);
+  // The preview fills its panel.
+  auto* panel = Named(new QFrame(this), "Panel2");
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  auto* preview = new QVBoxLayout(panel);
+  preview->setContentsMargins(1, 1, 1, 1);
+  PaintBox1 = new QWidget(panel);
   PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
   PaintBox1->setMinimumHeight(20);
   PaintBox1->installEventFilter(this);
-  layout->addWidget(PaintBox1);
+  preview->addWidget(PaintBox1);
+  layout->addWidget(panel);
   FlipBut = new QPushButton(QStringLiteral("Flip Colours"), this);
   FlipBut->setObjectName(QStringLiteral("FlipBut"));
   layout->addWidget(FlipBut);

@@ -2,12 +2,16 @@
 // attached records, the built-in colour maps and the ".lut" files of the rendering folder,
 // a map file read when chosen, and Flip.
 
+#include "ui/slices/slice_sections_opt_dlg.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -17,7 +21,6 @@
 #include "mesh/model/mesh_surface.h"
 #include "support/help_topics.h"
 #include "support/temp_folder.h"
-#include "ui/slices/slice_sections_opt_dlg.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -70,6 +73,47 @@ TEST(SliceSectionsOptDlg, OffersTheAttachedMeshesAndTheColourMaps)
   EXPECT_EQ(dialog.theLUT[0].rgbtRed, 255) << "flipping twice restores the map";
   dialog.hide();
   RenderingFolder = saved;
+}
+
+// The preview in its panel shows the chosen map stretched over its width: a built-in map
+// chosen again after another one, then reversed by "Flip Colours"; the label follows the
+// track bar.
+TEST(SliceSectionsOptDlg, ThePreviewShowsTheChosenMapAndItsFlip)
+{
+  TSliceSectionsOptDlg dialog;
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_EQ(dialog.PaintBox1->parentWidget(), dialog.findChild<QFrame*>(QStringLiteral("Panel2")));
+  dialog.NumberOfSectionTB->setValue(250);
+  EXPECT_EQ(dialog.NumberOfSectionsLbl->text(), QStringLiteral("250"));
+
+  // The ends of the stretched ramp, within the blend of the smooth stretch with the
+  // neighbouring entry.
+  const auto ends = [&dialog] {
+    const QImage shown = dialog.PaintBox1->grab().toImage();
+    const int y = shown.height() / 2;
+    return std::pair{shown.pixelColor(0, y), shown.pixelColor(shown.width() - 1, y)};
+  };
+  const auto near = [](const QColor& shown, const tagRGBTRIPLE& c) {
+    return std::abs(shown.red() - c.rgbtRed) <= 6 && std::abs(shown.green() - c.rgbtGreen) <= 6 &&
+           std::abs(shown.blue() - c.rgbtBlue) <= 6;
+  };
+  TLutArray batlow{}, red{};
+  IncludedColorMap(7, batlow);
+  IncludedColorMap(1, red);
+  dialog.LUTComboBox->setCurrentIndex(dialog.LUTComboBox->findText(QStringLiteral("red")));
+  EXPECT_TRUE(near(ends().second, red[255]));
+  EXPECT_GT(red[255].rgbtRed, 200);
+  dialog.LUTComboBox->setCurrentIndex(dialog.LUTComboBox->findText(QStringLiteral("SCM - batlow")));
+  EXPECT_EQ(LastSectionsLUTName, QStringLiteral("SCM - batlow"));
+  EXPECT_EQ(std::memcmp(dialog.theLUT.data(), batlow.data(), sizeof batlow), 0)
+      << "the built-in map is taken again";
+  EXPECT_TRUE(near(ends().first, batlow[0]));
+  EXPECT_TRUE(near(ends().second, batlow[255]));
+  QTest::mouseClick(dialog.FlipBut, Qt::LeftButton);
+  EXPECT_TRUE(near(ends().first, batlow[255])) << "the flipped map starts where it ended";
+  EXPECT_TRUE(near(ends().second, batlow[0]));
+  dialog.hide();
 }
 
 // F1 opens the dialog's page; the colour maps' list draws each map's ramp beside its name
