@@ -196,7 +196,7 @@ TSettingsSection GeneralSection()
   keys.push_back(Int(kGeneral, "Analysis Mode", g.analysisMode));
   keys.push_back(FixedBool(kGeneral, "Tools3DPanelClosed", layout.tools3DPanelClosed, false));
   AddFolderKeys(keys);
-  keys.push_back(Int(kGeneral, "Results Delimiter", g.resultsDelimiter));
+  keys.push_back(ClampedInt(kGeneral, "Results Delimiter", g.resultsDelimiter, 0, 3));
   keys.push_back(Int(kGeneral, "Input Device", g.inputDevice));
   keys.push_back(Bool(kGeneral, "Ask Positional Adjustment", g.askPositionalAdjustment));
   keys.push_back(Bool(kGeneral, "Auto Detect Resolution", g.autoDetectResolution));

@@ -401,6 +401,50 @@ TEST_F(MainFormPCAViewerTest, TheConsensusAndTheDataTableInTheTwoDView)
   }
 }
 
+// A current dataset shaped as the consensus, but ten times as large, turned a quarter and
+// moved away, is superimposed onto it: its green markers lie on the consensus points.
+TEST_F(MainFormPCAViewerTest, TheCurrentDatasetIsDrawnWhereItIsSuperimposed)
+{
+  OpenCurrentDataset();
+  auto* dataset = dynamic_cast<TXRay*>(Form().OpenPatients().CurrentRadiograph);
+  ASSERT_NE(dataset, nullptr);
+  // (x, y) -> (-y, x) * 10 + (0.3, 0.2)
+  for (size_t k = 0; k < 3; ++k)
+    dataset->Points.at(k)->SetXYZ(-model_->Consensus[2 * k + 1] * 10 + 0.3,
+                                  model_->Consensus[2 * k] * 10 + 0.2, 0);
+  QImage picture;
+  double zoom2D = 0;
+  RunViewer({[&](TPCAViewForm& v) {
+    v.ActionShapeOptions->trigger();
+    ASSERT_NE(v.ShapeOptForm, nullptr);
+    for (QCheckBox* box : {v.ShapeOptForm->AxesCB, v.ShapeOptForm->LinesCB,
+                           v.ShapeOptForm->PosExtremesCB, v.ShapeOptForm->CurrentCB})
+      box->click();
+    v.ShapeOptForm->MarkerSizeTB->setValue(100);
+    v.ShapeOptForm->close();
+    ASSERT_TRUE(v.options.pcaShowCurrent && !v.options.pcaShowConsensus &&
+                !v.options.pcaShowPositive);
+    v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+    v.DrawDisplay();
+    picture = v.pcaBitmap2D.copy();
+    zoom2D = v.pcaZoom2D;
+  }});
+  ASSERT_FALSE(picture.isNull());
+  const double k = std::min(picture.width(), picture.height()) / 2000.0;
+  const auto colourAt = [&](double x, double y) {
+    return picture.pixelColor(int(std::lround(picture.width() / 2 + x * zoom2D * k)),
+                              int(std::lround(picture.height() / 2 + y * zoom2D * k)));
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    const QColor got = colourAt(model_->Consensus[2 * i], model_->Consensus[2 * i + 1]);
+    EXPECT_NEAR(got.red(), 0, 2) << i;
+    EXPECT_NEAR(got.green(), 128, 2) << i;
+    EXPECT_NEAR(got.blue(), 0, 2) << i;
+  }
+  // Between the points, where no marker stands, the page is white.
+  EXPECT_EQ(colourAt(0, 0), QColor(Qt::white));
+}
+
 // The 2D labels are written in the font of the program's 2D drawings: with only the
 // labels shown, a font three times as large inks well over twice as many pixels.
 TEST_F(MainFormPCAViewerTest, TheTwoDLabelsUseTheDisplayFont)

@@ -208,6 +208,21 @@ TEST_F(MainFormTextAnalysisTest, SaveResultsWritesAUtf8TextFileWholeOrNotAtAll)
             "12.5,3.0,N/A,");
 }
 
+// An analysis showing none of its variables gives an empty text: nothing on the clipboard,
+// and a file of the byte-order mark alone.
+TEST_F(MainFormTextAnalysisTest, AnAnalysisShowingNothingGivesAnEmptyText)
+{
+  ShowFourVariables();
+  auto* main = static_cast<TXRAnalysis*>(type_->FindElement("Main", xrAnalysis));
+  for (TXRayElement* e : main->points) static_cast<TXRVariable*>(e)->displayMode &= ~4;
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+  Form().Action(ActionId::ActionCopyResults)->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), QString());
+  const std::string file = folder_.File("nothing.txt");
+  SaveResultsTo(file);
+  EXPECT_EQ(ReadWholeFile(file), "\xEF\xBB\xBF");
+}
+
 TEST_F(MainFormTextAnalysisTest,
        TheWindowsMenuOpensTheDatasetsTextAnalysisAndClosingTheDatasetFreesIt)
 {

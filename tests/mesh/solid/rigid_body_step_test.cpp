@@ -89,6 +89,15 @@ TEST_F(RigidBodyStep, FaceRestingOnThePlaneStopsFalling)
   EXPECT_NEAR(m.velocity[2], 0, 1e-3);
   EXPECT_NEAR(Centre(m)[2], before[2], 1e-5);
   EXPECT_NEAR(m.omega[0], 0, 1e-3);
+
+  // Standing exactly on the plane is no contact: the box falls freely.
+  TMeshSurface on;
+  BuildBox(on, {0, 0, 0}, {2, 2, 1});
+  on.CalcDynamicsVariables();
+  const vectord3 start = Centre(on);
+  Step(on);
+  EXPECT_TRUE(on.Impulses.empty());
+  EXPECT_NEAR(Centre(on)[2] - start[2], -6.8125, 1e-9);
 }
 
 TEST_F(RigidBodyStep, StaticMeshPushesAPenetratingBoxOut)

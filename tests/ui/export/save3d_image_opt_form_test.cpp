@@ -13,6 +13,26 @@
 #include "support/help_and_f1.h"
 #include "ui/export/save3d_image_opt_form.h"
 
+namespace {
+
+// Types text into an edit of the shown dialog as a user does, replacing what it held.
+void TypeInto(QLineEdit* edit, const char* text)
+{
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::fromLatin1(text));
+}
+
+bool Activate(QWidget* dialog)
+{
+  dialog->activateWindow();
+  return QTest::qWaitForWindowActive(dialog, 2000);
+}
+
+}  // namespace
+
+// Typed into one edit and left with Tab, the other edit follows in the proportions of
+// an 800 x 600 view; text that is not a positive number is replaced on leaving.
 TEST(Save3DImageOptForm, SizesFollowTheViewsProportion)
 {
   TSave3DImageOptForm form;
@@ -32,39 +52,51 @@ TEST(Save3DImageOptForm, SizesFollowTheViewsProportion)
       {true, "0", "300", "400", "300"},  // not positive: from the height
       {false, "800", "-300", "800", "600"},  // from the width
       {true, "x", "y", "800", "600"},  // both invalid: the view's size
+      {false, "3", "1", "1", "1"},  // 800 / 600 = 1.33 rounds to 1
+      {true, "3", "1", "3", "2"},  // 600 * 3 / 800 = 2.25 rounds to 2
+      {true, "6", "1", "6", "4"},  // 4.5: halves go to the even number
+      {true, "2", "1", "2", "2"},  // 1.5: halves go to the even number
   };
-  for (const Case& c : cases) {
-    form.SizeXEd->setText(c.width);
-    form.SizeYEd->setText(c.height);
-    if (c.widthEdit)
-      form.SizeXEdExit();
-    else
-      form.SizeYEdExit();
-    EXPECT_EQ(form.SizeXEd->text(), c.wantWidth) << c.width << " x " << c.height;
-    EXPECT_EQ(form.SizeYEd->text(), c.wantHeight) << c.width << " x " << c.height;
-  }
-}
-
-TEST(Save3DImageOptForm, ShowingSetsTheViewsSizeAndClosingFillsTheChoice)
-{
-  TSave3DImageOptForm form;
-  form.defX = 640;
-  form.defY = 480;
-  form.TransparencyCB->setChecked(true);
-  WhenModalShown([&form](QWidget*) {
-    form.SizeYEd->clear();
-    QTest::keyClicks(form.SizeYEd, "960");  // still typing when OK is pressed
-    form.OKBut->click();
-  });
-  ASSERT_EQ(form.exec(), int(QDialog::Accepted));
-  EXPECT_EQ(form.userX, 1280);
-  EXPECT_EQ(form.userY, 960);
-  EXPECT_TRUE(form.TransparencyCB->isChecked());
-  WhenModalShown([&form](QWidget*) {
-    EXPECT_EQ(form.SizeXEd->text(), "640");  // sizes start from the view again
+  WhenModalShown([&](QWidget*) {
+    ASSERT_TRUE(Activate(&form));
+    for (const Case& c : cases) {
+      form.SizeXEd->setText(c.width);
+      form.SizeYEd->setText(c.height);
+      QLineEdit* typed = c.widthEdit ? form.SizeXEd : form.SizeYEd;
+      TypeInto(typed, c.widthEdit ? c.width : c.height);
+      QTest::keyClick(typed, Qt::Key_Tab);
+      EXPECT_FALSE(typed->hasFocus()) << c.width << " x " << c.height;
+      EXPECT_EQ(form.SizeXEd->text(), c.wantWidth) << c.width << " x " << c.height;
+      EXPECT_EQ(form.SizeYEd->text(), c.wantHeight) << c.width << " x " << c.height;
+    }
     form.CancelBut->click();
   });
   form.exec();
+}
+
+// Enter while still typing closes with OK after the other size has followed; Cancel fills
+// the sizes as well, from the texts as they stand.
+TEST(Save3DImageOptForm, EnterWhileTypingAndCancelBothFillTheSizes)
+{
+  TSave3DImageOptForm form;
+  form.defX = 800;
+  form.defY = 600;
+  WhenModalShown([&](QWidget*) {
+    ASSERT_TRUE(Activate(&form));
+    TypeInto(form.SizeXEd, "1600");
+    QTest::keyClick(form.SizeXEd, Qt::Key_Return);
+  });
+  ASSERT_EQ(form.exec(), int(QDialog::Accepted));
+  EXPECT_EQ(form.userX, 1600);
+  EXPECT_EQ(form.userY, 1200);
+  WhenModalShown([&](QWidget*) {
+    ASSERT_TRUE(Activate(&form));
+    TypeInto(form.SizeYEd, "300");
+    form.CancelBut->click();
+  });
+  ASSERT_EQ(form.exec(), int(QDialog::Rejected));
+  EXPECT_EQ(form.userX, 400);
+  EXPECT_EQ(form.userY, 300);
 }
 
 TEST(Save3DImageOptForm, HelpButtonOpensItsTopicAndComesLastInTheTabOrder)
