@@ -54,6 +54,18 @@
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "stats/widgets/viewer/select_one_dlg.h"
 
+namespace {
+
+// The colour of the viewer's 2D picture, drawn at zoom2D, at the shape coordinates (x, y).
+QColor ShapeColourAt(const QImage& picture, double zoom2D, double x, double y)
+{
+  const double k = std::min(picture.width(), picture.height()) / 2000.0;
+  return picture.pixelColor(int(std::lround(picture.width() / 2 + x * zoom2D * k)),
+                            int(std::lround(picture.height() / 2 + y * zoom2D * k)));
+}
+
+}  // namespace
+
 TEST_F(MainFormPCAViewerTest, OpensTheCurrentTemplatesShapesAndSteersTheComponents)
 {
   OpenCurrentDataset();
@@ -380,11 +392,7 @@ TEST_F(MainFormPCAViewerTest, TheConsensusAndTheDataTableInTheTwoDView)
     zoom2D = v.pcaZoom2D;
   }});
   ASSERT_FALSE(picture.isNull());
-  const double k = std::min(picture.width(), picture.height()) / 2000.0;
-  const auto colourAt = [&](double x, double y) {
-    return picture.pixelColor(int(std::lround(picture.width() / 2 + x * zoom2D * k)),
-                              int(std::lround(picture.height() / 2 + y * zoom2D * k)));
-  };
+  const auto colourAt = [&](double x, double y) { return ShapeColourAt(picture, zoom2D, x, y); };
   struct Case {
     double x, y;
     QColor colour;
@@ -430,11 +438,7 @@ TEST_F(MainFormPCAViewerTest, TheCurrentDatasetIsDrawnWhereItIsSuperimposed)
     zoom2D = v.pcaZoom2D;
   }});
   ASSERT_FALSE(picture.isNull());
-  const double k = std::min(picture.width(), picture.height()) / 2000.0;
-  const auto colourAt = [&](double x, double y) {
-    return picture.pixelColor(int(std::lround(picture.width() / 2 + x * zoom2D * k)),
-                              int(std::lround(picture.height() / 2 + y * zoom2D * k)));
-  };
+  const auto colourAt = [&](double x, double y) { return ShapeColourAt(picture, zoom2D, x, y); };
   for (size_t i = 0; i < 3; ++i) {
     const QColor got = colourAt(model_->Consensus[2 * i], model_->Consensus[2 * i + 1]);
     EXPECT_NEAR(got.red(), 0, 2) << i;
@@ -513,11 +517,7 @@ TEST_F(MainFormPCAViewerTest, BothSidesMarkedAndTheDrawingsLaidOnThePositiveShap
   ASSERT_EQ(pictures.size(), 2u);
   for (const QImage& picture : pictures) {
     ASSERT_FALSE(picture.isNull());
-    const double k = std::min(picture.width(), picture.height()) / 2000.0;
-    const auto at = [&](double x, double y) {
-      return picture.pixelColor(int(std::lround(picture.width() / 2 + x * zoom2D * k)),
-                                int(std::lround(picture.height() / 2 + y * zoom2D * k)));
-    };
+    const auto at = [&](double x, double y) { return ShapeColourAt(picture, zoom2D, x, y); };
     EXPECT_EQ(at(-0.4, -0.5), QColor(255, 0, 0));
     EXPECT_EQ(at(0.4, -0.5), QColor(0, 0, 255));
     EXPECT_EQ(at(0.5, 0.25), QColor(0, 0, 255));
@@ -525,9 +525,7 @@ TEST_F(MainFormPCAViewerTest, BothSidesMarkedAndTheDrawingsLaidOnThePositiveShap
   }
   // Half-way between the first two landmarks of the positive shape, off both markers.
   const auto middle = [&](const QImage& picture) {
-    const double k = std::min(picture.width(), picture.height()) / 2000.0;
-    return picture.pixelColor(int(std::lround(picture.width() / 2 + 0.45 * zoom2D * k)),
-                              int(std::lround(picture.height() / 2 - 0.125 * zoom2D * k)));
+    return ShapeColourAt(picture, zoom2D, 0.45, -0.125);
   };
   EXPECT_EQ(middle(pictures[0]), QColor(Qt::white));
   EXPECT_NE(middle(pictures[1]), QColor(Qt::white));
