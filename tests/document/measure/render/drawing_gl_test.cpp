@@ -22,6 +22,19 @@ protected:
     owned.push_back(std::move(p));
   }
   void Draw() { graphic.Draw(nullptr, nullptr, -1, eye); }
+  // A circle sector filled solid with 0xFF0000, of radius 40 about (100, 64), starting at
+  // (130, 64), of the given sweep.
+  void FilledSector(double sweep)
+  {
+    graphic.SetGraphicKind(gk_CircleSeg);
+    graphic.aux1 = 40;
+    graphic.aux2 = sweep;
+    graphic.option1 = 1;
+    graphic.fillStyle = bsSolid;
+    graphic.fillColor = 0xFF0000;
+    Point(100, 64);
+    Point(130, 64);
+  }
 
   TXRGraphic graphic;
   std::vector<std::unique_ptr<TXRPoint>> owned;
@@ -110,14 +123,7 @@ TEST_F(DrawingGL, RecorderTakesOneObjectPerDrawing)
 // about the default normal (0, 0, 1), seen from the viewer: from +x towards +y (up).
 TEST_F(DrawingGL, SectorWithoutNormalPointsTurnsAboutZ)
 {
-  graphic.SetGraphicKind(gk_CircleSeg);
-  graphic.aux1 = 40;
-  graphic.aux2 = 90;
-  graphic.option1 = 1;
-  graphic.fillStyle = bsSolid;
-  graphic.fillColor = 0xFF0000;
-  Point(100, 64);
-  Point(130, 64);
+  FilledSector(90);
   Draw();
   Read();
   EXPECT_EQ(Pixel(115, 80), 0x0000FFu);
@@ -146,14 +152,7 @@ TEST_F(DrawingGL, SectorEndPointSweepsAboutTheNormal)
     SCOPED_TRACE(c.name);
     graphic.points.clear();
     owned.clear();
-    graphic.SetGraphicKind(gk_CircleSeg);
-    graphic.aux1 = 40;
-    graphic.aux2 = 10;  // replaced by the end point's angle
-    graphic.option1 = 1;
-    graphic.fillStyle = bsSolid;
-    graphic.fillColor = 0xFF0000;
-    Point(100, 64);
-    Point(130, 64);
+    FilledSector(10);  // the sweep is replaced by the end point's angle
     Point(100, c.endY);
     for (double z : c.normalZ) Point(100, 64, true, z);
     Clear();
