@@ -39,6 +39,15 @@
 
 namespace {
 
+// A current patient exists and one of the open patients still holds record.
+bool RecordStillOpen(TOpenPatients& open, const TRadChild* record)
+{
+  if (!open.CurrentPatient) return false;
+  for (TQXPatient* patient : OpenPatientsInOrder(open))
+    if (patient->ContainsChild(record)) return true;
+  return false;
+}
+
 // The 3D ruler's menu for ruler end `end`: "Project on:" lists the visible meshes,
 // volumes, images and slices of the open patients.
 void PopupRuler3DMenu(TMainForm& form, int32_t end, int32_t x, int32_t y)
@@ -60,8 +69,12 @@ void PopupRuler3DMenu(TMainForm& form, int32_t end, int32_t x, int32_t y)
       QAction* item = projectOn->addAction(
           QIcon(IconAreaPixmap(kind)),
           QString::fromStdString(patient->Title() + ": " + record->Title()));
-      QObject::connect(item, &QAction::triggered, &form,
-                       [&form, record, end] { form.View3D().ProjectRulerOnObject(*record, end); });
+      // The menu stays open while the program runs on: by the click the record may have
+      // closed, or no patient be current any more.
+      QObject::connect(item, &QAction::triggered, &form, [&form, record, end] {
+        if (RecordStillOpen(form.OpenPatients(), record))
+          form.View3D().ProjectRulerOnObject(*record, end);
+      });
     }
   projectOn->setEnabled(!projectOn->isEmpty());
   menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));

@@ -957,6 +957,34 @@ TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
   EXPECT_EQ(RulerEnd(1), (vectord3{-300, 0, 0}));
 }
 
+TEST_F(MouseTools3D, AProjectionOntoARecordClosedWhileTheMenuWasOpenDoesNothing)
+{
+  Ruler3DVisible = true;
+  Ruler3DPoints = {300, 0, 0, -300, 0, 0};
+  Frame();
+  Hover(PixelOf(300, 0));
+  ASSERT_EQ(PickedObj3D, 80);
+  Click(Qt::RightButton, PixelOf(300, 0));
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuRuler3D"));
+  auto* projectOn = Form().findChild<QMenu*>(QStringLiteral("PMRuler3DProject"));
+  ASSERT_TRUE(menu && projectOn);
+  ASSERT_EQ(projectOn->actions().size(), 1);
+  QAction* item = projectOn->actions()[0];
+  // The mesh closes through the main window's command while the menu is still open.
+  patient_->Dirty = false;
+  for (const auto& child : patient_->Children) child->Dirty = child->DirtyLink = false;
+  Form().UpdateActionsAndMenus();
+  QAction* close = Form().Action(ActionId::ActionObjectClose);
+  ASSERT_TRUE(close->isEnabled());
+  close->trigger();
+  ASSERT_EQ(patient_->ChildCount(), 0);
+  mesh_ = nullptr;
+  item->trigger();
+  menu->hide();
+  EXPECT_EQ(RulerEnd(0), (vectord3{300, 0, 0})) << "the ruler end stays where it was";
+  EXPECT_EQ(RulerEnd(1), (vectord3{-300, 0, 0}));
+}
+
 TEST_F(MouseTools3D, EditPathPlacesControlPointsOnTheSurfaceAndTurnsTheAngles)
 {
   auto owned = std::make_unique<TVolSlice>();
