@@ -34,6 +34,13 @@ const char* const HexaBodySaveFilter = "HEX files (*.hex)|*.hex";
 
 namespace {
 
+// A colour box counts only while the dialog offers it: a mesh's greyed box may show
+// checked, yet its colours are not the user's choice.
+bool SaveColoursChosen(const TOBJSaveOptions& options)
+{
+  return options.SaveVertexColsCB->isEnabled() && options.SaveVertexColsCB->isChecked();
+}
+
 std::string UpperPathExtension(const std::string& fileName)
 {
   std::string ext = fs::path(fileName).extension().string();
@@ -122,7 +129,7 @@ int32_t WriteMesh(const TMeshSurface& mesh, const std::string& chosen, const std
     const TWaitCursor wait;
     return mesh.SaveToOBJFile(
         chosen, options->IncludeNormalsCB->isChecked(), options->IncludeTextureCB->isChecked(),
-        options->IncludeSelectionsCB->isChecked(), options->SaveVertexColsCB->isChecked(),
+        options->IncludeSelectionsCB->isChecked(), SaveColoursChosen(*options),
         options->VertexColorsFormat->ItemIndex() == 1);
   }
   if (ext == ".SUR") {
@@ -221,7 +228,7 @@ bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner)
   options->theObject = &cloud;
   if (options->exec() != QDialog::Accepted) return false;
   if (cloud.SaveToOBJFile(chosen, options->IncludeNormalsCB->isChecked(),
-                          options->SaveVertexColsCB->isChecked()) != 0) {
+                          SaveColoursChosen(*options)) != 0) {
     MainServices().PostToConsole(
         Format("Could not save object: %s. %s", {cloud.name, cloud.lastFileStatus.Message()}), 2, -1);
     return false;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,34 @@ TEST_F(MeshSaveTest, TheObjOptionsShowWhatTheMeshHolds)
   const std::string text = ReadWholeFile(file);
   EXPECT_NE(text.find("mtllib skull_model.mtl\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\ng 2\r\n"), std::string::npos);
+}
+
+// A mesh's colour box stays greyed even when it shows checked for a mesh of various
+// colours: OBJ lines then hold the position only.
+TEST_F(MeshSaveTest, AGreyedColourBoxWritesNoColours)
+{
+  mesh_->vertices[0].r = uint8_t(mesh_->vertices[1].r + 10);
+  ASSERT_TRUE(mesh_->HasVariousVertexColors());
+  bool shownChecked = false, shownEnabled = true;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* box = dialog->findChild<QAbstractButton*>("SaveVertexColsCB");
+    shownChecked = box->isChecked();
+    shownEnabled = box->isEnabled();
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  std::istringstream text(ReadWholeFile(SaveAs("coloured.obj")));
+  EXPECT_TRUE(shownChecked);
+  EXPECT_FALSE(shownEnabled);
+  int vertexLines = 0;
+  for (std::string line; std::getline(text, line);) {
+    if (line.rfind("v ", 0) != 0) continue;
+    ++vertexLines;
+    std::istringstream fields(line.substr(2));
+    int count = 0;
+    for (double value; fields >> value;) ++count;
+    EXPECT_EQ(count, 3) << line;
+  }
+  EXPECT_EQ(vertexLines, int(mesh_->vertices.size()));
 }
 
 // The PLY options keep the user's choices between uses; the texture line greys and the

@@ -295,6 +295,72 @@ TEST(BooleanBandStages, ChainedTheyCloseTheSeamOfTwoSpheres)
   EXPECT_NEAR(SignedVolume(m) / SpheresUnionReference(), 1.0, 5e-4);
 }
 
+namespace {
+
+// A fan of A around the origin a: band triangles t0 (x > 0) and t1 (x < 0), both with the
+// corner a, and a kept triangle sharing a's edge with t1 (so a, and t1's far corner
+// (-4, 0, 0), stay on A's cut edge); far off, a band triangle t2 with no kept neighbour.
+// B: an upright band triangle across each of t0, t1, t2, each sharing its lower edge with a
+// kept B triangle; with t1Nearer the lower corner of the one across t1 moves nearer to a.
+void BuildSeamFixture(TMeshSurface& m, bool t1Nearer)
+{
+  const vector3 r0 = t1Nearer ? vector3{-0.5f, 0.5f, -1} : vector3{-1, 1, -1};
+  const std::vector<vector3> pts = {
+      {0, 0, 0},   {4, 0, 0},  {0, 4, 0},        {-4, 0, 0},  {0, -4, 0},  // A fan
+      {1, 1, -1},  {1, 1, 1},  {2, 1.5f, 0.2f},  {1, -3, 0},  // B on t0
+      r0,          {-1, 1, 1}, {-2, 1.5f, 0.2f}, {-1, -3, 0},  // B on t1
+      {10, 0, 0},  {14, 0, 0}, {10, 4, 0},  // t2
+      {11, 1, -1}, {11, 1, 1}, {12, 1.5f, 0.2f}, {11, -3, 0}};  // B on t2
+  BuildMesh(m, pts,
+            {{0, 1, 2},
+             {0, 2, 3},
+             {0, 3, 4},
+             {5, 6, 7},
+             {6, 5, 8},
+             {9, 10, 11},
+             {10, 9, 12},
+             {13, 14, 15},
+             {16, 17, 18},
+             {17, 16, 19}});
+  m.groupingTris = {LabelABand, LabelABand, LabelAKept, LabelBBand, LabelBKept,
+                    LabelBBand, LabelBKept, LabelABand, LabelBBand, LabelBKept};
+}
+
+bool SamePosition(const TMeshSurface& m, int32_t v, const vector3& p)
+{
+  return v >= 0 && m.vertices[size_t(v)].x == p[0] && m.vertices[size_t(v)].y == p[1] &&
+         m.vertices[size_t(v)].z == p[2];
+}
+
+}  // namespace
+
+// Both band triangles find a (squared distance 3 to the B corners across t0; 3 or 1.5 to those
+// across t1): the later pair takes the earlier one's place only when strictly closer; t2,
+// whose corners touch no kept A triangle, gives none. After the removal the pair names the
+// renumbered vertices at the positions it recorded.
+TEST(BooleanSeamPairs, OnePairPerVertexTheCloserInPlace)
+{
+  for (bool t1Nearer : {false, true}) {
+    TMeshSurface m;
+    BuildSeamFixture(m, t1Nearer);
+    TBooleanWork w(m, 0, nullptr);
+    BuildSeamPairs(w);
+    ASSERT_EQ(w.pairs.size(), 1u) << t1Nearer;
+    const TPair pair = w.pairs[0];
+    EXPECT_EQ(pair.coord[0], (vector3{0, 0, 0}));
+    EXPECT_EQ(pair.coord[1], t1Nearer ? (vector3{-0.5f, 0.5f, -1}) : (vector3{1, 1, -1}));
+    EXPECT_EQ(pair.e0to1, -1);
+    EXPECT_EQ(pair.e1to0, -1);
+    EXPECT_TRUE(w.bv.Nodes().empty()) << "the hierarchy is emptied";
+    bool ok = false;
+    RemoveBandAndPieces(w, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(m.TriangleCount(), 4) << "the kept triangles stay";
+    EXPECT_TRUE(SamePosition(m, w.pairs[0].vidx[0], pair.coord[0]));
+    EXPECT_TRUE(SamePosition(m, w.pairs[0].vidx[1], pair.coord[1]));
+  }
+}
+
 // Points where two meshes meet, built exactly from vertices: hand-worked constructions whose
 // coordinates Double cannot hold, compared and oriented exactly.
 namespace {
