@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,29 @@ TEST(OwnerDrawnMenus, HighlightCheckBoxAndDisabledItems)
   const QImage disabled = Draw(checked, mdsSelected | mdsDisabled);
   EXPECT_EQ(disabled.pixelColor(150, 3), MenuColors.item);
   EXPECT_EQ(disabled.pixelColor(4, 4), MenuColors.gutter);
+}
+
+TEST(OwnerDrawnMenus, IconsSitInTheGutterAndGreyWhenDisabled)
+{
+  SetMenuColors();
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  const TMenuItemInfo item{"Crop", "", QIcon(red), false};
+  // At 144 DPI the icon starts at (s(3), s(2)) = (5, 3) and covers 16 pixels.
+  const QImage enabled = Draw(item, 0);
+  EXPECT_EQ(enabled.pixelColor(5, 3), QColor(Qt::red));
+  EXPECT_EQ(enabled.pixelColor(20, 18), QColor(Qt::red));
+  EXPECT_EQ(enabled.pixelColor(4, 3), MenuColors.gutter);
+  EXPECT_EQ(enabled.pixelColor(5, 2), MenuColors.gutter);
+
+  const QColor grey = Draw(item, mdsDisabled).pixelColor(12, 10);
+  EXPECT_NE(grey, QColor(Qt::red));
+  EXPECT_LE(std::abs(grey.red() - grey.green()), 40) << "a disabled icon is greyed";
+
+  // A checked item with an icon shows the box behind the icon, not the check mark.
+  const QImage checked = Draw({"Crop", "", QIcon(red), true}, 0);
+  EXPECT_EQ(checked.pixelColor(2, 2), MenuColors.frame);
+  EXPECT_EQ(checked.pixelColor(12, 10), QColor(Qt::red));
 }
 
 TEST(OwnerDrawnMenus, TitlesAndSeparatorsAreEtchedLines)

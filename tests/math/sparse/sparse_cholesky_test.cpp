@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,71 @@ TEST(SparseAMD, SmallCasesByHand)
       EXPECT_EQ(pv[29], 0);  // the hub is dense and comes last
     }
   }
+}
+
+namespace {
+
+// Pattern of order n from undirected edges (any order of the two ends).
+SparsePattern PatternOfEdges(int32_t n, const std::vector<std::pair<int32_t, int32_t>>& edges)
+{
+  SparsePattern p{"edges", n, std::vector<T1DIntegerArray>(n)};
+  for (int32_t j = 0; j < n; ++j) p.columns[j].push_back(j);
+  for (auto [a, b] : edges) p.columns[std::max(a, b)].push_back(std::min(a, b));
+  for (auto& c : p.columns) std::sort(c.begin(), c.end());
+  return p;
+}
+
+// A star whose hub 0 is coupled to the nodes 1 .. spokes; the nodes after them are
+// isolated, so they are roots of their own, ordered by index before the dense ones.
+T1DIntegerArray StarOrder(int32_t n, int32_t spokes)
+{
+  std::vector<std::pair<int32_t, int32_t>> edges;
+  for (int32_t i = 1; i <= spokes; ++i) edges.push_back({0, i});
+  T1DIntegerArray pv;
+  EXPECT_TRUE(BuildSpd(PatternOfEdges(n, edges))->AMD(pv));
+  return pv;
+}
+
+}  // namespace
+
+TEST(SparseAMD, DenseThresholdIsNearestIntegerToTenRootN)
+{
+  // Each row: order, hub degree, and whether the hub is dense (ordered under the
+  // placeholder, after the isolated nodes) or not (its star before them).
+  struct Case {
+    int32_t n, spokes;
+    bool dense;
+  };
+  const Case cases[] = {
+      {105, 103, true},  // threshold round(102.47) = 102, below n - 2
+      {105, 102, false},
+      {106, 103, false},  // round(102.96) = 103: the nearest integer, not the integer part
+      {106, 104, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "n " << c.n << ", hub degree " << c.spokes);
+    const T1DIntegerArray pv = StarOrder(c.n, c.spokes);
+    ASSERT_EQ(pv.size(), static_cast<size_t>(c.n) + 1);
+    EXPECT_EQ(pv[c.n], c.n);
+    EXPECT_EQ(pv[c.n - 1], c.dense ? 0 : c.n - 1);
+  }
+}
+
+TEST(SparseAMD, IndistinguishableNodesAreEliminatedTogether)
+{
+  // Two chains 0 - ... - 9 and 12 - ... - 19 joined through the twins 10 and 11, each
+  // coupled to the other, to 0 and to 12. Once 0 is eliminated the twins have the same
+  // list and remain coupled to 12, so they merge into one supervariable: 11 is absorbed
+  // into 10. The second chain follows from its free end down to 13; then 10 is the
+  // pivot, 12 is mass-eliminated into it, and 10's subtree is written as its elements
+  // (the two chains), its absorbed nodes 11 and 12, and 10 itself.
+  std::vector<std::pair<int32_t, int32_t>> edges{{0, 10}, {0, 11}, {10, 11}, {10, 12}, {11, 12}};
+  for (int32_t i = 1; i < 10; ++i) edges.push_back({i - 1, i});
+  for (int32_t i = 13; i < 20; ++i) edges.push_back({i - 1, i});
+  T1DIntegerArray pv;
+  ASSERT_TRUE(BuildSpd(PatternOfEdges(20, edges))->AMD(pv));
+  EXPECT_EQ(pv, (T1DIntegerArray{9,  8,  7,  6,  5,  4,  3,  2,  1,  0, 19,
+                                 18, 17, 16, 15, 14, 13, 11, 12, 10, 20}));
 }
 
 TEST(SparseCholesky, FactorSizeMatchesCSparseAndSolveReproducesB)
