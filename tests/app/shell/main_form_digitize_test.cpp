@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@
 #include "framework/xml/xml_escape.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
+#include "render/shapes2d/marker.h"
 #include "support/command_defaults.h"
 #include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
@@ -228,6 +230,74 @@ TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
   QTest::mouseClick(window.findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
   EXPECT_FALSE(dataset.Digitizing);
   EXPECT_EQ(form_->DigitizeWindows().FormOf(dataset), nullptr);
+}
+
+// On the curve being digitized a Shift-click inserts the point into the segment nearest it
+// while a plain click appends; dragging the "Scale" handle 50 mm to the right enlarges the
+// curve by e about the centre of its box, in one drag that ends with the button.
+TEST_F(MainFormDigitize, ShiftClickInsertsIntoTheCurveAndTheScaleHandleGrowsItByE)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  TXRay& dataset = NewDatasetOnRadiograph();
+  TDigitizeForm& window = Window(dataset);
+  form_->Action(ActionId::ActionDig)->trigger();
+  for (int i = 0; i < 2; ++i)
+    QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  ASSERT_EQ(window.DigMode(), xrDigSnake);
+  TDigSnake& curve = *dataset.Snakes[0];
+  QAction* icons = form_->Action(ActionId::ActionSnakeIcons);
+  if (icons->isChecked()) icons->trigger();  // only the point handles while points are added
+  ClickAt(PixelCentre(20, 40));
+  ClickAt(PixelCentre(100, 40));
+  const TFloatPoint last = ClickAt(PixelCentre(100, 110));
+  const TFloatPoint inserted = ClickAt(PixelCentre(60, 46), Qt::ShiftModifier);
+  ASSERT_EQ(curve.activePoints.size(), 4u);
+  EXPECT_NEAR(curve.activePoints[1]->GetX(), inserted.x, 1e-3) << "into the first segment";
+  EXPECT_NEAR(curve.activePoints[3]->GetY(), last.y, 1e-3);
+
+  // Handle pictures of 16 pixels, so that the Translate, Rotate and Scale handles lie apart.
+  ImageListMarkers.assign(1, Bitmap(16, 16, 0xFF0000FFu));
+  const struct TClearHandlePictures {
+    ~TClearHandlePictures() { ImageListMarkers.clear(); }
+  } clearPictures;
+  icons->trigger();
+  ASSERT_TRUE(icons->isChecked());
+  form_->DrawDisplay();
+  QApplication::processEvents();
+  std::vector<TFloatPoint> before;
+  double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
+  for (TXROwnedPoint* p : curve.activePoints) {
+    before.push_back({p->GetX(), p->GetY()});
+    minX = std::min(minX, p->GetX());
+    maxX = std::max(maxX, p->GetX());
+    minY = std::min(minY, p->GetY());
+    maxY = std::max(maxY, p->GetY());
+  }
+  const TFloatPoint centre{(minX + maxX) / 2, (minY + maxY) / 2};
+  TShapeCanvas canvas = form_->Tools2D().DisplayCanvas();
+  std::optional<TFloatPoint> scale;
+  for (const auto& m : curve.CreateMarkers(&canvas, 127))
+    if (m->Action() == "Scale") scale = m->origin;
+  ASSERT_TRUE(scale) << "the curve's Scale handle is shown";
+  const TFloatPoint device = form_->Tools2D().DataToDevice(scale->x, scale->y);
+  const QPoint from(int(std::lround(device.x)), int(std::lround(device.y)));
+  const TFloatPoint pressed = form_->Tools2D().DeviceToData(from.x(), from.y());
+  const TFloatPoint target = form_->Tools2D().DataToDevice(pressed.x + 500, pressed.y);
+  const QPoint to(int(std::lround(target.x)), from.y());
+  QTest::mouseMove(Box(), from);
+  QTest::mousePress(Box(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(Box(), (from + to) / 2);
+  QTest::mouseMove(Box(), to);
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, to);
+  const double moved = form_->Tools2D().DeviceToData(to.x(), to.y()).x - pressed.x;
+  ASSERT_NEAR(moved, 500, 5);
+  const double factor = std::exp(moved / 500);
+  ASSERT_EQ(curve.activePoints.size(), before.size()) << "a handle drag adds no point";
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(curve.activePoints[i]->GetX(), centre.x + (before[i].x - centre.x) * factor, 1e-2);
+    EXPECT_NEAR(curve.activePoints[i]->GetY(), centre.y + (before[i].y - centre.y) * factor, 1e-2);
+  }
+  EXPECT_FALSE(form_->Tools2D().Tools().ToolDragging);
 }
 
 // "Redigitize" with no remembered input source asks for one each time, the box "Use the

@@ -16,6 +16,8 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "render/opengl_camera.h"
+#include "render/primitives/draw_settings.h"
 #include "render/shapes2d/marker.h"
 #include "render/shapes2d/my_shape.h"
 #include "ui/digitize/digitize_form.h"
@@ -270,7 +272,7 @@ void TDigitizerTool::DrawHintGraphic(TDigitizeForm& form, const TShapeCanvas& ca
   TXRayType* type = form.theXRay().xRType;
   type->ResetDerPoints();
   TShapeCanvas target = canvas;
-  hint->Draw(&target, nullptr, -1, {0, 0, 1500});
+  hint->Draw(&target, nullptr, -1, MainCamera ? MainCamera->cameraPos.eye : vector3{0, 0, 1});
   hint->drawOption = option;
   point->SetXYZ(sx, sy, sz);
   point->SetValid(valid);

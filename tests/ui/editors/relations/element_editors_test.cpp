@@ -487,6 +487,18 @@ TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(back->data3D);
   EXPECT_EQ(NameList(back->points), (QStringList{"S", "N", "Go", "Mid S-N"}));
+
+  // "&Uncheck Selected" on a ticked and an unticked item unticks both and keeps the rest;
+  // "&Invert All" twice gives the same shape back.
+  SelectRowsNamed(form->PointsCLB, {"N", "Me \"menton\""});
+  form->PopupMenuSelect->actions()[1]->trigger();
+  EXPECT_EQ(NameList(s.points), (QStringList{"S", "Go", "Mid S-N"}));
+  form->PopupMenuSelect->actions()[4]->trigger();
+  EXPECT_FALSE(NameList(s.points).contains("S"));
+  EXPECT_TRUE(NameList(s.points).contains("N"));
+  EXPECT_TRUE(NameList(s.points).contains("Me \"menton\""));
+  form->PopupMenuSelect->actions()[4]->trigger();
+  EXPECT_EQ(NameList(s.points), (QStringList{"S", "Go", "Mid S-N"}));
 }
 
 // An imported model is kept by the 2-D/3-D switch and removed by any change of the points;
