@@ -1,18 +1,11 @@
 #include "app/shell/main_form.h"
-#include "app/shell/main_form_custom_views.h"
-#include "app/shell/main_form_timeline.h"
-
-#include "app/objects/mesh_dynamics_commands.h"
-#include "app/shell/main_form_digitize_links.h"
-#include "app/shell/main_form_scripts.h"
-#include "ui/script/script_form.h"
-#include "app/shell/main_form_volume_window_links.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -21,7 +14,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -34,6 +26,7 @@
 #include "app/display3d/view3d.h"
 #include "app/display3d/views/movie_channels.h"
 #include "app/objects/mesh_align_commands.h"
+#include "app/objects/mesh_dynamics_commands.h"
 #include "app/options/options_commands.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/tools_panel.h"
@@ -42,14 +35,19 @@
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form_automation.h"
 #include "app/shell/main_form_command_host.h"
+#include "app/shell/main_form_custom_views.h"
+#include "app/shell/main_form_digitize_links.h"
 #include "app/shell/main_form_object_rendering.h"
 #include "app/shell/main_form_options_host.h"
 #include "app/shell/main_form_page_links.h"
 #include "app/shell/main_form_properties.h"
+#include "app/shell/main_form_scripts.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/main_form_shell_links.h"
+#include "app/shell/main_form_timeline.h"
 #include "app/shell/main_form_tracing_questions.h"
 #include "app/shell/main_form_tree_host.h"
+#include "app/shell/main_form_volume_window_links.h"
 #include "app/shell/printouts.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -80,8 +78,10 @@
 #include "render/gl_contexts.h"
 #include "render/opengl_camera.h"
 #include "render/opengl_font.h"
+#include "render/shapes2d/marker.h"
 #include "ui/digitize/digitize_windows.h"
 #include "ui/editors/reports/text_analysis_windows.h"
+#include "ui/script/script_form.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -195,6 +195,7 @@ void TMainForm::FormCreate()
   WireWindowParts();
   WriteLog(LogFileName, "OpenGL Font - Created");
   MainFormPixelsPerInch = ScreenPixelsPerInch();
+  ImageListMarkers = DrawnMarkerPictures();
   RotationCentre3D = {0.0f, 0.0f, 0.0f};
   RotationAxisPt3D = {0.0f, 0.0f, 1000.0f};
 

@@ -13,6 +13,32 @@ uint32_t MarkerNormalLine = 0x008000;
 double MarkerNormalSize = 3.0;
 std::vector<Bitmap> ImageListMarkers;
 
+std::vector<Bitmap> DrawnMarkerPictures()
+{
+  constexpr int kSide = 16;
+  constexpr uint32_t kInk = 0xFF202020u;
+  std::vector<Bitmap> pictures;
+  for (int index = 0; index < 16; ++index) {
+    Bitmap b(kSide, kSide, 0);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const double dx = x - 7.5, dy = y - 7.5, r = std::hypot(dx, dy);
+        bool ink = false;
+        switch (index) {
+          case 0: ink = (x >= 7 && x <= 8) || (y >= 7 && y <= 8); break;
+          case 1: ink = r >= 5 && r <= 7; break;
+          case 6: ink = x >= 3 && std::abs(dy) <= (x - 3) * 0.6; break;
+          case 7: ink = x <= 12 && std::abs(dy) <= (12 - x) * 0.6; break;
+          case 12: ink = (x >= 2 && x <= 3 && y >= 2) || (y >= 12 && y <= 13 && x <= 13); break;
+          default: ink = r <= 3; break;
+        }
+        if (ink) b.SetPixel(x, y, kInk);
+      }
+    pictures.push_back(std::move(b));
+  }
+  return pictures;
+}
+
 TMarker::TMarker()
 {
   size = MarkerNormalSize;

@@ -17,6 +17,10 @@ extern uint32_t MarkerNormalLine;
 extern double MarkerNormalSize;
 // Pictures of image markers, all of one size (device pixels).
 extern std::vector<Bitmap> ImageListMarkers;
+// The program's own handle pictures, 16 pixels square: 0 move (a cross of arrows' shafts),
+// 1 rotate (a ring), 6 previous and 7 next point (triangles pointing left and right),
+// 12 scale (a square's corner); the others a dot. The curve handles need their extent.
+std::vector<Bitmap> DrawnMarkerPictures();
 
 // A point marker centred on origin; size is half its extent in drawing units.
 class TMarker : public TMyShape {

@@ -255,11 +255,12 @@ TEST_F(MainFormDigitize, ShiftClickInsertsIntoTheCurveAndTheScaleHandleGrowsItBy
   EXPECT_NEAR(curve.activePoints[1]->GetX(), inserted.x, 1e-3) << "into the first segment";
   EXPECT_NEAR(curve.activePoints[3]->GetY(), last.y, 1e-3);
 
-  // Handle pictures of 16 pixels, so that the Translate, Rotate and Scale handles lie apart.
-  ImageListMarkers.assign(1, Bitmap(16, 16, 0xFF0000FFu));
-  const struct TClearHandlePictures {
-    ~TClearHandlePictures() { ImageListMarkers.clear(); }
-  } clearPictures;
+  // The window's own handle pictures, 16 pixels square, set the Translate, Rotate and
+  // Scale handles apart.
+  ASSERT_EQ(ImageListMarkers.size(), 16u);
+  EXPECT_EQ(ImageListMarkers[1].Width(), 16);
+  EXPECT_NE(ImageListMarkers[1].Pixel(7, 1), 0u) << "the rotate handle's ring";
+  EXPECT_EQ(ImageListMarkers[1].Pixel(7, 7), 0u) << "transparent inside the ring";
   icons->trigger();
   ASSERT_TRUE(icons->isChecked());
   form_->DrawDisplay();
