@@ -120,6 +120,16 @@ protected:
     Form().OpenPatients().SetSelected(patient_, mesh_);
     Show3DPage();
   }
+  // Shows the ruler from (300, 0, 0) to (-300, 0, 0) and right-clicks its first end.
+  void RightClickRulerEnd()
+  {
+    Ruler3DVisible = true;
+    Ruler3DPoints = {300, 0, 0, -300, 0, 0};
+    Frame();
+    Hover(PixelOf(300, 0));
+    ASSERT_EQ(PickedObj3D, 80);
+    Click(Qt::RightButton, PixelOf(300, 0));
+  }
   void TearDown() override
   {
     Current2DTool = 0;
@@ -926,12 +936,7 @@ TEST_F(MouseTools3D, TheCursorFollowsTheHandleUnderTheMouseAndTheTool)
 
 TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
 {
-  Ruler3DVisible = true;
-  Ruler3DPoints = {300, 0, 0, -300, 0, 0};
-  Frame();
-  Hover(PixelOf(300, 0));
-  ASSERT_EQ(PickedObj3D, 80);
-  Click(Qt::RightButton, PixelOf(300, 0));
+  ASSERT_NO_FATAL_FAILURE(RightClickRulerEnd());
   EXPECT_FALSE(MouseDown3D) << "the menu starts no drag";
   auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuRuler3D"));
   auto* projectOn = Form().findChild<QMenu*>(QStringLiteral("PMRuler3DProject"));
@@ -959,12 +964,7 @@ TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
 
 TEST_F(MouseTools3D, AProjectionOntoARecordClosedWhileTheMenuWasOpenDoesNothing)
 {
-  Ruler3DVisible = true;
-  Ruler3DPoints = {300, 0, 0, -300, 0, 0};
-  Frame();
-  Hover(PixelOf(300, 0));
-  ASSERT_EQ(PickedObj3D, 80);
-  Click(Qt::RightButton, PixelOf(300, 0));
+  ASSERT_NO_FATAL_FAILURE(RightClickRulerEnd());
   auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuRuler3D"));
   auto* projectOn = Form().findChild<QMenu*>(QStringLiteral("PMRuler3DProject"));
   ASSERT_TRUE(menu && projectOn);
