@@ -6,6 +6,7 @@
 
 #include "app/display2d/display_mapping.h"
 #include "app/settings/settings_values.h"
+#include "framework/files/content_hash.h"
 #include "document/patient/patient.h"
 #include "image/record/raw_image.h"
 #include "render/gl_contexts.h"
@@ -32,27 +33,6 @@ public:
   TContextScope(const TContextScope&) = delete;
   TContextScope& operator=(const TContextScope&) = delete;
 };
-
-// A hash of every byte of the texels (64-bit words, four lanes mixed at the end).
-uint64_t TexelHash(const MemoryStream& texels)
-{
-  const auto* bytes = reinterpret_cast<const uint8_t*>(texels.Memory());
-  const size_t size = size_t(texels.Size());
-  constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
-  uint64_t lane[4] = {1, 2, 3, 4};
-  size_t i = 0;
-  for (; i + 32 <= size; i += 32)
-    for (int l = 0; l < 4; ++l) {
-      uint64_t w;
-      std::memcpy(&w, bytes + i + 8 * l, 8);
-      lane[l] = (lane[l] ^ w) * k;
-      lane[l] ^= lane[l] >> 29;
-    }
-  uint64_t h = size;
-  for (; i < size; ++i) h = (h ^ bytes[i]) * k;
-  for (const uint64_t l : lane) h = (h ^ l) * k;
-  return h ^ (h >> 32);
-}
 
 // The patient's images, last first; with comparison the selected one is left out while
 // flicker hides it and is drawn as a checkerboard while that is on.
@@ -116,7 +96,7 @@ uint32_t TImageLayer::TextureOf(TRawImage& image)
   const bool sameStream =
       kept.texture && kept.texels == image.aMS.Memory() && kept.size == image.aMS.Size();
   if (sameStream && !texturesStale_) return kept.texture.Name();
-  const uint64_t hash = TexelHash(image.aMS);
+  const uint64_t hash = ContentHash(image.aMS.Memory(), size_t(image.aMS.Size()));
   if (sameStream && kept.hash == hash) return kept.texture.Name();
   kept.texture.Reset();
   kept.texture = image.CreateTexture();

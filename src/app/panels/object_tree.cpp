@@ -13,6 +13,7 @@
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
 #include "document/tracing/xray_type.h"
+#include "framework/files/content_hash.h"
 #include "framework/text/date_time.h"
 #include "framework/widgets/icon_area_images.h"
 #include "framework/widgets/qcolor_conversions.h"
@@ -32,6 +33,24 @@ TTreeButton ButtonOf(const QMouseEvent* event)
   if (event->button() == Qt::LeftButton) return TTreeButton::Left;
   if (event->button() == Qt::RightButton) return TTreeButton::Right;
   return TTreeButton::Other;
+}
+
+// The image's thumbnail of the size, drawn again only when its display bitmap or alpha
+// choice changed since it was kept: stretching a whole radiograph at every paint of the
+// tree would make each hover and click wait.
+const Bitmap& KeptThumbnail(TRawImage& image, int32_t width, int32_t height)
+{
+  TRawImage::TKeptThumbnail& kept = image.keptThumbnail;
+  const Bitmap& pixels = image.RI_bitmap;
+  const uint64_t hash =
+      ContentHash(pixels.Bits(), size_t(pixels.Width()) * size_t(pixels.Height()) * 4);
+  if (kept.picture.Width() != width || kept.picture.Height() != height || kept.hash != hash ||
+      kept.ignoreAlpha != image.ignoreAlpha) {
+    image.DrawTextureOnCanvas(width, height, &kept.picture);
+    kept.hash = hash;
+    kept.ignoreAlpha = image.ignoreAlpha;
+  }
+  return kept.picture;
 }
 
 // The icon a tracing draws of itself (a template's stored picture).
@@ -321,8 +340,7 @@ void TObjectTree::PaintMainIconUnder(QPainter& painter, const TTreeRow& row, TMa
         const auto [w, h] = TreeThumbnailSize(image->RI_bitmap.Width(), image->RI_bitmap.Height());
         const QSize size(w, h);
         if (size.isEmpty()) break;
-        Bitmap thumbnail;
-        image->DrawTextureOnCanvas(size.width(), size.height(), &thumbnail);
+        const Bitmap& thumbnail = KeptThumbnail(*image, size.width(), size.height());
         const QImage picture(reinterpret_cast<const uchar*>(thumbnail.Bits()), thumbnail.Width(),
                              thumbnail.Height(), QImage::Format_ARGB32);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -1,5 +1,6 @@
 list(APPEND FRAMEWORK_PART_SOURCES
   files/base64.cpp
+  files/content_hash.cpp
   files/file_io.cpp
   files/file_utils.cpp
   files/large_buffer.cpp

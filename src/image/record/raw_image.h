@@ -298,6 +298,13 @@ public:
     int64_t size = 0;
     uint64_t hash = 0;
   } keptTexture;
+  // The object tree's thumbnail, with a hash of the display bitmap it was drawn from and
+  // the alpha choice it was drawn with; it goes with the image.
+  struct TKeptThumbnail {
+    Bitmap picture;
+    uint64_t hash = 0;
+    bool ignoreAlpha = false;
+  } keptThumbnail;
 };
 
 // Registers the record kind under the type "Image" of the patients file.

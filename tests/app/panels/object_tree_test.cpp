@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "image/record/raw_image.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -87,6 +88,21 @@ TEST_F(ObjectTree, PaintsTheRecordsColourAndPicture)
   EXPECT_EQ(shot.pixelColor(At(4, 83, 4)), QColor(200, 120, 30));
   EXPECT_EQ(shot.pixelColor(At(4, 109, 29)), QColor(200, 120, 30));
   EXPECT_EQ(shot.pixelColor(At(4, 113, 16)), Qt::white) << "right of the swatch";
+}
+
+// An image row's thumbnail is its display bitmap, drawn again only when that changed.
+TEST_F(ObjectTree, AnImageThumbnailIsKeptUntilItsPictureChanges)
+{
+  auto* raw = static_cast<TRawImage*>(b->AddChild(&NewRecord<TRawImage>));
+  raw->RI_bitmap = Bitmap(64, 48, 0xFF2040C0u);
+  tree->UpdateIconArea();
+  ASSERT_EQ(tree->Rows().size(), 5u);
+  EXPECT_EQ(tree->grab().toImage().pixelColor(At(4, 96, 16)), QColor(0x20, 0x40, 0xC0));
+  const uint32_t* kept = raw->keptThumbnail.picture.Bits();
+  tree->grab();
+  EXPECT_EQ(raw->keptThumbnail.picture.Bits(), kept) << "an unchanged picture is not stretched again";
+  raw->RI_bitmap.Fill(0xFFC04020u);
+  EXPECT_EQ(tree->grab().toImage().pixelColor(At(4, 96, 16)), QColor(0xC0, 0x40, 0x20));
 }
 
 TEST_F(ObjectTree, ClicksActOnTheRowUnderTheMouseAndRebuild)

@@ -18,6 +18,7 @@
 #include <regex>
 
 #include "app/commands/patient_open.h"
+#include "app/panels/object_tree.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/cancel_long_process_form.h"
 #include "app/shell/console_rows.h"
@@ -369,6 +370,11 @@ TEST_F(SendToTest, StopEndsThePresentationExportWithinASecondWithoutADocument)
   CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
   CancelLongProcessForm->ShowAfterMs = 0;
   for (int i = 0; i < 40; ++i) AddImage(1200, 1200, 0.1, i, i);
+  // The object tree has shown the images before the user sends them.
+  auto* tree = Form().findChild<TObjectTree*>();
+  ASSERT_NE(tree, nullptr);
+  tree->UpdateIconArea();
+  tree->grab();
   {
     StopClicker user;
     SendTo("ActionPPConnect");
