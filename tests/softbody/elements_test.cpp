@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <array>
+#include <limits>
+
+#include <gtest/gtest.h>
 
 #include "softbody/softbody_fixtures.h"
 
@@ -148,6 +149,12 @@ TEST(TetraSoft, InvertedOrFlatElementIsRefused)
   body.vertices[3].pos = {0.5f, 0.5f, 0};
   t.SetVertices(0, 1, 2, 3);
   EXPECT_FALSE(t.InitializeRest());
+  // A corner that is not a number gives a volume that is none: refused too, rather than
+  // a stiffness of NaN that would spread through the body.
+  body.vertices[3].pos = {0, 0, std::numeric_limits<float>::quiet_NaN()};
+  t.Sxx[0][0] = 7;
+  EXPECT_FALSE(t.InitializeRest());
+  EXPECT_EQ(t.Sxx[0][0], 7);
 }
 
 TEST(TetraSoft, DrawsFacesShrunkAboutTheCentroidWithOutwardNormals)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLineF>
 #include <QPainter>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -51,6 +52,7 @@
 #include "support/help_topics.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
+#include "volume/io/analyze_file.h"
 
 namespace {
 
@@ -749,3 +751,56 @@ TEST_F(PCAPlotWindowTest, PagesShowTheBottomPanelAndTheShapeWindowWhereTheyBelon
 }
 
 }  // namespace
+
+// "Export Plot as Volume..." writes the X values over the plotted specimens. The table's
+// ranges along PC 1 to 3 are 0.7, 0.3 and 0.08, so the voxel edge is s = 0.77 / 49 and the
+// grid 50 x (round(0.37 / s) + 1 = 25) x (round(0.15 / s) + 1 = 11), centred on the origin;
+// the voxel at the first group's end of PC 1 holds low X (10 to 13), the one at the
+// second's high X (14 to 17). Choosing "plot.img" writes the Analyze pair after Yes to the
+// question about the older file, No writes nothing, and the plot's X range is made anew.
+TEST_F(PCAPlotWindowTest, ExportPlotAsVolumeWritesTheXValuesOverThePlot)
+{
+  const std::string img = folder_.File("plot.img"), hdr = folder_.File("plot.hdr");
+  std::ofstream(img) << "older";
+  std::vector<QString> asked;
+  bool yes = false;
+  std::string ext;
+  double xMin = 0, xMax = 0;
+  RunPlot(
+      [&](TPCAViewForm& v) {
+        v.chooseSaveFile = [&](const std::string&, const std::string& e) {
+          ext = e;
+          return img;
+        };
+        v.ActionPlotVolume->trigger();
+        EXPECT_EQ(ReadWholeFile(img), "older") << "declined: nothing written";
+        EXPECT_FALSE(std::filesystem::exists(hdr));
+        yes = true;
+        TSpecimenTable& t = v.pcaDataTables.at(0);
+        t.XMin = t.XMax = 0;
+        v.ActionPlotVolume->trigger();
+        xMin = t.XMin;
+        xMax = t.XMax;
+      },
+      [&](QWidget* dialog) {
+        if (dialog->objectName() != "TaskDialog") return;
+        asked.push_back(dialog->findChild<QLabel*>("MainInstruction")->text());
+        QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(yes ? "Yes" : "No"), "click",
+                                  Qt::QueuedConnection);
+      });
+  EXPECT_EQ(ext, "nii");
+  EXPECT_EQ(asked, (std::vector<QString>{"Overwrite files?", "Overwrite files?"}));
+  EXPECT_EQ(xMin, 10);
+  EXPECT_EQ(xMax, 17);
+  TAnalyze back;
+  ASSERT_EQ(back.LoadFromFile(hdr), EC_NoError);
+  EXPECT_EQ(back.xnum, 50);
+  EXPECT_EQ(back.ynum, 25);
+  EXPECT_EQ(back.znum, 11);
+  EXPECT_EQ(back.bytesPerSample, 1);
+  EXPECT_FLOAT_EQ(back.xsize, 1.0f);
+  ASSERT_EQ(back.theStream.size(), 50u * 25 * 11);
+  const auto voxel = [&](size_t i) { return uint8_t(back.theStream[i + 50 * (12 + 25 * 5)]); };
+  EXPECT_LT(voxel(0), 100);
+  EXPECT_GT(voxel(49), 155);
+}

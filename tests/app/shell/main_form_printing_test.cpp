@@ -266,7 +266,8 @@ protected:
 // "Print" from the File menu prints the 2D display at life size on the chosen sheet: the
 // millimetre grid, every 10 mm, measures 100 mm over ten steps on the page rendered at
 // 254 dots per inch (one pixel a tenth of a millimetre), and the header and footer
-// carry the patient's data.
+// carry the patient's data. At zoom 0.5 the ten steps measure 50 mm; a page offset of
+// 5 mm along x moves the tracing 5 mm to the left.
 TEST_F(MainFormPrintingTest, QuickPrintPutsTheTracingOnPaperAtLifeSize)
 {
   REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftoppm");
@@ -294,19 +295,33 @@ TEST_F(MainFormPrintingTest, QuickPrintPutsTheTracingOnPaperAtLifeSize)
   EXPECT_NE(text.find("Head 1 Name 1"), std::string::npos) << text;
   EXPECT_NE(text.find("Foot @p Female"), std::string::npos) << text;
 
-  const std::string pgm = ToolOutput("/usr/bin/pdftoppm -r 254 -gray '" + pdf_ + "'");
-  // Rows between the margins; the area starts half an inch (127 pixels) from the edge.
-  const std::vector<int> columns = LineColumns(pgm, 300, 1200);
-  std::vector<int> lines;
-  for (int x : columns)
-    if (lines.empty() || x > lines.back() + 3) lines.push_back(x);
-  ASSERT_GE(lines.size(), 12u) << "no grid on the page";
-  // Line k lies at 127 + 100 k; ten steps from the first full one measure 100 mm.
-  const auto first = std::find_if(lines.begin(), lines.end(), [](int x) { return x > 180; });
-  ASSERT_NE(first, lines.end());
-  ASSERT_LT(first + 10, lines.end());
-  EXPECT_NEAR(*first, 227, 5);
-  EXPECT_NEAR(*(first + 10) - *first, 1000, 5);
+  // The area starts half an inch (127 pixels) from the edge; grid line k (data x = 100 k)
+  // lies at 127 + (100 k - offset) x zoom. The first line right of 180 pixels and the one
+  // ten steps on.
+  struct TCase {
+    double zoom;
+    int32_t offsetX;
+    int first, tenSteps;
+  };
+  for (const TCase& c :
+       {TCase{1, 0, 227, 1000}, TCase{0.5, 0, 227, 500}, TCase{1, 50, 277, 1000}}) {
+    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", offset " << c.offsetX);
+    PrintSettings.tracingZoom = c.zoom;
+    PrintSettings.tracingPage = {c.offsetX, 0};
+    if (c.zoom != 1 || c.offsetX != 0) quick->trigger();
+    const std::string pgm = ToolOutput("/usr/bin/pdftoppm -r 254 -gray '" + pdf_ + "'");
+    // Rows between the margins.
+    const std::vector<int> columns = LineColumns(pgm, 300, 1200);
+    std::vector<int> lines;
+    for (int x : columns)
+      if (lines.empty() || x > lines.back() + 3) lines.push_back(x);
+    ASSERT_GE(lines.size(), 12u) << "no grid on the page";
+    const auto first = std::find_if(lines.begin(), lines.end(), [](int x) { return x > 180; });
+    ASSERT_NE(first, lines.end());
+    ASSERT_LT(first + 10, lines.end());
+    EXPECT_NEAR(*first, c.first, 5);
+    EXPECT_NEAR(*(first + 10) - *first, c.tenSteps, 5);
+  }
 }
 
 // A PDF file is replaced whole: printed over an older file it holds the new printout and
