@@ -35,7 +35,7 @@ int32_t FixNonManifold(TMeshSurface& mesh, uint8_t, TProgressGauge* aGauge)
   services.PostToConsole(Format(SUnreferencedDeleted.str(), {unreferenced}), 0, -1);
 
   int32_t numEdges = 0, numVertices = 0, deletedTris = 0;
-  mesh.TestManifold(numEdges, numVertices, true, true, nullptr, {}, &deletedTris);
+  mesh.TestManifold(numEdges, numVertices, true, true, aGauge, {}, &deletedTris);
   services.PostToConsole(Format(SNonManifoldEdgesDeleted.str(), {deletedTris}), 0, -1);
 
   int32_t added;

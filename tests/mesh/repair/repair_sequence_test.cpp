@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/program/progress_gauge.h"
 #include "mesh/support/mesh_fixtures.h"
 
 namespace {
@@ -62,6 +63,30 @@ TEST(RepairSequence, TetrahedraSharingAVertex)
   m.FixNonManifold(0, nullptr);
   EXPECT_EQ(console.lines, Expected(0, 0, 1));
   EXPECT_FALSE(m.isNonManifold);
+}
+
+// The progress bar: the edge test sets it to 0 of 100 on a mesh of more than 1000 vertices,
+// then the vertex repair runs it up to 64.
+TEST(RepairSequence, ProgressBarOfTheEdgeTestAndTheVertexRepair)
+{
+  class TRecordingGauge : public TProgressGauge {
+  public:
+    std::vector<int32_t> maxima;
+    int32_t position = -1, max = 0;
+    int32_t Position() const override { return position; }
+    void SetPosition(int32_t p) override { position = p; }
+    int32_t Max() const override { return max; }
+    void SetMax(int32_t m) override { maxima.push_back(max = m); }
+  };
+  RecordingServices console;
+  for (const auto& [side, maxima] : {std::pair{40, std::vector<int32_t>{100, 64}}, {20, {64}}}) {
+    TMeshSurface m;
+    BuildHeightField(m, side, side, 0, 0, 1, [](double) { return 0.0; });
+    TRecordingGauge gauge;
+    m.FixNonManifold(0, &gauge);
+    EXPECT_EQ(gauge.maxima, maxima) << side * side << " vertices";
+    EXPECT_EQ(gauge.position, 63);
+  }
 }
 
 TEST(RepairSequence, FixCodeDoesNotMatter)

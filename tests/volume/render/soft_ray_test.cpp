@@ -11,6 +11,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "render/lookup_tables.h"
 #include "render/matrix_stack.h"
+#include "render/primitives/draw_settings.h"
 #include "render/shader_programs.h"
 #include "volume/render/soft_ray_shading.h"
 #include "volume/render/volume_render_settings.h"
@@ -334,6 +335,56 @@ TEST_F(SoftRay, IsosurfacePeelingAndTheSecondaryOfTwoEqualThresholds)
   EXPECT_EQ(seen, "rggrn") << "outer, inner, inner far side, outer far side, nothing";
   v->volThresholds = {1000, 1000};
   EXPECT_EQ(centre(0), 'g') << "the secondary threshold's hit comes first";
+  // A fully transparent secondary still takes the cell's one hit: the primary's hit at the
+  // same point is dropped, near and far, and nothing shows.
+  v->volThresholdsTransparency = {0, 1};
+  EXPECT_EQ(centre(0), 'n');
+}
+
+// Along the centre ray the ball's near 1000 surface lies at voxel z 6.7. Surfaces take the
+// current label's colour where their cell's voxel carries it, and their threshold's colour
+// without a current label; scene geometry between the box's face and the surface ends the
+// ray with nothing gathered.
+TEST_F(SoftRay, IsosurfaceLabelColourAndSceneGeometryInFront)
+{
+  auto v = LoadFixtureVolume("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->AddLabels());
+  const TSoftRayView view = AxisView(*v);
+  BuildSRGBTables();
+  const TLightSettings savedLight = LightSettings;
+  LightSettings.lightIntensity = 0;  // sky light only: the colour's own channel alone is lit
+  LightSettings.skylightIntensity = 100;
+  v->volThresholds = {1000, 1500};
+  v->volThresholdsTransparency = {0, 0};
+  v->isoLinesColors[0] = {.rgbtBlue = 0, .rgbtGreen = 0, .rgbtRed = 255};
+  v->theLabelsInfo[0].color = {.rgbtBlue = 0, .rgbtGreen = 255, .rgbtRed = 0};
+  std::fill(v->theLabelVoxels.begin(), v->theLabelVoxels.end(), uint8_t(1));
+  v->isoRender = 0;
+  const auto centre = [&] { return v->renderAr[20 * 40 + 20]; };
+
+  v->currentLabel = 0;
+  RenderAll(*v, view, Mode::Iso);
+  EXPECT_EQ(centre()[3], 255);
+  EXPECT_GT(centre()[1], 64);
+  EXPECT_EQ(centre()[0], 0) << "the label's colour";
+  v->currentLabel = -1;
+  RenderAll(*v, view, Mode::Iso);
+  EXPECT_GT(centre()[0], 64);
+  EXPECT_EQ(centre()[1], 0) << "the threshold's colour";
+
+  // Window depth of voxel z: ortho from eye z -1000 to 1000, the voxel centre at z + 0.5.
+  const auto depthOf = [](double z) { return float(((z + 0.5) / 1000 + 1) / 2); };
+  for (const auto& [z, alpha] : {std::pair{3.0, 0}, {12.0, 255}}) {
+    v->ResizeRenderBuffers(40, 40, true);
+    std::fill(v->pixelDepthAr.begin(), v->pixelDepthAr.end(), 1.0f);
+    v->pixelDepthAr[20 * 40 + 20] = depthOf(z);
+    for (int32_t stage = 1; stage <= ProgressiveStageCount; ++stage)
+      v->CastIsosurfaceStage(stage, 1, view);
+    EXPECT_EQ(v->hitVolumeAr[20 * 40 + 20], 1) << "geometry at z " << z;
+    EXPECT_EQ(centre()[3], alpha) << "geometry at z " << z;
+  }
+  LightSettings = savedLight;
 }
 
 // Depth cueing over 20 voxels from a start plane 10000 units before the ball: voxel k of
