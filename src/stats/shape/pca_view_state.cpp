@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+const ResourceString SAllViews{"pca_view_state.SAllViews", "<all>"};
+
 int32_t WheelHalfExtent(int32_t h, int32_t delta)
 {
   const double v = std::nearbyint(h - static_cast<double>(delta) * h / 800);  // halves to even

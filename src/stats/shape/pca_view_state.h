@@ -8,7 +8,12 @@
 #include <string>
 
 #include "framework/shared_records.h"
+#include "framework/translation/resource_string.h"
 #include "stats/shape/specimen_table.h"
+
+// The item of the view list that shows the drawings of every view; a user text, so a
+// translation changes what the list shows and what the drawing looks for alike.
+extern const ResourceString SAllViews;
 
 // The options of the shape views ("Shape Options").
 struct TShapeDisplayOptions {
@@ -22,7 +27,7 @@ struct TShapeDisplayOptions {
   bool pcaShowTableData = false;
   int32_t pcaLineWidth = 1;  // 1..8
   int32_t pcaMarkerSize = 20;  // 1..100
-  std::string pcaDrawingView;  // "<none>", "<all>" or a view of the template
+  std::string pcaDrawingView;  // "<none>", SAllViews or a view of the template
   int32_t pcaDrawingStyle = -1;  // -1 as in the template, 0..9 a view style
 };
 

@@ -22,6 +22,10 @@ TMeshCutOptFrm::TMeshCutOptFrm(std::function<void()> redraw, QWidget* owner)
   PathClosedCB = HintedCheckBox(this, "PathClosedCB", QStringLiteral("Path Closed"), false, {});
   PathExtCB =
       HintedCheckBox(this, "PathExtCB", QStringLiteral("Path Extensions (if open)"), false, {});
+  // The cut does not smooth: the box stays hidden and disabled, and nothing reads it.
+  SmoothCB = HintedCheckBox(this, "SmoothCB", QStringLiteral("Smooth before cutting"), false, {});
+  SmoothCB->setEnabled(false);
+  SmoothCB->setVisible(false);
   for (QWidget* control : std::initializer_list<QWidget*>{
            Label1, CutDepthTB, Label2, CutThicknessTB, SelectOnlyBut, PathClosedCB, PathExtCB})
     layout->addWidget(control);

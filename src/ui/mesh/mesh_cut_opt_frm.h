@@ -29,6 +29,7 @@ public:
   QCheckBox* SelectOnlyBut;
   QCheckBox* PathClosedCB;
   QCheckBox* PathExtCB;
+  QCheckBox* SmoothCB;
 
 private:
   void CutDepthTBChange(int position);

@@ -461,6 +461,10 @@ TEST_F(MeshRepairTest, CutOptionsWindowShowsAndWritesTheSettings)
   EXPECT_EQ(window->CutThicknessTB->value(), 10);
   EXPECT_EQ(window->Label1->text(), QStringLiteral("Cut Depth (mm): 3.0"));
   EXPECT_EQ(window->PathClosedCB->isChecked(), MeshCutClosed);
+  // "Smooth before cutting" is there but neither shown nor usable.
+  EXPECT_EQ(window->SmoothCB->text(), QStringLiteral("Smooth before cutting"));
+  EXPECT_FALSE(window->SmoothCB->isVisible());
+  EXPECT_FALSE(window->SmoothCB->isEnabled());
   window->CutDepthTB->setValue(55);
   window->CutThicknessTB->setValue(7);
   window->SelectOnlyBut->click();

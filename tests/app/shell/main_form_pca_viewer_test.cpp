@@ -40,6 +40,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
+#include "framework/translation/resource_string.h"
 #include "framework/widgets/modal_driver.h"
 #include "framework/widgets/screen_ppi.h"
 #include "main_window_fixture.h"
@@ -484,12 +485,14 @@ TEST_F(MainFormPCAViewerTest, TheTwoDLabelsUseTheDisplayFont)
 // negative side (x -0.4), a blue one on the positive side (x 0.4); the second landmark does
 // not move, and its blue marker covers the red one. The template's drawing "S-N line" lies
 // on the positive shape only when Shape Options' view list says "<all>"; a view name the
-// template lacks is "<none>" when the dialog opens, and the list offers just those two.
+// template lacks is "<none>" when the dialog opens, and the list offers just those two;
+// a translated "<all>" works alike.
 TEST_F(MainFormPCAViewerTest, BothSidesMarkedAndTheDrawingsLaidOnThePositiveShape)
 {
   OpenCurrentDataset();
   std::vector<QImage> pictures;
   std::vector<QString> views;
+  QString translatedItem;
   std::string viewShown;
   double zoom2D = 0;
   RunViewer({[&](TPCAViewForm& v) {
@@ -511,10 +514,24 @@ TEST_F(MainFormPCAViewerTest, BothSidesMarkedAndTheDrawingsLaidOnThePositiveShap
     EXPECT_EQ(v.options.pcaDrawingView, "<all>");
     pictures.push_back(v.pcaBitmap2D.copy());
     o.close();
+    // Under a translation the list offers the translated item, which still means every view.
+    const std::string translated = "<alle>";
+    const ResourceString* allViews = nullptr;
+    for (const ResourceString* text : ResourceString::All())
+      if (text->Name() == "pca_view_state.SAllViews") allViews = text;
+    ASSERT_NE(allViews, nullptr);
+    allViews->SetTranslated(&translated);
+    v.ActionShapeOptions->trigger();
+    translatedItem = o.DrawingListCB->itemText(1);
+    o.DrawingListCB->setCurrentIndex(1);
+    pictures.push_back(v.pcaBitmap2D.copy());
+    allViews->SetTranslated(nullptr);
+    o.close();
   }});
   EXPECT_EQ(viewShown, "<none>");
   EXPECT_EQ(views, (std::vector<QString>{"<none>", "<all>"}));
-  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(translatedItem, "<alle>");
+  ASSERT_EQ(pictures.size(), 3u);
   for (const QImage& picture : pictures) {
     ASSERT_FALSE(picture.isNull());
     const auto at = [&](double x, double y) { return ShapeColourAt(picture, zoom2D, x, y); };
@@ -529,6 +546,7 @@ TEST_F(MainFormPCAViewerTest, BothSidesMarkedAndTheDrawingsLaidOnThePositiveShap
   };
   EXPECT_EQ(middle(pictures[0]), QColor(Qt::white));
   EXPECT_NE(middle(pictures[1]), QColor(Qt::white));
+  EXPECT_NE(middle(pictures[2]), QColor(Qt::white));
 }
 
 TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)

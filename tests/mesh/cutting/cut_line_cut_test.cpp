@@ -1,9 +1,10 @@
 // The cut along the cut line on an open tube: a closed line around it parts it in two, an
 // open one leaves it whole, select-only removes nothing, coincident points are dropped.
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
 #include <numeric>
+
+#include <gtest/gtest.h>
 
 #include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -106,25 +107,42 @@ TEST_F(CutLineCutTest, AnOpenLineLeavesTheTubeWholeUnlessExtended)
   EXPECT_EQ(Components(extended), 2);
 }
 
+// Thickness 10: the row under the line is selected as it is; thickness 1: it is refined
+// first, and the refined triangles off the line go back to group 0.
 TEST_F(CutLineCutTest, SelectOnlyRemovesNothing)
 {
   MeshCutSelectOnly = true;
   ActiveSelection = 3;
-  TMeshSurface m;
-  BuildTube(m);
-  DrawRing(m, 12, 21);
-  m.CutLineCut(nullptr);
-  EXPECT_EQ(m.TriangleCount(), 16 * Sides);
-  int32_t selected = 0;
-  for (size_t t = 0; t < m.groupingTris.size(); ++t) {
-    if (m.groupingTris[t] != 3) continue;
-    ++selected;
-    for (size_t k = 0; k < 3; ++k) {
-      const float z = m.vertices[size_t(m.edges[3 * t + k].v)].z;
-      EXPECT_TRUE(z == 20 || z == 25) << z;
+  for (double thickness : {10.0, 1.0}) {
+    MeshCutThickness = thickness;
+    TMeshSurface m;
+    BuildTube(m);
+    DrawRing(m, 12, 21);
+    m.CutLineCut(nullptr);
+    EXPECT_EQ(Components(m), 1) << thickness;
+    EXPECT_EQ(OpenHalfEdges(m), 2 * Sides) << "only the tube's two rims";
+    int32_t selected = 0;
+    for (size_t t = 0; t < m.groupingTris.size(); ++t) {
+      if (m.groupingTris[t] == 0) continue;
+      EXPECT_EQ(m.groupingTris[t], 3);
+      ++selected;
+      float lo = 40, hi = 0;
+      for (size_t k = 0; k < 3; ++k) {
+        const float z = m.vertices[size_t(m.edges[3 * t + k].v)].z;
+        lo = std::min(lo, z);
+        hi = std::max(hi, z);
+      }
+      EXPECT_TRUE(lo <= 21 && hi >= 21) << "a selected triangle off the line: " << lo << ".." << hi;
+      if (thickness == 10) EXPECT_TRUE(lo == 20 && hi == 25) << lo << ".." << hi;
+    }
+    if (thickness == 10) {
+      EXPECT_EQ(m.TriangleCount(), 16 * Sides);
+      EXPECT_EQ(selected, 2 * Sides);
+    } else {
+      EXPECT_GT(m.TriangleCount(), 16 * Sides);
+      EXPECT_GT(selected, 2 * Sides);
     }
   }
-  EXPECT_EQ(selected, 2 * Sides);
 }
 
 // One point does nothing at all; repeated points are dropped, a third one compared with a

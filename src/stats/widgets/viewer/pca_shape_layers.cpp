@@ -23,7 +23,7 @@ void DrawShapeDrawings(TXRayType& type, const TXRPCA& m, const TShapePair& shape
                        const vector3& eye)
 {
   auto* view = dynamic_cast<TXRPointElement*>(type.FindElement(options.pcaDrawingView, xrView));
-  if (!view && options.pcaDrawingView != "<all>") return;
+  if (!view && options.pcaDrawingView != SAllViews.str()) return;
   for (const auto& element : type.ElementList(xrDrawing)) {
     auto* drawing = dynamic_cast<TXRGraphic*>(element.get());
     if (!drawing || drawing->UsesPCA() || drawing->UsesCurve()) continue;

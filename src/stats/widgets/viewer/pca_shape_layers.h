@@ -17,7 +17,7 @@ struct TShapePair;
 // The 20 colours of the landmarks (red, green, blue), landmark i taking i mod 20.
 extern const std::array<std::array<uint8_t, 3>, 20> kLandmarkColors;
 
-// The template's drawings of the chosen view (or "<all>") whose points are points, each
+// The template's drawings of the chosen view (or SAllViews) whose points are points, each
 // point placed at the positive shape of the model point of its name (invalid when no
 // model point has it); on canvas, or in the current OpenGL context when canvas is null.
 // A drawing that fails is left out.

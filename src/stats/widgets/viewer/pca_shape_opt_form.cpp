@@ -143,7 +143,7 @@ void TPCAShapeOptForm::showEvent(QShowEvent* event)
   LinesWidthCB->setCurrentIndex(LinesWidthCB->findText(QString::number(o.pcaLineWidth)));
   DrawingListCB->clear();
   DrawingListCB->addItem(QStringLiteral("<none>"));
-  DrawingListCB->addItem(QStringLiteral("<all>"));
+  DrawingListCB->addItem(QString::fromStdString(SAllViews.str()));
   if (viewer_.theXRType)
     for (const auto& view : viewer_.theXRType->ElementList(xrView))
       DrawingListCB->addItem(QString::fromStdString(view->name));
