@@ -65,14 +65,21 @@ int32_t ColumnDirection(int32_t orientTop)
 
 bool ParseSliceRange(const std::string& text, int32_t count, int32_t& first, int32_t& last)
 {
+  // Split at "-" and blanks; a double-quoted group is one part without its quotes.
   std::vector<std::string> parts;
   std::string part;
+  bool quoted = false, started = false;
   for (char c : text + " ") {
-    if (c == '-' || c == ' ' || c == '\t') {
-      if (!part.empty()) parts.push_back(part);
+    if (c == '"') {
+      quoted = !quoted;
+      started = true;
+    } else if (!quoted && (c == '-' || c == ' ' || c == '\t')) {
+      if (started) parts.push_back(part);
       part.clear();
+      started = false;
     } else {
       part += c;
+      started = true;
     }
   }
   int64_t a = 0, b = 0;

@@ -16,9 +16,9 @@ bool OrientationUsable(int32_t orientTop, int32_t orientRight);
 int32_t RowDirection(int32_t orientRight);
 int32_t ColumnDirection(int32_t orientTop);
 
-// The slice range typed as "a - b" (or "a b"): 1-based, clamped to 1..count, last not
-// below first. False, leaving first and last, for any other text. Digits only: the
-// user's locale plays no part.
+// The slice range typed as "a - b" (or "a b", either number may be double-quoted):
+// 1-based, clamped to 1..count, last not below first. False, leaving first and last, for
+// any other text. Digits only: the user's locale plays no part.
 bool ParseSliceRange(const std::string& text, int32_t count, int32_t& first, int32_t& last);
 
 struct TVolumeGeometry {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "document/elements/value_text.h"
 #include "framework/files/streams.h"
 #include "framework/program/long_process.h"
 #include "framework/widgets/control_helpers.h"
@@ -35,14 +36,9 @@ constexpr int NodeRole = Qt::UserRole + 1;
 int32_t TVolumeOpenSlicesDlg::orientTop_ = 1;
 int32_t TVolumeOpenSlicesDlg::orientRight_ = 3;
 
-QString DecimalText(double v, int decimals)
+QString DecimalText(double v, const char* picture)
 {
-  QString s = QString::number(v, 'f', decimals);  // C locale
-  if (s.contains('.')) {
-    while (s.endsWith('0')) s.chop(1);
-    if (s.endsWith('.')) s.chop(1);
-  }
-  return s;
+  return QString::fromStdString(FormatFloat(picture, v, ValueFormatSettings));
 }
 
 void TVolumeOpenSlicesDlg::showEvent(QShowEvent* event)

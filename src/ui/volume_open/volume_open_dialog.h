@@ -37,8 +37,9 @@ class TMenuStyle;
 class TRawVolume;
 struct TSliceImage;
 
-// v with at most `decimals` decimals, a point as separator, trailing zeros dropped.
-QString DecimalText(double v, int decimals);
+// v in the user's number format through a picture such as "0.####": at most that many
+// decimals, trailing zeros dropped.
+QString DecimalText(double v, const char* picture);
 
 enum TVolOpenModeSource { vom_dicomdir, vom_file, vom_dicomFolder };
 enum TVolOpenModeResult { vom_volume, vom_image };

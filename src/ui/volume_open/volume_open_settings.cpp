@@ -6,15 +6,17 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cmath>
 #include <optional>
 
+#include "document/elements/value_text.h"
 #include "framework/program/long_process.h"
+#include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/long_run_scope.h"
 #include "ui/volume_open/volume_build.h"
@@ -25,11 +27,12 @@
 void TVolumeOpenSlicesDlg::VolumeDataEdChange()
 {
   if (updatingControls_ || sourceKind_ != 2) return;
-  // Decimal points as typed, whatever the user's locale; other text keeps the value.
+  // In the user's number format, as the edits show them; other text keeps the value.
   const auto read = [](QLineEdit* edit, double& value) {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(edit->text().trimmed(), &ok);
-    if (ok && v > 0) value = v;
+    double v = 0;
+    if (TryStrToFloat(edit->text().toStdString(), v, ValueFormatSettings) && v > 0 &&
+        std::isfinite(v))
+      value = v;
   };
   read(PixelXEd, pixelSizeX_);
   read(PixelYEd, pixelSizeY_);
@@ -83,13 +86,14 @@ void TVolumeOpenSlicesDlg::UpdateVolumeData()
   }
   if (sourceKind_ != 2) {
     updatingControls_ = true;
-    PixelXEd->setText(DecimalText(pixelSizeX_, 4));
-    PixelYEd->setText(DecimalText(pixelSizeY_, 4));
-    SliceDistanceEd->setText(DecimalText(sliceDistance_, 4));
+    PixelXEd->setText(DecimalText(pixelSizeX_, "0.####"));
+    PixelYEd->setText(DecimalText(pixelSizeY_, "0.####"));
+    SliceDistanceEd->setText(DecimalText(sliceDistance_, "0.####"));
     updatingControls_ = false;
   }
-  SlicePosLbl->setText("Slice Location: " + DecimalText(sliceLocation_, 3));
-  SliceThickLbl->setText("Slice Thickness: " + (thicknessKnown_ ? DecimalText(sliceThickness_, 4) : QString("-")));
+  SlicePosLbl->setText("Slice Location: " + DecimalText(sliceLocation_, "0.###"));
+  SliceThickLbl->setText("Slice Thickness: " +
+                         (thicknessKnown_ ? DecimalText(sliceThickness_, "0.####") : QString("-")));
   firstSlice_ = 1;
   lastSlice_ = seriesImageCount_;
   if (SlicesRangeRB->isChecked())
@@ -109,10 +113,10 @@ void TVolumeOpenSlicesDlg::UpdateVolumeData()
         VolumeGeometry(cropRows, cropColumns, sliceCount_, pixelSizeX_, pixelSizeY_,
                        sliceDistance_ * sliceStep_, orientTop_, orientRight_);
     VolDataLbl->setText(QString("Voxels: %1 x %2 x %3").arg(g.counts[0]).arg(g.counts[1]).arg(g.counts[2]));
-    VolSizeLbl->setText(QString("Size (mm): %1 x %2 x %3")
-                            .arg(g.sizes[0] * g.counts[0], 0, 'f', 1)
-                            .arg(g.sizes[1] * g.counts[1], 0, 'f', 1)
-                            .arg(g.sizes[2] * g.counts[2], 0, 'f', 1));
+    VolSizeLbl->setText(QString::fromStdString(
+        Format("Size (mm): %.1f x %.1f x %.1f",
+               {g.sizes[0] * g.counts[0], g.sizes[1] * g.counts[1], g.sizes[2] * g.counts[2]},
+               ValueFormatSettings)));
   }
   VolDataLbl->repaint();
   VolSizeLbl->repaint();

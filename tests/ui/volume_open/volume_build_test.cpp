@@ -317,9 +317,18 @@ TEST(VolumeGeometry, SliceRanges)
     bool taken;
     int32_t first, last;
   };
-  const Case cases[] = {{"1 - 20", true, 1, 20}, {"3-5", true, 3, 5},   {"0 99", true, 1, 40},
-                        {"9 - 4", true, 9, 9},   {"1,5 - 7", false, 7, 7}, {"5", false, 7, 7},
-                        {"1 - 2 - 3", false, 7, 7}, {"", false, 7, 7}};
+  const Case cases[] = {{"1 - 20", true, 1, 20},
+                        {"3-5", true, 3, 5},
+                        {"0 99", true, 1, 40},
+                        {"9 - 4", true, 9, 9},
+                        {"1,5 - 7", false, 7, 7},
+                        {"5", false, 7, 7},
+                        {"1 - 2 - 3", false, 7, 7},
+                        {"", false, 7, 7},
+                        // A quoted group is one part, without its quotes.
+                        {"\"2\" - \"5\"", true, 2, 5},
+                        {"\"2 - 5\"", false, 7, 7},
+                        {"\"\" 5", false, 7, 7}};
   for (const Case& c : cases) {
     int32_t first = 7, last = 7;
     EXPECT_EQ(ParseSliceRange(c.text, 40, first, last), c.taken) << c.text;

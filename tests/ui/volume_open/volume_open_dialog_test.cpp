@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/elements/value_text.h"
 #include "framework/files/file_io.h"
 #include "framework/program/services.h"
 #include "support/temp_folder.h"
@@ -371,6 +372,42 @@ TEST(VolumeOpenDialog, NumberedImageFilesWithUserSizes)
   d.messages.clear();
   QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
   EXPECT_EQ(d.messages, QStringList{"Not enough slices for volume loading."});
+}
+
+// With a decimal comma the sizes are shown with it, and what is typed is read with it:
+// a decimal point is then no number and keeps the size.
+TEST(VolumeOpenDialog, SizesAreShownAndReadInTheUsersNumberFormat)
+{
+  struct TRestore {
+    TFormatSettings saved = ValueFormatSettings;
+    ~TRestore() { ValueFormatSettings = saved; }
+  } restore;
+  ValueFormatSettings.DecimalSeparator = ',';
+  ValueFormatSettings.ThousandSeparator = '.';
+
+  Dialog dicom;
+  ASSERT_TRUE(dicom.Discover());
+  ASSERT_NE(dicom.Series("axial"), nullptr);
+  dicom.Tree()->setCurrentItem(dicom.Series("axial"));
+  EXPECT_EQ(dicom.Child<QLineEdit>("PixelXEd")->text(), "0,5");
+  EXPECT_EQ(dicom.Child<QLineEdit>("PixelYEd")->text(), "0,8");
+  EXPECT_EQ(dicom.Child<QLabel>("VolSizeLbl")->text(), "Size (mm): 3,0 x 4,0 x 8,0");
+
+  Dialog d;
+  ASSERT_TRUE(DiscoverNumbered(d));
+  const auto type = [&d](const char* name, const char* text) {
+    d.Child<QLineEdit>(name)->clear();
+    QTest::keyClicks(d.Child<QLineEdit>(name), text);
+  };
+  type("PixelXEd", "0,25");
+  type("PixelYEd", "0.5");
+  type("SliceDistanceEd", "2,5");
+  EXPECT_EQ(d.Child<QLabel>("VolSizeLbl")->text(), "Size (mm): 1,3 x 4,0 x 7,5");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  EXPECT_FLOAT_EQ(d.dlg.xsize, 0.25f);
+  EXPECT_FLOAT_EQ(d.dlg.ysize, 1.0f);
+  EXPECT_FLOAT_EQ(d.dlg.zsize, 2.5f);
 }
 
 }  // namespace
