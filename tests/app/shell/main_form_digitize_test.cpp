@@ -37,6 +37,7 @@
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
 #include "document/elements/area_protocol.h"
+#include "document/measure/drawing.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
@@ -107,8 +108,9 @@ protected:
 
   // A patient with the fixture radiograph and a new dataset of a template asking for
   // "Sella" (no edge search), "Edge" (locks onto edges 4 mm either side) and the curve
-  // "Outline".
-  TXRay& NewDatasetOnRadiograph()
+  // "Outline". With a guide, "Sella" is shown while it is placed by the hidden drawing
+  // "Guide" (a marker on it).
+  TXRay& NewDatasetOnRadiograph(bool withGuide = false)
   {
     auto patient = std::make_unique<TQXPatient>();
     TQXPatient* p = patient.get();
@@ -127,6 +129,15 @@ protected:
     edge.orientOnly = false;
     edge.edgeTrans = 1;
     type_->AddElement("Outline", xrDigSnake);
+    if (withGuide) {
+      type_->AddElement("Guide", xrDrawing);
+      auto* guide = static_cast<TXRGraphic*>(type_->FindElement("Guide", xrDrawing));
+      guide->SetGraphicKind(gk_Markers);
+      guide->points = {type_->DigPointAt(0)};
+      guide->aux1 = 20;  // 2 mm
+      guide->drawOption = 1;
+      type_->DigPointAt(0)->hintGraphic = guide;
+    }
     type_->AddElement("Cephalometric", xrProtocol);
     auto& protocol = static_cast<TXRProtocol&>(*type_->Protocols[0]);
     protocol.points = {type_->DigPointAt(0), type_->DigPointAt(1), type_->DigSnakeAt(0)};
@@ -230,6 +241,54 @@ TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
   QTest::mouseClick(window.findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
   EXPECT_FALSE(dataset.Digitizing);
   EXPECT_EQ(form_->DigitizeWindows().FormOf(dataset), nullptr);
+}
+
+// While a landmark is placed its guide drawing is shown over the display with the landmark
+// under the mouse, even though the drawing is hidden; hovering places nothing and leaves
+// the drawing hidden. With "Show Hint Graphic" off no guide is shown.
+TEST_F(MainFormDigitize, TheLandmarksGuideFollowsTheMouseWithoutPlacingIt)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  TXRay& dataset = NewDatasetOnRadiograph(true);
+  form_->Action(ActionId::ActionDig)->trigger();
+  const auto* guide = static_cast<TXRGraphic*>(type_->FindElement("Guide", xrDrawing));
+  TDigPoint& sella = *type_->DigPointAt(0);
+  const bool sellaValid = sella.GetValid();
+  const auto hover = [&](TFloatPoint at) {
+    const TFloatPoint device = form_->Tools2D().DataToDevice(at.x, at.y);
+    const QPoint pixel(int(std::lround(device.x)), int(std::lround(device.y)));
+    QTest::mouseMove(Box(), pixel + QPoint(3, 3));
+    QTest::mouseMove(Box(), pixel);
+    QApplication::processEvents();
+    return pixel;
+  };
+  const auto changed = [](const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const TFloatPoint first = PixelCentre(50, 40), second = PixelCentre(150, 100);
+
+  GeneralSettings.showHintGraphic = false;
+  hover(first);
+  const QImage plain = Box()->grab().toImage();
+  hover(second);
+  EXPECT_TRUE(changed(plain, Box()->grab().toImage()).isEmpty());
+
+  GeneralSettings.showHintGraphic = true;
+  for (const TFloatPoint at : {first, second}) {
+    const QPoint pixel = hover(at);
+    const QRect guideBox = changed(plain, Box()->grab().toImage());
+    ASSERT_FALSE(guideBox.isEmpty());
+    EXPECT_TRUE(guideBox.contains(pixel));
+    EXPECT_LT(guideBox.width(), 60);
+    EXPECT_LT(guideBox.height(), 60);
+  }
+  EXPECT_FALSE(dataset.Points[0]->GetValid());
+  EXPECT_EQ(sella.GetValid(), sellaValid);
+  EXPECT_EQ(guide->drawOption, 1);
 }
 
 // On the curve being digitized a Shift-click inserts the point into the segment nearest it
