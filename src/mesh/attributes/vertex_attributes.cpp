@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "math/geometry/matrix_ops.h"
 #include "math/linalg/pca_nipals.h"
@@ -119,6 +120,12 @@ bool VertexAttributesNiceRange(const TMeshSurface& mesh, double& rangeMin, doubl
 {
   if (!(percent > 0 && percent < 100)) return false;
   T1DDoubleVector values;
+  // Without the memory for the values there is no range: the ends stay as they were.
+  try {
+    values.reserve(mesh.vertices.size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   for (const TMeshVertex& v : mesh.vertices)
     if (HasAttr(v)) values.push_back(Transformed(v.attr, transformFunc, transformParam));
   const auto m = static_cast<int32_t>(values.size());

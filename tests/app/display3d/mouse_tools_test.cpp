@@ -516,6 +516,34 @@ TEST_F(MouseTools3D, ALeftDragOnEmptySpaceMovesTheCamera)
   EXPECT_EQ(ViewMoving3D, 0) << "the release ends the interactive drawing";
 }
 
+// Alt with the left button rolls the camera about its viewing direction by 1/200 radian
+// per pixel of travel; a move that does not change the position while a button is held
+// leaves the camera and draws nothing.
+TEST_F(MouseTools3D, AnAltDragRollsTheCameraAndAStillMoveDoesNothing)
+{
+  const QPoint from = Background();
+  const TGLCameraPos before = View().Camera().cameraPos;
+  Drag(Qt::LeftButton, from, from + QPoint(40, 0), Qt::AltModifier);
+  const TGLCameraPos rolled = View().Camera().cameraPos;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(rolled.eye[k], before.eye[k]);
+    EXPECT_FLOAT_EQ(rolled.pos[k], before.pos[k]);
+  }
+  const double cosUp = double(rolled.up[0]) * before.up[0] + double(rolled.up[1]) * before.up[1] +
+                       double(rolled.up[2]) * before.up[2];
+  EXPECT_NEAR(cosUp, std::cos(0.2), 1e-5);
+
+  Press(Qt::LeftButton, from);
+  const int32_t presented = View().PresentCount();
+  const TGLCameraPos held = View().Camera().cameraPos;
+  Move(from, Qt::LeftButton);
+  EXPECT_EQ(View().PresentCount(), presented);
+  EXPECT_EQ(ViewMoving3D, 0);
+  EXPECT_EQ(View().Camera().cameraPos.eye, held.eye);
+  EXPECT_EQ(View().Camera().cameraPos.up, held.up);
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, from);
+}
+
 TEST_F(MouseTools3D, AClipFaceFollowsTheMouseAlongItsProjectedAxisAndStopsAtTheOtherFace)
 {
   ClipBoxVisible = true;

@@ -1,5 +1,7 @@
 // Reversing triangles and matching the normals to the winding.
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "mesh/model/mesh_settings.h"
@@ -93,6 +95,42 @@ TEST(MeshOrientation, NormalsFollowTheWinding)
   m.FlipNormals(0);
   m.FixWindingNormalsCompatibility();
   EXPECT_TRUE(SameGeometry(m, outward));
+}
+
+// The vote is decided by more than half of the 100 samples: the draws are replayed with the
+// program's generator (state := state * 134775813 + 1, index = state * n >> 32) and exactly
+// 50 or 51 of them land on vertices whose normals point against the winding.
+TEST(MeshOrientation, MoreThanHalfTheSamplesMustDisagree)
+{
+  const int32_t side = 30, n = side * side;
+  std::vector<int32_t> draws;
+  uint32_t state = 0;
+  for (int k = 0; k < 100; ++k) {
+    state = state * 134775813u + 1u;
+    draws.push_back(static_cast<int32_t>((uint64_t(state) * uint64_t(n)) >> 32));
+  }
+  std::map<int32_t, int> times;
+  for (int32_t v : draws) ++times[v];
+  for (const int against : {50, 51}) {
+    TMeshSurface m;
+    BuildHeightField(m, side, side, 0, 0, 1, [](double) { return 0.0; });
+    ASSERT_EQ(m.vertices.size(), size_t(n));
+    int chosen = 0;
+    for (const auto& [v, count] : times) {
+      if (chosen + count > against) continue;
+      chosen += count;
+      m.vertices[size_t(v)].nz = -m.vertices[size_t(v)].nz;
+    }
+    ASSERT_EQ(chosen, against);
+    TMeshSurface before;
+    before.CopyDataFrom(m);
+    MeshRandSeed = 0;
+    m.FixWindingNormalsCompatibility();
+    for (int32_t v = 0; v < n; ++v)
+      EXPECT_EQ(m.vertices[size_t(v)].nz,
+                against > 50 ? -before.vertices[size_t(v)].nz : before.vertices[size_t(v)].nz)
+          << against << " against, vertex " << v;
+  }
 }
 
 }  // namespace
