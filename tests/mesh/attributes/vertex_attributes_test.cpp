@@ -1,16 +1,17 @@
 // Vertex attributes against numpy on the cut sphere (every seventh vertex without an
 // attribute), and the small cases worked by hand.
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
 #include <cmath>
 #include <numeric>
 #include <random>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "../support/mesh_fixtures.h"
 #include "attribute_references.h"
+#include "support/allocation_failures.h"
 
 namespace {
 
@@ -88,6 +89,20 @@ TEST(VertexAttributes, HistogramsAndNiceRangeLikeNumpy)
   ASSERT_TRUE(m.VertexAttributesNiceRange(rangeMin, rangeMax, percent, 0, 0));
   EXPECT_EQ(rangeMin, lo);
   EXPECT_EQ(rangeMax, hi);
+}
+
+TEST(VertexAttributes, NiceRangeWithoutMemoryForItsValuesKeepsTheEnds)
+{
+  TMeshSurface m;
+  LoadSphereWithGaps(m);
+  double lo = 7, hi = 8;
+  {
+    FailingAllocation failing(0);
+    EXPECT_FALSE(m.VertexAttributesNiceRange(lo, hi, 2.5, 0, 0));
+    EXPECT_TRUE(failing.Fired());
+  }
+  EXPECT_EQ(lo, 7);
+  EXPECT_EQ(hi, 8);
 }
 
 TEST(VertexAttributes, OneRingAverageAndMedianLikeNumpy)
