@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <functional>
 
 #include "app/commands/file_dialogs.h"
 #include "app/options/colour_map_text.h"
@@ -56,28 +57,37 @@ QString PictureFilter()
   return QtFileFilter(SJpegFilter.str() + "|" + SBitmapFilter.str() + "|" + SPngFilter.str());
 }
 
-bool IsBackspace(const QEvent* event)
-{
-  return event->type() == QEvent::KeyPress &&
-         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Backspace;
-}
-
-// Swallows Backspace: typing reaches a cell only as digits.
-class TNoBackspace : public QObject {
+// Keys of a cell's editor: Backspace never reaches the cell, and Delete zeroes the selected
+// cells as it does on the grid itself, the edited cell included.
+class TCellEditorKeys : public QObject {
 public:
-  using QObject::QObject;
+  TCellEditorKeys(QLineEdit* line, std::function<void()> zeroSelection)
+      : QObject(line), line_(line), zeroSelection_(std::move(zeroSelection))
+  {}
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override
   {
-    return IsBackspace(event) || QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Delete) {
+      line_->setText(QStringLiteral("0"));
+      zeroSelection_();
+    }
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
   }
+
+private:
+  QLineEdit* line_;
+  std::function<void()> zeroSelection_;
 };
 
 // Only digits reach a cell.
 class TDigitsDelegate : public QStyledItemDelegate {
 public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  TDigitsDelegate(QObject* parent, std::function<void()> zeroSelection)
+      : QStyledItemDelegate(parent), zeroSelection_(std::move(zeroSelection))
+  {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override
   {
@@ -85,10 +95,13 @@ public:
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       line->setValidator(
           new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
-      line->installEventFilter(new TNoBackspace(line));
+      line->installEventFilter(new TCellEditorKeys(line, zeroSelection_));
     }
     return editor;
   }
+
+private:
+  std::function<void()> zeroSelection_;
 };
 
 uint8_t& Component(tagRGBTRIPLE& entry, int column)
@@ -175,7 +188,7 @@ TColourMapEditor::TColourMapEditor(QWidget* parent) : QWidget(parent)
   QStringList rows;
   for (int i = 0; i < 256; ++i) rows << QString::number(i);
   ColorMapGrid->setVerticalHeaderLabels(rows);
-  ColorMapGrid->setItemDelegate(new TDigitsDelegate(ColorMapGrid));
+  ColorMapGrid->setItemDelegate(new TDigitsDelegate(ColorMapGrid, [this] { ZeroSelection(); }));
   for (int r = 0; r < 256; ++r)
     for (int c = 0; c < 3; ++c)
       ColorMapGrid->setItem(r, c, new QTableWidgetItem(QStringLiteral("0")));
@@ -365,6 +378,15 @@ void TColourMapEditor::Preview()
   ColorMapPlotPB->setPixmap(plot);
 }
 
+void TColourMapEditor::ZeroSelection()
+{
+  {
+    const QSignalBlocker quiet(ColorMapGrid);
+    for (QTableWidgetItem* item : ColorMapGrid->selectedItems()) item->setText(QStringLiteral("0"));
+  }
+  Preview();
+}
+
 bool TColourMapEditor::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched != ColorMapGrid || event->type() != QEvent::KeyPress)
@@ -372,12 +394,7 @@ bool TColourMapEditor::eventFilter(QObject* watched, QEvent* event)
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key == Qt::Key_Backspace) return true;
   if (key == Qt::Key_Delete) {
-    {
-      const QSignalBlocker quiet(ColorMapGrid);
-      for (QTableWidgetItem* item : ColorMapGrid->selectedItems())
-        item->setText(QStringLiteral("0"));
-    }
-    Preview();
+    ZeroSelection();
     return true;
   }
   // Enter moves one row down.

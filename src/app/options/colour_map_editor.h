@@ -45,6 +45,8 @@ protected:
 
 private:
   void ShowMap(const TLutArray& map);
+  // Delete: every selected cell becomes "0".
+  void ZeroSelection();
   bool OutputMap(TLutArray& map);
   TLutArray working_{};
 };

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -191,6 +192,19 @@ TEST_F(ColourMapPage, ShiftClickSelectsARectangleThatTheShortcutsCopyAndPaste)
   QTest::keyClick(grid_, Qt::Key_Delete);
   EXPECT_EQ(Cell(201, 2), QStringLiteral("0"));
   EXPECT_EQ(Cell(202, 2), QStringLiteral("202"));
+
+  // So it does while a cell is being typed into, the typed cell included.
+  ClickCell(10, 0);
+  ClickCell(12, 0, Qt::ShiftModifier);
+  QTest::keyClick(grid_, Qt::Key_7);
+  auto* typed = grid_->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(typed, nullptr);
+  QTest::keyClick(typed, Qt::Key_Home);
+  QTest::keyClick(typed, Qt::Key_Delete);
+  QTest::keyClick(typed, Qt::Key_Return);
+  QTRY_COMPARE(grid_->viewport()->findChild<QLineEdit*>(), nullptr);
+  for (int row : {10, 11, 12}) EXPECT_EQ(Cell(row, 0), QStringLiteral("0")) << row;
+  EXPECT_EQ(Cell(11, 1), QStringLiteral("11"));
 }
 
 }  // namespace

@@ -223,11 +223,20 @@ TEST_F(ColourMapTest, PictureFormatFollowsTheExtension)
   ASSERT_TRUE(picture.load(QString::fromStdString(File("map.PNG")), "PNG"));
   EXPECT_EQ(picture.size(), QSize(256, 1));
   EXPECT_EQ(picture.pixel(3, 0), qRgba(9, 8, 7, 255));
+  // The header: 8 bits a channel, colour type 6 (RGB with alpha).
+  const std::string png = FileBytes(File("map.PNG"));
+  ASSERT_GT(png.size(), 25u);
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(int(png[24]), 8);
+  EXPECT_EQ(int(png[25]), 6);
   editor_.SaveBitmapFile(File("map.gif"));
   EXPECT_FALSE(std::filesystem::exists(File("map.gif")));
   editor_.SaveBitmapFile(File("map.bmp"));
   ASSERT_TRUE(picture.load(QString::fromStdString(File("map.bmp"))));
   EXPECT_EQ(picture.pixel(3, 0) & 0xFFFFFF, qRgb(9, 8, 7) & 0xFFFFFFu);
+  const std::string bmp = FileBytes(File("map.bmp"));
+  ASSERT_GT(bmp.size(), 29u);
+  EXPECT_EQ(int(uint8_t(bmp[28])) + 256 * int(uint8_t(bmp[29])), 24) << "bits per pixel";
 }
 
 // Each entry of the map list shows its map's strip over 60 % of the list's width, then
