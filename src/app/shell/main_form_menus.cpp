@@ -137,38 +137,20 @@ void TMainForm::CreateMenus()
       {ActionId::ActionMovePageTracing, ActionId::ActionMovePageText, ActionId::ActionMovePageExt});
 
   MenuDataset = top("MenuDataset", QStringLiteral("&Dataset"));
-  fill(MenuDataset, {ActionId::ActionNew,
-                     ActionId::ActionRedigitize,
-                     ActionId::ActionDigCoords,
-                     ActionId::ActionDatasetRecalcPoints,
-                     ActionId::ActionDatasetsAllRecalcPoints,
-                     ActionId::ActionDatasetSymmetryRelabel,
-                     Sep,
-                     ActionId::ActionSelectArea,
-                     ActionId::ActionSelectAll,
-                     ActionId::ActionSelectInverse,
-                     Sep,
-                     ActionId::ActionSetRef,
-                     ActionId::ActionGetFromType,
-                     ActionId::ActionGetFromTypeTPS,
-                     ActionId::ActionGetCoords,
-                     ActionId::ActionSuperimpose,
-                     ActionId::ActionOrientate,
-                     ActionId::ActionOrientateSelect,
-                     ActionId::ActionFitDatasetMesh,
-                     ActionId::ActionAlignTracing,
-                     ActionId::ActionMove,
-                     Sep,
-                     ActionId::ActionSaveResults,
-                     ActionId::ActionCopyResults});
-  fill(AddMenu(MenuDataset, "MenuPointsOnObject", QStringLiteral("Points on Object")),
+  fill(MenuDataset, {ActionId::ActionNew, ActionId::ActionRedigitize});
+  fill(AddMenu(MenuDataset, "MenuCoordinates", QStringLiteral("Coordinates")),
+       {ActionId::ActionDigCoords, ActionId::ActionGetFromType, ActionId::ActionGetFromTypeTPS,
+        ActionId::ActionGetCoords, Sep, ActionId::ActionDatasetRecalcPoints,
+        ActionId::ActionDatasetsAllRecalcPoints, ActionId::ActionDatasetSymmetryRelabel});
+  fill(AddMenu(MenuDataset, "MenuDistributeOnObject", QStringLiteral("Distribute on Object")),
        {ActionId::ActionDigCoordsRandomOnObj, ActionId::ActionDigCoordsRepulsionOnObj,
-        ActionId::ActionDigCoordsRelocateOnObj});
-  fill(AddMenu(MenuDataset, "MenuEdgeLock", QStringLiteral("Digitizing Help")),
-       {ActionId::ActionEdgeNone, ActionId::ActionEdgeOrient, ActionId::ActionEdgeAuto});
-  fill(AddMenu(MenuDataset, "MenuAnalysisMode", QStringLiteral("Text Analysis")),
-       {ActionId::ActionAnalModeCurrent, ActionId::ActionAnalModeCompare,
-        ActionId::ActionAnalModeAll});
+        ActionId::ActionDigCoordsRelocateOnObj, ActionId::ActionCoordsProject});
+  fill(MenuDataset,
+       {Sep, ActionId::ActionSelectArea, ActionId::ActionSelectAll, ActionId::ActionSelectInverse,
+        Sep, ActionId::ActionSetRef, ActionId::ActionSuperimpose, ActionId::ActionOrientate,
+        ActionId::ActionOrientateSelect, ActionId::ActionFitDatasetMesh,
+        ActionId::ActionAlignTracing, ActionId::ActionMove, Sep, ActionId::ActionSaveResults,
+        ActionId::ActionCopyResults});
 
   MenuTemplate = top("MenuTemplate", QStringLiteral("Te&mplate"));
   MenuTemplate->setStyle(menuStyle);
@@ -195,22 +177,35 @@ void TMainForm::CreateMenus()
         ActionId::ActionMorphQuality2});
 
   MenuObject = top("MenuObject", QStringLiteral("O&bject"));
-  fill(MenuObject, {ActionId::ActionUndoLast,           ActionId::ActionRedoLast,
-                    ActionId::ActionObjectUndo,         Sep,
-                    ActionId::ActionMoveOriginal,       ActionId::ActionMoveCurrent,
-                    ActionId::ActionMovementCompile,    ActionId::ActionSnapMovements,
-                    ActionId::ActionDatasetLockMove,    Sep,
-                    ActionId::ActionObjectProperties,   ActionId::ActionObjectSave,
-                    ActionId::ActionObjectReload,       ActionId::ActionObjectDuplicate,
-                    ActionId::ActionObjectClose,        ActionId::ActionInView,
-                    ActionId::Action3DTargetObject,     ActionId::ActionObjectPin,
+  fill(MenuObject, {ActionId::ActionUndoLast,
+                    ActionId::ActionRedoLast,
+                    ActionId::ActionObjectUndo,
+                    Sep,
+                    ActionId::ActionMoveOriginal,
+                    ActionId::ActionMoveCurrent,
+                    ActionId::ActionMovementCompile,
+                    ActionId::ActionSnapMovements,
+                    Sep,
+                    ActionId::ActionObjectProperties,
+                    ActionId::ActionObjectSave,
+                    ActionId::ActionObjectReload,
+                    ActionId::ActionObjectDuplicate,
+                    ActionId::ActionObjectClose,
+                    ActionId::ActionInView,
+                    ActionId::Action3DTargetObject,
+                    ActionId::ActionObjectPin,
                     ActionId::ActionObjectPos,
-                    ActionId::ActionObjectSetRef,       ActionId::ActionLockAllChildren,
+                    ActionId::ActionObjectSetRef,
+                    ActionId::ActionLockAllChildren,
                     ActionId::ActionFlickerToggle,
-                    ActionId::ActionCheckerToggle,      Sep,
-                    ActionId::ActionObjectScaleToRuler, ActionId::ActionObjectResize,
-                    ActionId::ActionMoveReset,          ActionId::ActionObjFreezeTransform,
-                    ActionId::ActionSetInWarpingField,  ActionId::ActionImageBoxCount,
+                    ActionId::ActionCheckerToggle,
+                    Sep,
+                    ActionId::ActionObjectScaleToRuler,
+                    ActionId::ActionObjectResize,
+                    ActionId::ActionMoveReset,
+                    ActionId::ActionObjFreezeTransform,
+                    ActionId::ActionSetInWarpingField,
+                    ActionId::ActionImageBoxCount,
                     ActionId::ActionTPSOptions});
   fill(AddMenu(MenuObject, "MenuMirror", QStringLiteral("Mirror")),
        {ActionId::ActionObjectFlipX, ActionId::ActionObjectFlipY, ActionId::ActionObjectFlipZ});
@@ -287,6 +282,15 @@ void TMainForm::CreateMenus()
         ActionId::ActionShapeFromNum, ActionId::ActionWarpTPS,
         ActionId::ActionPCAViewer, ActionId::ActionMeshSimilarity, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
         ActionId::ActionSetLanguage, ActionId::ActionLightAdjust});
+
+  QMenu* options = top("MenuOptions", QStringLiteral("&Options"));
+  options->setStyle(menuStyle);
+  fill(AddMenu(options, "MenuAutoEdgeLock", QStringLiteral("Auto Edge Lock")),
+       {ActionId::ActionEdgeAuto, ActionId::ActionEdgeOrient, ActionId::ActionEdgeNone});
+  fill(AddMenu(options, "MenuAnalysisMode", QStringLiteral("Analysis Mode")),
+       {ActionId::ActionAnalModeCurrent, ActionId::ActionAnalModeCompare,
+        ActionId::ActionAnalModeAll});
+  fill(AddMenu(options, "MenuMove", QStringLiteral("Move")), {ActionId::ActionDatasetLockMove});
 
   MenuWindows = top("MenuWindows", QStringLiteral("&Windows"));
   MenuWindows->setStyle(menuStyle);

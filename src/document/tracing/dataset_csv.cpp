@@ -284,10 +284,12 @@ bool ReadImageBlock(TXRay& x, std::string& rest, bool includeImage)
   return true;
 }
 
+// The points in the fields of rest; the template's preset and random-on-object points
+// after the last one read (all of them when rest holds none) take the template's places.
 bool ReadPoints(TXRay& x, const std::string& rest)
 {
-  if (rest.empty()) return true;
-  const std::vector<std::string> fields = SplitFields(rest);
+  const std::vector<std::string> fields =
+      rest.empty() ? std::vector<std::string>() : SplitFields(rest);
   size_t k = 0, i = 0;
   for (; k < fields.size(); ++i) {
     if (i >= x.Points.size()) return false;

@@ -311,6 +311,68 @@ TEST_F(MainFormActionsTest, TopMenusHaveDistinctAltKeys)
           << action->objectName().toStdString() << " takes the key of " << title.toStdString();
 }
 
+// The item of a menu by its caption without the Alt-key mark; null when there is none.
+QAction* ItemCaptioned(const QList<QAction*>& items, const QString& caption)
+{
+  for (QAction* item : items)
+    if (QString(item->text()).remove(QLatin1Char('&')) == caption) return item;
+  return nullptr;
+}
+
+// The submenu at the end of a path of captions from the menu bar.
+QMenu* MenuAt(QMenuBar& bar, std::initializer_list<const char*> path)
+{
+  QList<QAction*> items = bar.actions();
+  QMenu* menu = nullptr;
+  for (const char* caption : path) {
+    QAction* item = ItemCaptioned(items, QLatin1String(caption));
+    menu = item ? item->menu() : nullptr;
+    if (!menu) return nullptr;
+    items = menu->actions();
+  }
+  return menu;
+}
+
+// The coordinate commands of a dataset, the commands that place its points on the
+// reference object and the edge-lock aids sit in their submenus; an aid chosen there is
+// the one in use and checked.
+TEST_F(MainFormActionsTest, DigitizingCommandsSitInTheirSubmenus)
+{
+  const struct {
+    std::initializer_list<const char*> path;
+    std::vector<const char*> items;
+  } places[] = {
+      {{"Dataset", "Coordinates"},
+       {"ActionDigCoords", "ActionGetFromType", "ActionGetFromTypeTPS", "ActionGetCoords",
+        "ActionDatasetRecalcPoints", "ActionDatasetSymmetryRelabel"}},
+      {{"Dataset", "Distribute on Object"},
+       {"ActionDigCoordsRandomOnObj", "ActionDigCoordsRelocateOnObj",
+        "ActionDigCoordsRepulsionOnObj", "ActionCoordsProject"}},
+      {{"Options", "Auto Edge Lock"}, {"ActionEdgeAuto", "ActionEdgeOrient", "ActionEdgeNone"}},
+      {{"Options", "Analysis Mode"},
+       {"ActionAnalModeCurrent", "ActionAnalModeCompare", "ActionAnalModeAll"}},
+      {{"Options", "Move"}, {"ActionDatasetLockMove"}},
+  };
+  for (const auto& place : places) {
+    QMenu* menu = MenuAt(*Form().menuBar(), place.path);
+    ASSERT_TRUE(menu) << *place.path.begin() << " > " << *(place.path.end() - 1);
+    for (const char* name : place.items)
+      EXPECT_TRUE(menu->actions().contains(Form().Action(ActionNamed(name)))) << name;
+  }
+
+  QMenu* edgeLock = MenuAt(*Form().menuBar(), {"Options", "Auto Edge Lock"});
+  ASSERT_TRUE(edgeLock);
+  QAction* orientation = ItemCaptioned(edgeLock->actions(), QStringLiteral("Orientation Cursor"));
+  QAction* automatic = ItemCaptioned(edgeLock->actions(), QStringLiteral("Auto Edge Lock"));
+  ASSERT_TRUE(orientation && automatic);
+  orientation->trigger();
+  EXPECT_EQ(GeneralSettings.autoEdgeLock, 1);
+  EXPECT_TRUE(Checked("ActionEdgeOrient"));
+  EXPECT_FALSE(Checked("ActionEdgeAuto"));
+  automatic->trigger();
+  EXPECT_EQ(GeneralSettings.autoEdgeLock, 2);
+}
+
 TEST_F(MainFormActionsTest, MenusReachEveryActionAndOpeningOneRefreshesTheStatesFirst)
 {
   std::set<QAction*> reached;

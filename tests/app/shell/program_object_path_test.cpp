@@ -168,7 +168,7 @@ protected:
   // first group are disabled here).
   std::string OpenProperties()
   {
-    Keys(main_, "alt+b Down Down Down Down Down Return");
+    Keys(main_, "alt+b Down Down Down Down Return");
     return Window("^Properties$");
   }
   // The patients file the program wrote for the new patient, once it holds `text`.

@@ -195,6 +195,38 @@ TEST_F(CsvDatasets, LineWithoutImageBlockAndShownLifeSize)
   EXPECT_FALSE(x->Points[2]->GetValid());
 }
 
+// Points beyond the last one on the line take the template's place when they are preset
+// or placed at random on an object; a line that ends with its image block holds no point,
+// so every such point takes it.
+TEST_F(CsvDatasets, PresetPointsBeyondTheLineTakeTheTemplatesPlace)
+{
+  // N placed at random on an object at (30, 40, 5); Me preset at (7, 8).
+  std::string text = ReadBytes(kTracingFixtures + "sample_template.qxrx");
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"z=\"5\"/>\n\t\t\t<type>Normal",
+                                            "z=\"5\"/>\n\t\t\t<type>Obj Random"},
+        {"x=\"nil\" y=\"nil\"/>\n\t\t\t<type>Normal", "x=\"7\" y=\"8\"/>\n\t\t\t<type>Preset"}}) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
+  WriteBytes(templates.File("ceph.qxrx"), text);
+  const struct {
+    const char* name;
+    std::string rest;
+    bool firstValid;
+  } cases[] = {{"one point", ",110,220", true}, {"image block only", ",0,,\"\",0,0,1,1", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto x = Read(kCsvHeader + c.rest);
+    EXPECT_EQ(x->Points[0]->GetValid(), c.firstValid);  // a plain landmark stays as read
+    EXPECT_DOUBLE_EQ(x->Points[1]->GetZ(), 5);
+    EXPECT_DOUBLE_EQ(x->Points[2]->GetX(), 7);
+    EXPECT_DOUBLE_EQ(x->Points[2]->GetY(), 8);
+    EXPECT_TRUE(x->Points[2]->GetValid());
+  }
+}
+
 TEST_F(CsvDatasets, LineIndexIsOneBasedAndStartsAtTheFirstLine)
 {
   const std::string second = "Second" + std::string(24, ' ') + kCsvHeader.substr(30);
