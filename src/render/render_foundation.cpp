@@ -21,7 +21,6 @@ bool OpenGLReady = false;
 double DefaultCameraDistance = 5000.0;
 double OrthoNearPlane = 0.0;
 double OrthoFarPlane = 10000.0;
-bool MenuHighlightActive = false;
 tagRGBTRIPLE MenuHighlightColor = ColorToRGBTriple(0x2222B2);
 tagRGBTRIPLE MenuDimColor = ColorToRGBTriple(0xF5F0FF);
 
@@ -41,7 +40,6 @@ void InitRenderFoundation()
   OrthoNearPlane = 0.0;
   OrthoFarPlane = 2.0 * DefaultCameraDistance;
   DrawPass.PickingPass = false;
-  MenuHighlightActive = false;
   DrawPass.ShadowPass = false;
   DrawPass.HighlightPass = false;
   MenuHighlightColor = ColorToRGBTriple(0x2222B2);

@@ -25,9 +25,7 @@ extern double DefaultCameraDistance;
 extern double OrthoNearPlane;
 extern double OrthoFarPlane;
 
-// Set while a menu item naming a mesh is highlighted.
-extern bool MenuHighlightActive;
-// The highlighted mesh and every other mesh while MenuHighlightActive.
+// The highlighted mesh and every other mesh while DrawPass.HighlightPass is on.
 extern tagRGBTRIPLE MenuHighlightColor;
 extern tagRGBTRIPLE MenuDimColor;
 

@@ -14,6 +14,8 @@ TEST(RenderFoundation, StartUpSetsDefaultsStacksTablesAndProgramTable)
 {
   TDrawPassScope pass;
   pass->PickingPass = true;
+  pass->ShadowPass = true;
+  pass->HighlightPass = true;
   pass->ShadingMode = 1;
   InitRenderFoundation();
   EXPECT_EQ(GLVersionMajor, 3);
@@ -25,6 +27,8 @@ TEST(RenderFoundation, StartUpSetsDefaultsStacksTablesAndProgramTable)
   ASSERT_NE(ProjectionStack, nullptr);
   EXPECT_EQ(OrthoFarPlane, 10000.0);
   EXPECT_FALSE(DrawPass.PickingPass);
+  EXPECT_FALSE(DrawPass.ShadowPass);
+  EXPECT_FALSE(DrawPass.HighlightPass);
   EXPECT_EQ(DrawPass.ShadingMode, 0);
   // 0x2222B2 is red 178, green 34, blue 34.
   EXPECT_EQ(MenuHighlightColor.rgbtRed, 178);
