@@ -106,12 +106,13 @@ void SelectAdjacentTrianglesBorders(TMeshSurface& mesh, int32_t aTri, double cou
   if (aTri < 0 || count <= 1) return;
   const int32_t active = ActiveSelection;
   if (mesh.groupingTris[aTri] != 0 && mesh.groupingTris[aTri] != active) return;
-  // labels of the patch the flood reaches: 128 free, 128 + the active group for its
-  // triangles; outside the patch nothing is entered
+  // labels of the patch the flood reaches: 128 free, 128 + its byte for a triangle of a
+  // group (the active one, or another one reached without walls, which competes as its own
+  // label); outside the patch nothing is entered
   const std::vector<bool> reached = FloodReach(mesh, aTri, count, useArea, walls, false);
   std::vector<int32_t> labels(mesh.groupingTris.size(), Closed);
   for (size_t t = 0; t < labels.size(); ++t)
-    if (reached[t]) labels[t] = mesh.groupingTris[t] == active ? 128 + active : 128;
+    if (reached[t]) labels[t] = 128 | mesh.groupingTris[t];
   std::vector<int32_t> border;
   for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
     if (labels[t] != 128) continue;

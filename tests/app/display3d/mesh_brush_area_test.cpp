@@ -1,11 +1,13 @@
 // The mesh paintbrush's menu on the real window: the sizes by triangles or shares, and the
 // area mode, in which a brush click on a regular grid selects the triangles whose total
 // area first reaches the typed area; "Set Size..." ignores what is no area; the modes
-// "Smart Brush" and "Flat Brush", the flat one stopping at a fold.
+// "Smart Brush" and "Flat Brush", the flat one stopping at a fold, the smart one in a valley.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QInputDialog>
 #include <QToolButton>
+#include <algorithm>
 
 #include "document/elements/value_text.h"
 #include "framework/widgets/modal_driver.h"
@@ -243,6 +245,46 @@ TEST_F(MeshBrushArea, TheModesToggleAndTheFlatBrushStopsAtAFold)
   flat->trigger();
   ASSERT_EQ(MeshBrushMode, 0);
   EXPECT_EQ(paint().size(), 800u);
+}
+
+// The smart brush keeps to the clicked side of a valley. Its patch of 100 triangles from
+// the first cell past the fold, at the grid's lower edge, spans the fold; seeds on the patch
+// border compete with the clicked triangle, the labels are taken in triangle order and
+// crossing the fold costs: the flat side before the fold goes to the seeds there, the
+// clicked triangle's label (the first on its side) takes the rest of its own side. The
+// plain brush takes all 100 on both sides.
+TEST_F(MeshBrushArea, TheSmartBrushStopsInTheValley)
+{
+  ASSERT_TRUE(mesh_->CreateFromTriSoup(GridSoup(true)));
+  mesh_->CalculateBoundingCoords();
+  Form().DrawDisplay();
+  QApplication::processEvents();
+  MeshBrushSize = 100;
+  Item("ActionToggleMeshSmartBrush")->trigger();
+  ASSERT_EQ(MeshBrushMode, 1);
+  const auto pastFold = [this](int32_t t) {
+    double x = 0;
+    for (int32_t k = 0; k < 3; ++k)
+      x += mesh_->vertices[size_t(mesh_->edges[size_t(3 * t + k)].v)].x;
+    return x > 0;
+  };
+  const QPoint at = PixelOf(2, -98);
+  MeshRandSeed = 12345;
+  Click(Qt::RightButton, at);
+  const std::vector<int32_t> smart = Selected();
+  EXPECT_GT(smart.size(), 10u);
+  EXPECT_LT(smart.size(), 100u);
+  for (int32_t t : smart) EXPECT_TRUE(pastFold(t)) << "triangle " << t;
+
+  Item("ActionToggleMeshSmartBrush")->trigger();
+  ASSERT_EQ(MeshBrushMode, 0);
+  ClearSelection();
+  Click(Qt::RightButton, at);
+  const std::vector<int32_t> plain = Selected();
+  EXPECT_EQ(plain.size(), 100u);
+  EXPECT_FALSE(std::all_of(plain.begin(), plain.end(), pastFold));
+  EXPECT_TRUE(std::includes(plain.begin(), plain.end(), smart.begin(), smart.end()))
+      << "the smart share lies within the plain brush's patch";
 }
 
 }  // namespace

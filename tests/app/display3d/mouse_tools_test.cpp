@@ -18,6 +18,7 @@
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/program_cursors.h"
+#include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/panels/slice_page.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form_services.h"
@@ -35,6 +36,7 @@
 #include "document/traced/sliding_group.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/icon_area_images.h"
 #include "framework/widgets/kz_controls.h"
@@ -988,6 +990,66 @@ TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
   // The sphere's vertex at (200, 0, 0) is the nearest surface point; the other end stays.
   EXPECT_LT(Distance3D(RulerEnd(0), {kRadius, 0, 0}), 1e-4 * 2 * kRadius);
   EXPECT_EQ(RulerEnd(1), (vectord3{-300, 0, 0}));
+}
+
+// "Ruler Coordinates..." of the ruler button's menu: the window follows every drag and
+// projection of a ruler end while it is shown, keeps still while hidden, and a typed
+// coordinate moves the end and refreshes the ruler's read-out.
+TEST_F(MouseTools3D, TheRulerCoordinatesFollowTheRulerAndMoveIt)
+{
+  auto* buttonMenu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuAlignToAxis"));
+  ASSERT_NE(buttonMenu, nullptr);
+  QAction* show = nullptr;
+  for (QAction* a : buttonMenu->actions())
+    if (a->text() == QStringLiteral("Ruler Coordinates...")) show = a;
+  ASSERT_NE(show, nullptr);
+  show->trigger();
+  TRulerCoordsDlg* window = Form().RulerCoordsDlg;
+  ASSERT_TRUE(window && window->isVisible());
+  const auto shown = [&](int k) {
+    return QString::fromStdString(
+        FormatFloat("0.####", Ruler3DPoints[size_t(k)] / 10.0, DefaultLocaleFormatSettings()));
+  };
+  const auto showsRuler = [&] {
+    for (int k = 0; k < 6; ++k)
+      if (window->Edits[size_t(k)]->text() != shown(k)) return false;
+    return true;
+  };
+  // "Project on:" of the ruler end's menu puts the first end onto the sphere.
+  ASSERT_NO_FATAL_FAILURE(RightClickRulerEnd());
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuRuler3D"));
+  auto* projectOn = Form().findChild<QMenu*>(QStringLiteral("PMRuler3DProject"));
+  ASSERT_TRUE(menu && projectOn && projectOn->actions().size() == 1);
+  projectOn->actions()[0]->trigger();
+  menu->hide();
+  EXPECT_TRUE(showsRuler()) << "projecting an end";
+  EXPECT_EQ(window->Edits[0]->text(), QStringLiteral("20"));
+
+  ChooseTool("ActionRuler", 6);
+  Click(Qt::RightButton, PixelOf(-100, 20));
+  ASSERT_NE(Ruler3DPoints[0], 0.0f);
+  EXPECT_TRUE(showsRuler()) << "placing an end";
+  Drag(Qt::LeftButton, PixelOf(-100, 20), PixelOf(-40, -90));
+  EXPECT_TRUE(showsRuler()) << "dragging an end";
+
+  window->hide();
+  const QString before = window->Edits[0]->text();
+  Drag(Qt::LeftButton, PixelOf(Ruler3DPoints[0], Ruler3DPoints[1]), PixelOf(60, 60));
+  EXPECT_EQ(window->Edits[0]->text(), before) << "hidden, the window keeps still";
+  show->trigger();
+  EXPECT_TRUE(showsRuler()) << "shown again, it shows where the ruler is";
+
+  // The second end typed: 12.5 mm along y, the read-out follows at once.
+  window->Edits[3]->setText("0");
+  window->Edits[4]->setText("12.5");
+  window->Edits[5]->setText("0");
+  EXPECT_FLOAT_EQ(Ruler3DPoints[4], 125.0f);
+  const vectord3 e0 = RulerEnd(0);
+  const std::string readout = Format("dx: %.3f dy: %.3f dz: %.3f dist: %.3f (mm)",
+                                     {std::abs(e0[0]) / 10, std::abs(e0[1] - 125) / 10,
+                                      std::abs(e0[2]) / 10, Distance3D(e0, {0, 125, 0}) / 10});
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(0)->text().toStdString(), readout);
+  window->hide();
 }
 
 TEST_F(MouseTools3D, AProjectionOntoARecordClosedWhileTheMenuWasOpenDoesNothing)

@@ -1,5 +1,7 @@
 #include "image/formats/cr2_image.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "image/formats/cr2_raw.h"
@@ -204,6 +206,62 @@ TEST(CR2Image, AGreenEstimateStaysBetweenItsTwoNeighbours)
   EXPECT_EQ(m[4][6].red, 100);
   EXPECT_EQ(m[4][6].green + m[4][6].blue, 0);
   EXPECT_EQ(m[8][6].green + m[8][6].blue, 0);
+}
+
+// A lone blue site of 400 in a black mosaic: its green estimates are confined to the black
+// greens around it, so it differs from green by 400; the green sites beside it take half
+// of that, the red sites on its diagonals a quarter, in both estimates alike.
+TEST(CR2Image, ALoneBlueSiteSpreadsByItsColourDifference)
+{
+  T2D_RGB16data m = FlatMosaic(16, 16, 0);
+  m[7][7].blue = 400;
+  TCR2Image::DemosaicAHD(m, 16, 16);
+  for (int32_t r = 5; r <= 9; ++r)
+    for (int32_t c = 5; c <= 9; ++c) {
+      const int32_t dr = std::abs(r - 7), dc = std::abs(c - 7);
+      const int expected = dr + dc == 0 ? 400 : dr + dc == 1 ? 200 : dr == 1 && dc == 1 ? 100 : 0;
+      const RGBTriple16& e = m[size_t(r)][size_t(c)];
+      EXPECT_EQ((std::vector<int>{e.red, e.green, e.blue}), (std::vector<int>{0, 0, expected}))
+          << "row " << r << " column " << c;
+    }
+}
+
+// A scene whose green changes from column to column (or row to row) without a pattern, red
+// 100 and blue 50 above it: the estimate along the stripes recovers the scene exactly,
+// the one across them does not, and the homogeneity choice takes the exact one, so every
+// pixel whose window lies clear of the edges (rows and columns 5 to size - 7) is the scene's
+// own colour.
+TEST(CR2Image, DemosaicingFollowsTheStripesInEitherDirection)
+{
+  const int32_t size = 24;
+  const auto green = [](int32_t k) { return uint16_t(1000 + (k * k * 37) % 900); };
+  for (const bool stripesDown : {true, false}) {
+    const auto scene = [&](int32_t r, int32_t c) {
+      const uint16_t g = green(stripesDown ? c : r);
+      return RGBTriple16{uint16_t(g + 50), g, uint16_t(g + 100)};
+    };
+    T2D_RGB16data m = FlatMosaic(size, size, 0);
+    for (int32_t r = 0; r < size; ++r)
+      for (int32_t c = 0; c < size; ++c) {
+        const RGBTriple16 s = scene(r, c);
+        RGBTriple16& e = m[size_t(r)][size_t(c)];
+        if (r % 2 == 0 && c % 2 == 0)
+          e.red = s.red;
+        else if (r % 2 == 1 && c % 2 == 1)
+          e.blue = s.blue;
+        else
+          e.green = s.green;
+      }
+    TCR2Image::DemosaicAHD(m, size, size);
+    for (int32_t r = 5; r <= size - 7; ++r)
+      for (int32_t c = 5; c <= size - 7; ++c) {
+        const RGBTriple16& e = m[size_t(r)][size_t(c)];
+        const RGBTriple16 s = scene(r, c);
+        ASSERT_EQ((std::vector<int>{e.red, e.green, e.blue}),
+                  (std::vector<int>{s.red, s.green, s.blue}))
+            << (stripesDown ? "columns" : "rows") << " row " << r << " column " << c;
+      }
+  }
 }
 
 // Each fault of the conversion fails it with its reason, rather than writing wrapped values

@@ -181,3 +181,20 @@ TEST(RegionGrow, BrushSeedSkipsTheActiveGroupAndItsPlaceInTheDraws)
   for (int32_t t = 0; t < strip.TriangleCount(); ++t)
     EXPECT_TRUE(patch[t] || strip.groupingTris[t] == 0) << t;
 }
+
+TEST(RegionGrow, BrushWithoutWallsClearsTheOtherGroupsItPasses)
+{
+  // The strip's triangles chain 1 0 3 2 5 4 7 6 9 8 11 10 ...; the flood from the end
+  // triangle 1 covers all of it. Triangle 9 of group 2 competes with a label of its own:
+  // the clicked label cannot pass it, and it ends unselected with everything beyond it.
+  ActiveSelectionScope active(1);
+  TMeshSurface strip;
+  BuildStrip(strip, 10);
+  strip.groupingTris[9] = 2;
+  MeshRandSeed = 7;
+  strip.SelectAdjacentTrianglesBorders(1, 100, true, false, false);
+  EXPECT_EQ(strip.groupingTris[1], 1);
+  for (int32_t t : {9, 8, 11, 10, 13, 12, 15, 14, 17, 16, 19, 18})
+    EXPECT_EQ(strip.groupingTris[t], 0) << t;
+  for (int32_t t : {0, 3, 2, 5, 4, 7, 6}) EXPECT_LE(strip.groupingTris[t], 1) << t;
+}
