@@ -1,5 +1,9 @@
 #include "image/analysis/non_local_means.h"
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "analysis_fixtures.h"
@@ -63,4 +67,42 @@ TEST(NonLocalMeans, SliceInteriorIsDenoisedAndTheMarginKept)
   EXPECT_EQ(slice[s - 1][s + 4], 60000);
   EXPECT_LT(slice[s + 5][s + 6], 1400);
   EXPECT_GT(slice[s + 5][s + 6], 1000);
+}
+
+// nlm_slice.txt from tests/tools/image_nlm_slice_reference.py: a padded slice and the
+// same worked in double precision from the method's definition.
+TEST(NonLocalMeans, SliceMatchesTheWorkedReference)
+{
+  std::ifstream in(AnalysisData("nlm_slice.txt"));
+  ASSERT_TRUE(in);
+  int s = 0, a = 0;
+  T2DWordArray input, expected, *rows = nullptr;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string key;
+    fields >> key;
+    if (key == "s")
+      fields >> s;
+    else if (key == "a")
+      fields >> a;
+    else if (key == "input")
+      rows = &input;
+    else if (key == "output")
+      rows = &expected;
+    else if (rows) {
+      std::istringstream values(line);
+      rows->emplace_back();
+      for (int v; values >> v;) rows->back().push_back(uint16_t(v));
+    }
+  }
+  ASSERT_EQ(input.size(), 13u);
+  ASSERT_TRUE(NonLocalMeans2D(input, s, a, nullptr));
+  int changed = 0;
+  for (size_t y = 0; y < input.size(); ++y)
+    for (size_t x = 0; x < input[y].size(); ++x) {
+      // Single-precision sums may round a value the other way.
+      EXPECT_NEAR(input[y][x], expected[y][x], 1) << "row " << y << " column " << x;
+      changed += input[y][x] != expected[y][x];
+    }
+  EXPECT_LE(changed, 3);
 }
