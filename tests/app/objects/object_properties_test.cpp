@@ -31,6 +31,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"
+#include "support/decimal_comma.h"
 #include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
@@ -476,12 +477,7 @@ TEST_F(ObjectPropertiesTest, ASliceAfterAMeshShowsItsOwnPageAndTheMeshClipEditsA
 // slice's untouched pixel sizes do not stop what was typed after them from being taken.
 TEST_F(ObjectPropertiesTest, NumbersAreShownAndReadInTheUsersFormat)
 {
-  struct TRestore {
-    TFormatSettings saved = ValueFormatSettings;
-    ~TRestore() { ValueFormatSettings = saved; }
-  } restore;
-  ValueFormatSettings.DecimalSeparator = ',';
-  ValueFormatSettings.ThousandSeparator = '.';
+  const DecimalCommaScope decimalComma;
   TVolSlice* slice = CreateSlice();
   ASSERT_NE(slice, nullptr);
   QString size;

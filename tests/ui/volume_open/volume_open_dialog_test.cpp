@@ -28,6 +28,7 @@
 #include "document/elements/value_text.h"
 #include "framework/files/file_io.h"
 #include "framework/program/services.h"
+#include "support/decimal_comma.h"
 #include "support/temp_folder.h"
 #include "volume/record/raw_volume.h"
 #include "volume_open_driver.h"
@@ -378,12 +379,7 @@ TEST(VolumeOpenDialog, NumberedImageFilesWithUserSizes)
 // a decimal point is then no number and keeps the size.
 TEST(VolumeOpenDialog, SizesAreShownAndReadInTheUsersNumberFormat)
 {
-  struct TRestore {
-    TFormatSettings saved = ValueFormatSettings;
-    ~TRestore() { ValueFormatSettings = saved; }
-  } restore;
-  ValueFormatSettings.DecimalSeparator = ',';
-  ValueFormatSettings.ThousandSeparator = '.';
+  const DecimalCommaScope decimalComma;
 
   Dialog dicom;
   ASSERT_TRUE(dicom.Discover());
