@@ -24,6 +24,7 @@ class QSplitter;
 class QToolButton;
 class TRawVolume;
 class THistogramPane;
+class TPendingWindowBar;
 class TUpDownButtons;
 
 // View options of the window: program state that starts with these values in every run.
@@ -81,6 +82,7 @@ public:
   THistogramPane* OpenGLPBUpper;
   THistogramPane* OpenGLPBLower;
   QSplitter* Splitter1;
+  TPendingWindowBar* PanelBottomLbls;
   QLabel *GlobalMinLbl, *GlobalMaxLbl, *WinMinLbl, *WinMaxLbl;
   TUpDownButtons *WinMinUD, *WinMaxUD;
   QPushButton* ApplyMinMaxBut;
