@@ -54,6 +54,8 @@ public:
   // when the write fails or the list is empty.
   bool WriteToFile(const std::string& name);
 
+  // Once the program's renderer is ready, at the first paint or pick: logged.
+  void SetupOpenGL();
   void RepaintOpenGLUpper();
   void RepaintOpenGLLower();
   // The pick code under the pane pixel (X, Y); 0 when nothing or no renderer.
@@ -138,4 +140,5 @@ private:
   void SetAsDefault();
 
   TTransferFunctLinks& links_;
+  bool FNeedSetup = true;
 };

@@ -32,6 +32,7 @@
 #include "framework/translation/log_file.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
+#include "support/read_all.h"
 #include "support/temp_folder.h"
 #include "ui/volume/histogram_pane.h"
 #include "ui/volume/histogram_pane_rules.h"
@@ -141,12 +142,22 @@ TEST_F(HistogramWindow, OpensFromItsActionAndTheMouseDragsWidgetsAndThresholds)
 {
   TRawVolume& volume = SelectVolume();
   TransferWidgets.clear();
+  const TempFolder logFolder;
+  const std::string savedLog = LogFileName;
+  LogFileName = logFolder.Str() + "/log.txt";
   QAction* show = Form().Action(ActionId::ActionVTransferFunctDlg);
   ASSERT_TRUE(show->isEnabled());
   show->trigger();
   TTransferFunctDlg& window = Window();
   ASSERT_TRUE(WaitUntil([&] { return window.isVisible() && window.OpenGLPBUpper->width() > 100; }));
   EXPECT_TRUE(show->isChecked());
+  // The panes' set-up is logged once, at the first paint.
+  window.UpdateData();
+  const std::string log = ReadAll(LogFileName);
+  LogFileName = savedLog;
+  const size_t setup = log.find("TransferFunctDlg - Setup OpenGL");
+  EXPECT_NE(setup, std::string::npos);
+  EXPECT_EQ(log.find("TransferFunctDlg - Setup OpenGL", setup + 1), std::string::npos);
   window.ActionWidgAdd0->trigger();  // a box over classes 87..167, gradients 0..100
   ASSERT_EQ(TransferWidgets.size(), 1u);
   QApplication::processEvents();
