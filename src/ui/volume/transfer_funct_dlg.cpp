@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +16,7 @@
 #include "framework/widgets/help_key.h"
 #include "ui/volume/histogram_pane.h"
 #include "ui/volume/histogram_pane_rules.h"
+#include "ui/volume/pending_window_bar.h"
 #include "ui/volume/up_down_buttons.h"
 #include "volume/record/raw_volume.h"
 
@@ -265,11 +265,21 @@ void TTransferFunctDlg::BuildMenus()
   layout()->setMenuBar(bar);
 
   auto* tools = Named(new QToolBar(this), "ToolBar1");
-  tools->addActions({ActionFileOpen, ActionFileSave});
-  tools->addSeparator();
-  tools->addActions({ActionRecalcHisto, ActionApplyFunction});
-  tools->addSeparator();
-  tools->addActions({ActionWidgetTransDecrease, ActionWidgetTransIncrease});
+  const std::pair<QAction*, const char*> buttons[] = {
+      {ActionFileOpen, "OpenButton"},
+      {ActionFileSave, "SaveButton"},
+      {nullptr, "ToolButton2"},
+      {ActionRecalcHisto, "RecalcHisto"},
+      {ActionApplyFunction, "ApplyTransferTB"},
+      {nullptr, "ToolButton1"},
+      {ActionWidgetTransDecrease, "WidgetTransDown"},
+      {ActionWidgetTransIncrease, "WidgetTransUp"}};
+  for (const auto& [action, name] : buttons) {
+    QAction* placed = action ? action : tools->addSeparator();
+    if (action) tools->addAction(action);
+    if (QWidget* button = tools->widgetForAction(placed))
+      button->setObjectName(QString::fromLatin1(name));
+  }
   layout()->addWidget(tools);
 
   PopupMenuMultiColor = Named(new QMenu(this), "PopupMenuMultiColor");
@@ -282,34 +292,19 @@ void TTransferFunctDlg::BuildMenus()
 
 QWidget* TTransferFunctDlg::BuildBottomBar()
 {
-  auto* bar = Named(new QWidget(this), "PanelBottomLbls");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 2, 4, 2);
-  GlobalMinLbl = Named(new QLabel(bar), "GlobalMinLbl");
-  GlobalMaxLbl = Named(new QLabel(bar), "GlobalMaxLbl");
-  WinMinLbl = Named(new QLabel(bar), "WinMinLbl");
-  WinMaxLbl = Named(new QLabel(bar), "WinMaxLbl");
-  GlobalMaxLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  WinMinLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  WinMinUD = Named(new TUpDownButtons(bar), "WinMinUD");
-  WinMaxUD = Named(new TUpDownButtons(bar), "WinMaxUD");
-  ApplyMinMaxBut = Named(new QPushButton(QStringLiteral("Apply"), bar), "ApplyMinMaxBut");
+  PanelBottomLbls = Named(new TPendingWindowBar(this), "PanelBottomLbls");
+  GlobalMinLbl = PanelBottomLbls->GlobalMinLbl;
+  GlobalMaxLbl = PanelBottomLbls->GlobalMaxLbl;
+  WinMinLbl = PanelBottomLbls->WinMinLbl;
+  WinMaxLbl = PanelBottomLbls->WinMaxLbl;
+  WinMinUD = PanelBottomLbls->WinMinUD;
+  WinMaxUD = PanelBottomLbls->WinMaxUD;
+  ApplyMinMaxBut = PanelBottomLbls->ApplyMinMaxBut;
   ApplyMinMaxBut->setStatusTip(QStringLiteral("Apply minimum and maximum values."));
-  row->addWidget(GlobalMinLbl);
-  row->addStretch(1);
-  row->addWidget(WinMinLbl);
-  row->addWidget(WinMinUD);
-  row->addStretch(1);
-  row->addWidget(ApplyMinMaxBut);
-  row->addStretch(1);
-  row->addWidget(WinMaxUD);
-  row->addWidget(WinMaxLbl);
-  row->addStretch(1);
-  row->addWidget(GlobalMaxLbl);
   WinMinUD->clicked = [this](int step) { WinMinMaxUDClick(false, step); };
   WinMaxUD->clicked = [this](int step) { WinMinMaxUDClick(true, step); };
   connect(ApplyMinMaxBut, &QPushButton::clicked, this, [this] { ApplyMinMaxButClick(); });
-  return bar;
+  return PanelBottomLbls;
 }
 
 void TTransferFunctDlg::UpdateData()
@@ -338,6 +333,7 @@ void TTransferFunctDlg::UpdateActionsAndMenus()
     for (QLabel* l : {GlobalMinLbl, GlobalMaxLbl, WinMinLbl, WinMaxLbl}) l->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{WinMinUD, WinMaxUD, ApplyMinMaxBut})
       w->setEnabled(false);
+    PanelBottomLbls->LayOut();
     return;
   }
   GlobalMinLbl->setText(QString::number(volume->RealValue(volume->globalMin)));
@@ -358,6 +354,7 @@ void TTransferFunctDlg::ShowPendingWindow()
   WinMaxLbl->setText(QString::number(volume->RealValue(volume->tempwinMax)));
   WinMinUD->SetPosition(volume->tempwinMin + UpDownOffset);
   WinMaxUD->SetPosition(volume->tempwinMax + UpDownOffset);
+  PanelBottomLbls->LayOut();
 }
 
 void TTransferFunctDlg::SetPanelHeight(int h)

@@ -24,6 +24,7 @@ class QSplitter;
 class QToolButton;
 class TRawVolume;
 class THistogramPane;
+class TPendingWindowBar;
 class TUpDownButtons;
 
 // View options of the window: program state that starts with these values in every run.
@@ -53,6 +54,8 @@ public:
   // when the write fails or the list is empty.
   bool WriteToFile(const std::string& name);
 
+  // Once the program's renderer is ready, at the first paint or pick: logged.
+  void SetupOpenGL();
   void RepaintOpenGLUpper();
   void RepaintOpenGLLower();
   // The pick code under the pane pixel (X, Y); 0 when nothing or no renderer.
@@ -81,6 +84,7 @@ public:
   THistogramPane* OpenGLPBUpper;
   THistogramPane* OpenGLPBLower;
   QSplitter* Splitter1;
+  TPendingWindowBar* PanelBottomLbls;
   QLabel *GlobalMinLbl, *GlobalMaxLbl, *WinMinLbl, *WinMaxLbl;
   TUpDownButtons *WinMinUD, *WinMaxUD;
   QPushButton* ApplyMinMaxBut;
@@ -136,4 +140,5 @@ private:
   void SetAsDefault();
 
   TTransferFunctLinks& links_;
+  bool FNeedSetup = true;
 };

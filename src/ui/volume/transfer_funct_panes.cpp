@@ -8,6 +8,7 @@
 
 #include "framework/program/long_run.h"
 #include "framework/program/services.h"
+#include "framework/translation/log_file.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "render/draw_color.h"
@@ -135,9 +136,17 @@ void TTransferFunctDlg::EditColour(tagRGBTRIPLE& colour)
   colour.rgbtBlue = uint8_t(c.blue());
 }
 
+void TTransferFunctDlg::SetupOpenGL()
+{
+  if (!links_.RendererReady()) return;
+  WriteLog(LogFileName, objectName().toStdString() + " - Setup OpenGL");
+  FNeedSetup = false;
+}
+
 void TTransferFunctDlg::RepaintOpenGLUpper()
 {
   if (!isVisible()) return;
+  if (FNeedSetup) SetupOpenGL();
   TRawVolume* volume = SelectedVolume();
   const int w = std::max(OpenGLPBUpper->width(), 1), h = std::max(OpenGLPBUpper->height(), 1);
   const TPaneView view = UpperPaneView(w, h);
@@ -177,6 +186,7 @@ void TTransferFunctDlg::RepaintOpenGLUpper()
 void TTransferFunctDlg::RepaintOpenGLLower()
 {
   if (!isVisible()) return;
+  if (FNeedSetup) SetupOpenGL();
   TRawVolume* volume = SelectedVolume();
   const int w = std::max(OpenGLPBLower->width(), 1), h = std::max(OpenGLPBLower->height(), 1);
   const TPaneView view = LowerPaneView(volume, w, h);
@@ -211,6 +221,7 @@ void TTransferFunctDlg::RepaintOpenGLLower()
 int32_t TTransferFunctDlg::SelectPaintUpper(int X, int Y)
 {
   if (!isVisible()) return 0;
+  if (FNeedSetup) SetupOpenGL();
   TRawVolume* volume = SelectedVolume();
   const int w = std::max(OpenGLPBUpper->width(), 1), h = std::max(OpenGLPBUpper->height(), 1);
   const TPaneView view = UpperPaneView(w, h);
@@ -247,6 +258,7 @@ int32_t TTransferFunctDlg::SelectPaintUpper(int X, int Y)
 int32_t TTransferFunctDlg::SelectPaintLower(int X, int Y)
 {
   if (!isVisible()) return 0;
+  if (FNeedSetup) SetupOpenGL();
   TRawVolume* volume = SelectedVolume();
   if (!volume) return 0;
   const int w = std::max(OpenGLPBLower->width(), 1), h = std::max(OpenGLPBLower->height(), 1);

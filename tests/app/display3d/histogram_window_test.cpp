@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <filesystem>
 #include <functional>
@@ -31,11 +32,13 @@
 #include "framework/translation/log_file.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
+#include "support/read_all.h"
 #include "support/temp_folder.h"
 #include "ui/volume/histogram_pane.h"
 #include "ui/volume/histogram_pane_rules.h"
 #include "ui/volume/threshold_prop_dlg.h"
 #include "ui/volume/transfer_funct_dlg.h"
+#include "ui/volume/up_down_buttons.h"
 #include "view3d_window_fixture.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/transfer_file.h"
@@ -139,12 +142,22 @@ TEST_F(HistogramWindow, OpensFromItsActionAndTheMouseDragsWidgetsAndThresholds)
 {
   TRawVolume& volume = SelectVolume();
   TransferWidgets.clear();
+  const TempFolder logFolder;
+  const std::string savedLog = LogFileName;
+  LogFileName = logFolder.Str() + "/log.txt";
   QAction* show = Form().Action(ActionId::ActionVTransferFunctDlg);
   ASSERT_TRUE(show->isEnabled());
   show->trigger();
   TTransferFunctDlg& window = Window();
   ASSERT_TRUE(WaitUntil([&] { return window.isVisible() && window.OpenGLPBUpper->width() > 100; }));
   EXPECT_TRUE(show->isChecked());
+  // The panes' set-up is logged once, at the first paint.
+  window.UpdateData();
+  const std::string log = ReadAll(LogFileName);
+  LogFileName = savedLog;
+  const size_t setup = log.find("TransferFunctDlg - Setup OpenGL");
+  EXPECT_NE(setup, std::string::npos);
+  EXPECT_EQ(log.find("TransferFunctDlg - Setup OpenGL", setup + 1), std::string::npos);
   window.ActionWidgAdd0->trigger();  // a box over classes 87..167, gradients 0..100
   ASSERT_EQ(TransferWidgets.size(), 1u);
   QApplication::processEvents();
@@ -327,6 +340,109 @@ TEST_F(HistogramWindow, PanesEditThresholdsThePendingWindowAndWidgetColours)
   EXPECT_EQ(box.color.rgbtGreen, 10);
   EXPECT_EQ(box.color.rgbtBlue, 20);
   EXPECT_EQ(box.origin.x, originX);
+}
+
+// What is drawn later is picked: a threshold line over the widgets it crosses, the later
+// of two overlapping widgets, and in the lower pane a threshold over a window bound at
+// the same value, the secondary over the primary.
+TEST_F(HistogramWindow, PicksFavourWhatIsDrawnLater)
+{
+  TRawVolume& volume = SelectVolume();
+  TransferWidgets.clear();
+  Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
+  TTransferFunctDlg& window = Window();
+  THistogramPane* upper = window.OpenGLPBUpper;
+  ASSERT_TRUE(WaitUntil([&] {
+    return window.isVisible() && upper->width() > 100 && window.OpenGLPBLower->width() > 100;
+  }));
+  window.ActionWidgAdd0->trigger();
+  window.ActionWidgAdd0->trigger();  // the same box again, over classes 87..167
+  ASSERT_EQ(TransferWidgets.size(), 2u);
+  const QPoint body = UpperPixel(100, 60);
+  EXPECT_EQ(window.SelectPaintUpper(body.x(), body.y()), PickCode(1, 11));
+
+  volume.winMin = 0;
+  volume.winMax = 1020;
+  volume.CalcWin16LookUp();
+  volume.volThresholds = {508, 1000};  // the primary in cell 127, inside both boxes
+  window.UpdateData();
+  const QPoint row = UpperPixel(0, 60);
+  int lineCell = -1;
+  for (int x = 0; x < upper->width() && lineCell < 0; ++x)
+    if (window.SelectPaintUpper(x, row.y()) == PickPrimary) {
+      int32_t cx = x, cy = row.y();
+      UnProjectPanePoint(UpperPaneView(upper->width(), upper->height()), upper->height(), cx, cy);
+      lineCell = cx;
+    }
+  EXPECT_NEAR(lineCell, 127, 2);
+
+  volume.tempwinMin = 300;
+  volume.tempwinMax = 900;
+  volume.volThresholds = {300, 700};
+  window.UpdateData();
+  const QPoint atMin = LowerPixel(volume, 300), atMax = LowerPixel(volume, 900);
+  EXPECT_EQ(window.SelectPaintLower(atMin.x(), atMin.y()), PickPrimary);
+  EXPECT_EQ(window.SelectPaintLower(atMax.x(), atMax.y()), PickWindowMax);
+  volume.volThresholds = {300, 300};
+  window.UpdateData();
+  EXPECT_EQ(window.SelectPaintLower(atMin.x(), atMin.y()), PickSecondary);
+}
+
+// The bottom bar keeps "Apply" in its middle and each bound with its up-down in the
+// middle of the gap beside it, also when the window is resized or a bound's text grows;
+// a volume of values 0..65535 gives the up-downs the whole signed 16-bit range.
+TEST_F(HistogramWindow, TheBottomBarCentresApplyAndEachBoundInItsGap)
+{
+  TRawVolume& volume = SelectVolume();
+  Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
+  TTransferFunctDlg& window = Window();
+  ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }));
+  const QWidget& bar = *window.findChild<QWidget*>("PanelBottomLbls");
+  ASSERT_EQ(bar.height(), 30);
+  const auto right = [](const QWidget* w) { return w->x() + w->width(); };
+  const auto checkLayout = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const int w = bar.width();
+    const QWidget* apply = window.ApplyMinMaxBut;
+    EXPECT_EQ(apply->size(), QSize(75, 22));
+    EXPECT_EQ(apply->x(), (w - 75) / 2);
+    EXPECT_EQ(window.GlobalMinLbl->x(), 4);
+    EXPECT_EQ(right(window.GlobalMaxLbl), w - 4);
+    EXPECT_EQ(window.WinMinUD->x(), right(window.WinMinLbl) + 4);
+    EXPECT_EQ(window.WinMaxLbl->x(), right(window.WinMaxUD) + 4);
+    const int leftBefore = window.WinMinLbl->x() - right(window.GlobalMinLbl);
+    const int leftAfter = apply->x() - right(window.WinMinUD);
+    EXPECT_LE(std::abs(leftBefore - leftAfter), 1);
+    const int rightBefore = window.WinMaxUD->x() - right(apply);
+    const int rightAfter = window.GlobalMaxLbl->x() - right(window.WinMaxLbl);
+    EXPECT_LE(std::abs(rightBefore - rightAfter), 1);
+    for (const QWidget* c : std::initializer_list<const QWidget*>{
+             apply, window.GlobalMinLbl, window.GlobalMaxLbl, window.WinMinLbl, window.WinMaxLbl,
+             window.WinMinUD, window.WinMaxUD})
+      EXPECT_EQ(c->y(), (30 - c->height()) / 2) << c->objectName().toStdString();
+  };
+  checkLayout("as opened");
+  window.resize(window.width() + 171, window.height());
+  ASSERT_TRUE(WaitUntil([&] { return bar.width() == window.width(); }));
+  checkLayout("widened");
+
+  volume.globalMin = 0;
+  volume.globalMax = 65535;
+  volume.tempwinMin = 5;
+  window.UpdateData();
+  EXPECT_EQ(window.WinMinUD->Min(), -32768);
+  EXPECT_EQ(window.WinMinUD->Max(), 32767);
+  EXPECT_EQ(window.WinMaxUD->Min(), -32768);
+  EXPECT_EQ(window.WinMaxUD->Max(), 32767);
+  const int shortText = window.WinMinLbl->width();
+  window.WinMinUD->Next->click();
+  window.WinMinUD->Next->click();
+  window.WinMinUD->Next->click();
+  window.WinMinUD->Next->click();
+  window.WinMinUD->Next->click();  // 5 becomes 10: one digit more
+  EXPECT_EQ(window.WinMinLbl->text(), QStringLiteral("10"));
+  EXPECT_GT(window.WinMinLbl->width(), shortText);
+  checkLayout("a longer bound");
 }
 
 // The Volume page's "Primary..." edits the threshold live: the open histogram window
