@@ -261,6 +261,51 @@ TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuSetsTheGroupAndAddsKeyfram
   });
 }
 
+// Hovering a group's average marker shows the shape of the group's mean scores. Group 1's
+// scores on component 2 (y of point 2) are made -0.3, -0.3, 0.3 and 0.3: their mean puts
+// point 2 on the consensus (0.5, 0.25), 0.3 away from where any one specimen puts it; its
+// mean on component 1 puts point 1 at x = 0.275. Closing the window unchecks its command.
+TEST_F(PCAPlotWindowTest, TheShapeWindowShowsTheShapeOfAGroupsMeanScores)
+{
+  RunPlot([](TPCAViewForm& v) {
+    TSpecimenTable& t = v.pcaDataTables.at(0);
+    for (size_t r = 4; r < 8; ++r) t.PCScoresData[r][3] = r < 6 ? -0.3 : 0.3;
+    v.plotDirty = true;
+    v.options.pcaShowPositive = true;
+    v.options.pcaShowAxes = false;
+    v.options.pcaMarkerSize = 100;  // radius 50 scene units
+    v.zooms.pcaShapeZoom = 800;
+    v.ActionShowHideShapeWin->setChecked(true);
+    auto* shapeWin = qobject_cast<TPCAShapeWin*>(v.shapeWindow);
+    ASSERT_NE(shapeWin, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shapeWin));
+    v.DrawDisplay();
+    TPlotView& view = *v.PlotPaintBox;
+    ASSERT_NE(view.Layout(), nullptr);
+    const QPoint mean = view.PixelOf(view.Layout()->groupMean[1]).toPoint();
+    QMouseEvent move(QEvent::MouseMove, QPointF(mean), view.mapToGlobal(QPointF(mean)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    ASSERT_EQ(shapeWin->hintPick, -2);
+    EXPECT_EQ(shapeWin->PlotHintLbl1->text(), "Average of Group: 1");
+    EXPECT_TRUE(shapeWin->PlotHintLbl2->text().isEmpty());
+    const QImage hint = shapeWin->Picture();
+    const auto blueAt = [&](double x, double y) {
+      const QPoint px = ShapePixel(v.ShapeView3D->Camera(), v.zooms.pcaShapeZoom, hint.width(),
+                                   hint.height(), {float(x * 1000), float(y * 1000), 0});
+      return IsBlue(hint.pixel(px));
+    };
+    EXPECT_TRUE(blueAt(0.275, -0.5));
+    EXPECT_TRUE(blueAt(0.5, 0.25));
+    EXPECT_FALSE(blueAt(0.5, -0.05)) << "not the shape of one specimen";
+    EXPECT_FALSE(blueAt(0.5, 0.55)) << "not the shape of one specimen";
+    EXPECT_FALSE(blueAt(0, -0.5)) << "not the consensus";
+
+    shapeWin->close();
+    EXPECT_FALSE(v.ActionShowHideShapeWin->isChecked());
+  });
+}
+
 // A group set from the plot's pop-up menu shows at once in the Data page's grid, and the
 // grid's next command keeps it: a paste into another row leaves specimen 5 in group 3.
 TEST_F(PCAPlotWindowTest, AGroupSetFromThePlotStaysThroughTheDataGridsCommands)

@@ -7,13 +7,15 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
-#include <QtTest/qtestmouse.h>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <memory>
 
+#include <QtTest/qtestmouse.h>
 #include <gtest/gtest.h>
 
 #include "framework/files/file_io.h"
@@ -114,6 +116,59 @@ TEST_F(MeshSimilarityWindowTest, ComparesTheGroupsInItsOwnPatientAndWritesBothTa
     value[2] = '.';
     EXPECT_LT(std::stod(value), 0.1) << lines[row];
   }
+}
+
+// Calculate refuses, starting nothing: a text export without a file, an existing file the
+// user keeps (No), no free patient place, and an alignments file that cannot be made (a
+// folder of that name), for which the comparison patient is closed again.
+TEST_F(MeshSimilarityWindowTest, RefusalsLeaveTheFilesAndThePatientsAsTheyWere)
+{
+  const std::string existing = folder_.File("similarity.txt");
+  std::ofstream(existing) << "keep";
+  const std::string blocked = folder_.File("meshes/aligned.xml");
+  std::filesystem::create_directories(blocked);
+  for (const char* name : {"torus.off", "torus_moved.off"})
+    std::filesystem::copy_file(Meshes + name, folder_.File("meshes/") + name);
+  const int32_t patients = Open().NumberOfPatients();
+  InWindow([&](TMeshSimilarityForm& form) {
+    Prepare(form, {folder_.File("meshes/torus.off")}, {folder_.File("meshes/torus_moved.off")});
+    form.FileOutEd->clear();
+    form.OKBtn->click();
+    form.FileOutBut->click();
+    form.showMessage = [this](const QString& title, const QString&, TTaskDialogIcon,
+                              TTaskDialogCommonButtons buttons) {
+      messages_.push_back(title.toStdString());
+      return int(buttons == (tcbYes | tcbNo) ? mrNo : mrClose);
+    };
+    form.OKBtn->click();
+    EXPECT_EQ(Open().NumberOfPatients(), patients);
+
+    form.SendExcelRB->click();
+    for (int32_t slot; (slot = Open().EmptyPlaceAtBelow(0)) >= 0;) {
+      auto filler = std::make_unique<TQXPatient>();
+      ASSERT_TRUE(Open().PlacePatient(slot, filler));
+    }
+    form.OKBtn->click();
+    for (int32_t slot = TOpenPatients::SlotCount - 1; slot >= 0; --slot)
+      if (TQXPatient* p = Open().Slot(slot); p && Open().NumberOfPatients() > patients)
+        Open().RemovePatient(p);
+    ASSERT_EQ(Open().NumberOfPatients(), patients);
+
+    form.XMLOutRB->click();
+    form.chooseAlignmentsFile = [&blocked] { return blocked; };
+    form.XMLFileOutBut->click();
+    form.OKBtn->click();
+    EXPECT_FALSE(form.MeshSimilarityRunning);
+    EXPECT_EQ(form.OKBtn->text(), QStringLiteral("Calculate"));
+  });
+  EXPECT_EQ(messages_,
+            (std::vector<std::string>{
+                "No output file has been selected", "Output file already exists. Overwrite it?",
+                "No available place for creating patient", "Could not create output file"}));
+  EXPECT_EQ(ReadWholeFile(existing), "keep");
+  EXPECT_TRUE(std::filesystem::is_directory(blocked));
+  EXPECT_EQ(Open().NumberOfPatients(), patients);
+  EXPECT_TRUE(opened_.empty()) << "no worksheet was written";
 }
 
 // With the mirror test each group-1 mesh gives two rows, the mirrored pass named "**";

@@ -377,6 +377,47 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
 }
 
 // Choosing the angle test's number of dimensions takes the plot's axes as the boxes show
+// "Regression X" draws the component lines to the shape that the regression of the scores
+// on X predicts 3 SD of X above its mean. With X = 1 for the second specimen and 0 for
+// the rest, the least-squares lines (worked in plain Python) predict 0.2508 on PC 1 (x of
+// point 1) and 0.1159 on PC 2 (y of point 2): point 1's blue segment runs from x = 0.2508
+// to the consensus (0, -0.5) and its red one on to -0.2508, short of PC 1's 3 SD (0.6);
+// point 2's run from y = 0.25 + 0.1159 through (0.5, 0.25) to 0.25 - 0.1159.
+TEST_F(MainFormPCAViewerTest, RegressionLinesRunToTheShapePredictedThreeSDsOfXAboveItsMean)
+{
+  OpenCurrentDataset();
+  RunViewer({[](TPCAViewForm& v) {
+    ShowTable(v, EightSpecimens(), v.TabData);
+    TypeIntoCell(*v.DataPage->StringGrid1, 1, 2, "1");
+    ASSERT_TRUE(v.pcaRegress.LinearRegressionsValid);
+    v.options.pcaShowAxes = false;
+    v.options.pcaShowPositive = false;
+    v.options.pcaShowNegative = false;
+    v.options.pcaShowTableData = false;
+    v.options.pcaShowLines = true;
+    v.options.pcaLineWidth = 8;
+    v.PgCtrl->setCurrentWidget(v.TabGraph);
+    v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+    v.PCNumCB->setCurrentIndex(0);
+    v.DrawDisplay();
+    const QImage& shot = v.pcaBitmap2D;
+    ASSERT_FALSE(shot.isNull());
+    const double k = std::min(shot.width(), shot.height()) / 2000.0;
+    const auto colour = [&](double x, double y) {
+      return shot.pixelColor(int(std::lround(shot.width() / 2 + x * v.pcaZoom2D * k)),
+                             int(std::lround(shot.height() / 2 + y * v.pcaZoom2D * k)));
+    };
+    const auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; };
+    const auto red = [](QColor c) { return c.red() > 200 && c.blue() < 80 && c.green() < 80; };
+    for (double x : {0.05, 0.15, 0.22}) EXPECT_TRUE(blue(colour(x, -0.5))) << x;
+    for (double x : {-0.05, -0.15, -0.22}) EXPECT_TRUE(red(colour(x, -0.5))) << x;
+    for (double x : {0.32, -0.32}) EXPECT_EQ(colour(x, -0.5), QColor(Qt::white)) << x;
+    for (double y : {0.28, 0.34}) EXPECT_TRUE(blue(colour(0.5, y))) << y;
+    for (double y : {0.22, 0.16}) EXPECT_TRUE(red(colour(0.5, y))) << y;
+    for (double y : {0.41, 0.09}) EXPECT_EQ(colour(0.5, y), QColor(Qt::white)) << y;
+  }});
+}
+
 // them for the active model and has the plot prepared anew.
 TEST_F(MainFormPCAViewerTest, TheAngleTestsDimensionsStoreThePlotAxes)
 {
