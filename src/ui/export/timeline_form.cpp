@@ -560,6 +560,17 @@ void TTimeLineForm::resizeEvent(QResizeEvent* event)
   AlignGridToTree();
 }
 
+void TTimeLineForm::showEvent(QShowEvent* event)
+{
+  // The first showing opens over the middle of the main window; later ones keep the
+  // place the user gave it.
+  if (!placed_) {
+    placed_ = true;
+    CenterInOwner();
+  }
+  TBaseForm::showEvent(event);
+}
+
 void TTimeLineForm::SelectCell(int32_t frame, int32_t row)
 {
   DrawGrid1->selectedColumn = std::clamp(frame, 0, std::max(0, MovieLength - 1));

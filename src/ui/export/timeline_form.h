@@ -91,6 +91,7 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   // The grid's top row := the tree's first visible node, placed level with it.
@@ -111,6 +112,7 @@ private:
 
   TTimelineHost& host_;
   int32_t selectedRow_ = 0;
+  bool placed_ = false;
   friend class TFrameGrid;
   friend class TFrameRuler;
 };

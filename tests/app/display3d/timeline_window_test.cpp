@@ -633,6 +633,52 @@ TEST_F(TimelineWindow, MoviePropertiesTakeTheLengthAndGrowTheViewToTheChosenMult
   EXPECT_EQ(MovieLength, 1000);
 }
 
+// The window first opens over the middle of the main window. The ruler numbers every fifth
+// frame from 1, each label centred over its frame's column: with the grid scrolled to its
+// column 3 the first label is 5 (over index 4), with column 10 it is 15 (over index 14).
+TEST_F(TimelineWindow, OpensOverTheMainWindowAndLabelsEveryFifthFrameOverItsColumn)
+{
+  const QPoint offCentre = timeline_->frameGeometry().center() - Form().frameGeometry().center();
+  EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << ", " << offCentre.y();
+
+  KeyCameraTurn(*timeline_, 100);
+  QWidget* gridView = timeline_->findChild<QScrollArea*>("GridScroll")->viewport();
+  // The centres of the runs of dark pixels right of the grid's view's left edge.
+  const auto labelCentres = [&] {
+    const QImage ruler = Ruler()->grab().toImage();
+    const int viewLeft = Ruler()->mapFromGlobal(gridView->mapToGlobal(QPoint(0, 0))).x();
+    std::vector<int> centres;
+    int runStart = -1, gap = 0;
+    for (int x = viewLeft; x < ruler.width(); ++x) {
+      bool dark = false;
+      for (int y = 0; y < ruler.height(); ++y) dark = dark || qGray(ruler.pixel(x, y)) < 100;
+      if (dark && runStart < 0) runStart = x;
+      gap = dark ? 0 : gap + 1;
+      // A label's digits lie closer together than two labels' five columns.
+      if (runStart >= 0 && gap == 6) {
+        centres.push_back((runStart + x - 6) / 2);
+        runStart = -1;
+      }
+    }
+    return centres;
+  };
+  struct Case {
+    int scroll;
+    int firstFrameIndex;  // of the first label, numbered one more
+  };
+  for (const Case& c : {Case{30, 4}, Case{100, 14}}) {
+    GridScroll()->setValue(c.scroll);
+    QApplication::processEvents();
+    const std::vector<int> centres = labelCentres();
+    ASSERT_GE(centres.size(), 3u) << c.scroll;
+    for (size_t k = 0; k < 3; ++k) {
+      const int column = c.firstFrameIndex + 5 * int(k);
+      EXPECT_NEAR(centres[k], RulerX(column * 10 + 5), 2)
+          << "scroll " << c.scroll << ", label " << k;
+    }
+  }
+}
+
 // Create Movie away from the 3D display tells the user and asks for no file.
 TEST_F(TimelineWindow, CreateMovieOutsideThe3DDisplayOnlyTellsWhy)
 {
