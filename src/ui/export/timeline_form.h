@@ -90,6 +90,7 @@ public:
   int KeyState(const TMovieAttrRec& row, int32_t frame) const;
 
 protected:
+  void FormCreate() override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

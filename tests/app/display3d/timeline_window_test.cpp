@@ -11,9 +11,10 @@
 #include <chrono>
 #include <filesystem>
 
-#include "export_window_fixture.h"
-#include "export/timeline_interp.h"
 #include "document/patient/patient.h"
+#include "export/timeline_interp.h"
+#include "export_window_fixture.h"
+#include "framework/widgets/dpi_scale.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/export/movie_write_form.h"
@@ -29,7 +30,9 @@ protected:
     ExportWindow::SetUp();
     AddBoxMesh();
     Show3DPage();
+    ScreenPixelsPerInchOverride = screenPPI_;
     timeline_ = &OpenTimeline();
+    ScreenPixelsPerInchOverride = 0;
   }
   void TearDown() override
   {
@@ -61,7 +64,36 @@ protected:
     Press(*timeline_, "PlayStopBut");
   }
 
+  // The centres of the runs of dark pixels on the ruler right of the grid's view's left
+  // edge: the labels, whose digits lie closer together than two labels' five columns.
+  std::vector<int> LabelCentres()
+  {
+    QWidget* gridView = timeline_->findChild<QScrollArea*>("GridScroll")->viewport();
+    const QImage ruler = Ruler()->grab().toImage();
+    const int viewLeft = Ruler()->mapFromGlobal(gridView->mapToGlobal(QPoint(0, 0))).x();
+    std::vector<int> centres;
+    int runStart = -1, gap = 0;
+    for (int x = viewLeft; x < ruler.width(); ++x) {
+      bool dark = false;
+      for (int y = 0; y < ruler.height(); ++y) dark = dark || qGray(ruler.pixel(x, y)) < 100;
+      if (dark && runStart < 0) runStart = x;
+      gap = dark ? 0 : gap + 1;
+      if (runStart >= 0 && gap == 6) {
+        centres.push_back((runStart + x - 6) / 2);
+        runStart = -1;
+      }
+    }
+    return centres;
+  }
+
   TTimeLineForm* timeline_ = nullptr;
+  int screenPPI_ = 0;  // the screen resolution the window is made for; 0 the screen's
+};
+
+// The window made for a screen of 144 pixels per inch.
+class TimelineWindowAt144Dpi : public TimelineWindow {
+protected:
+  TimelineWindowAt144Dpi() { screenPPI_ = 144; }
 };
 
 // Mean absolute difference of the red, green and blue values of two same-sized images.
@@ -642,26 +674,6 @@ TEST_F(TimelineWindow, OpensOverTheMainWindowAndLabelsEveryFifthFrameOverItsColu
   EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << ", " << offCentre.y();
 
   KeyCameraTurn(*timeline_, 100);
-  QWidget* gridView = timeline_->findChild<QScrollArea*>("GridScroll")->viewport();
-  // The centres of the runs of dark pixels right of the grid's view's left edge.
-  const auto labelCentres = [&] {
-    const QImage ruler = Ruler()->grab().toImage();
-    const int viewLeft = Ruler()->mapFromGlobal(gridView->mapToGlobal(QPoint(0, 0))).x();
-    std::vector<int> centres;
-    int runStart = -1, gap = 0;
-    for (int x = viewLeft; x < ruler.width(); ++x) {
-      bool dark = false;
-      for (int y = 0; y < ruler.height(); ++y) dark = dark || qGray(ruler.pixel(x, y)) < 100;
-      if (dark && runStart < 0) runStart = x;
-      gap = dark ? 0 : gap + 1;
-      // A label's digits lie closer together than two labels' five columns.
-      if (runStart >= 0 && gap == 6) {
-        centres.push_back((runStart + x - 6) / 2);
-        runStart = -1;
-      }
-    }
-    return centres;
-  };
   struct Case {
     int scroll;
     int firstFrameIndex;  // of the first label, numbered one more
@@ -669,7 +681,7 @@ TEST_F(TimelineWindow, OpensOverTheMainWindowAndLabelsEveryFifthFrameOverItsColu
   for (const Case& c : {Case{30, 4}, Case{100, 14}}) {
     GridScroll()->setValue(c.scroll);
     QApplication::processEvents();
-    const std::vector<int> centres = labelCentres();
+    const std::vector<int> centres = LabelCentres();
     ASSERT_GE(centres.size(), 3u) << c.scroll;
     for (size_t k = 0; k < 3; ++k) {
       const int column = c.firstFrameIndex + 5 * int(k);
@@ -677,6 +689,22 @@ TEST_F(TimelineWindow, OpensOverTheMainWindowAndLabelsEveryFifthFrameOverItsColu
           << "scroll " << c.scroll << ", label " << k;
     }
   }
+}
+
+// On a screen of 144 pixels per inch a frame's column is 15 pixels wide: the grid, the
+// ruler's picking and its labels all follow.
+TEST_F(TimelineWindowAt144Dpi, FrameColumnsAreTenDesignPixelsWide)
+{
+  KeyCameraTurn(*timeline_, 100);  // keys frames 0 and 99 by clicks on their cells
+  EXPECT_EQ(Grid()->width(), 1500);
+  for (const auto& [gridX, frame] : {std::pair{15 * 7, 7}, {15 * 7 + 14, 7}, {15 * 7 - 1, 6}}) {
+    QTest::mouseClick(Ruler(), Qt::LeftButton, {}, QPoint(RulerX(gridX) + 2, 10));
+    EXPECT_EQ(CurrentFrame, frame) << gridX;
+  }
+  const std::vector<int> centres = LabelCentres();
+  ASSERT_GE(centres.size(), 2u);
+  EXPECT_NEAR(centres[0], RulerX(4 * 15 + 7), 2);
+  EXPECT_NEAR(centres[1], RulerX(9 * 15 + 7), 2);
 }
 
 // Create Movie away from the 3D display tells the user and asks for no file.
