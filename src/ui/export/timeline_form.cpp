@@ -273,6 +273,7 @@ TMoviePropFrm::TMoviePropFrm(QWidget* owner) : TBaseForm(owner)
   setObjectName(QStringLiteral("MoviePropFrm"));
   setWindowTitle(QStringLiteral("Movie Properties"));
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Number of Frames:")));
   FramesUD = new QSpinBox(this);

@@ -623,9 +623,9 @@ TEST_F(TimelineWindow, SmoothAndJaggedMotionRecomputeTheFramesAtOnce)
   EXPECT_EQ(timeline_->ActionNotInterpolation->property("ImageIndex").toInt(), 181);
 }
 
-// Movie Properties opens centred on the main window, shows the 3D view's size, takes 1000
-// frames, and with "Multiple of 16" widens a 1001-pixel view by 7 pixels to 1008 (and its
-// height to the next multiple).
+// Movie Properties opens centred on the main window at a fixed size, shows the 3D view's
+// size, takes 1000 frames, and with "Multiple of 16" widens a 1001-pixel view by 7 pixels
+// to 1008 (and its height to the next multiple).
 TEST_F(TimelineWindow, MoviePropertiesTakeTheLengthAndGrowTheViewToTheChosenMultiple)
 {
   QWidget& main = Form();
@@ -637,8 +637,10 @@ TEST_F(TimelineWindow, MoviePropertiesTakeTheLengthAndGrowTheViewToTheChosenMult
   timeline_->move(main.geometry().topLeft());
   QString shownSize;
   QPoint offCentre;
+  bool fixedSize = false;
   WhenModalShown([&](QWidget* dialog) {
     offCentre = dialog->geometry().center() - main.geometry().center();
+    fixedSize = dialog->minimumSize() == dialog->maximumSize();
     shownSize = dialog->findChild<QLabel*>("MovieSizeLbl")->text();
     dialog->findChild<QSpinBox*>("NumFramesEd")->setValue(1000);
     dialog->findChild<QAbstractButton*>("AdjustMovieSize4")->click();
@@ -646,6 +648,7 @@ TEST_F(TimelineWindow, MoviePropertiesTakeTheLengthAndGrowTheViewToTheChosenMult
   });
   Press(*timeline_, "MoviePropertiesBut");
   EXPECT_LE(offCentre.manhattanLength(), 2);
+  EXPECT_TRUE(fixedSize);
   EXPECT_EQ(shownSize, QStringLiteral("Current Size: 1001 x %1").arg(h));
   EXPECT_EQ(MovieLength, 1000);
   EXPECT_EQ(CurrentFrame, 0);
