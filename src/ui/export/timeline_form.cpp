@@ -38,6 +38,7 @@ bool MovieRunning = false;
 
 namespace {
 
+// Frame columns are 10 design pixels wide.
 constexpr int kColumnWidth = 10;
 // Help topic of the Timeline window and of its Movie Properties dialog, opened by F1.
 constexpr int kTimelineHelpContext = 283;
@@ -81,6 +82,7 @@ public:
     setFocusPolicy(Qt::ClickFocus);
   }
   int rowHeight = 18;
+  int columnWidth = kColumnWidth;  // in screen pixels
   int columns = 100;
   int selectedColumn = 0;
   // The visible row at the top of the tree's view and the y at which it starts (0, or
@@ -88,8 +90,8 @@ public:
   int topRow = 0;
   int topY = 0;
 
-  QSize sizeHint() const override { return {columns * kColumnWidth, 200}; }
-  int ColumnAt(int x) const { return std::clamp(x / kColumnWidth, 0, std::max(0, columns - 1)); }
+  QSize sizeHint() const override { return {columns * columnWidth, 200}; }
+  int ColumnAt(int x) const { return std::clamp(x / columnWidth, 0, std::max(0, columns - 1)); }
   // The visible row at y; may be beyond the last row.
   int RowAt(int y) const
   {
@@ -108,7 +110,7 @@ protected:
       const TMovieAttrRec* row = RowOf(nodes[size_t(r)]);
       const int top = topY + (r - topRow) * rowHeight;
       for (int c = 0; c < columns; ++c) {
-        const QRect cell(c * kColumnWidth, top, kColumnWidth, rowHeight);
+        const QRect cell(c * columnWidth, top, columnWidth, rowHeight);
         if (!cell.intersects(event->rect())) continue;
         const int state = row ? form_.KeyState(*row, c) : -1;
         if (state >= 0) {
@@ -218,10 +220,12 @@ protected:
     const int left = XOf(*scroll_.viewport());
     p.setClipRect(QRect(left, 0, width() - left, height()));
     const int origin = XOf(grid_);
-    p.fillRect(QRect(CurrentFrame * kColumnWidth + origin + 2, 0, kColumnWidth, height()), kSkyBlue);
-    const int firstColumn = std::max(0, (left - origin) / kColumnWidth);
-    for (int n = firstColumn - firstColumn % 5 + 5; (n - 1) * kColumnWidth + origin < width(); n += 5) {
-      const int cx = (n - 1) * kColumnWidth + kColumnWidth / 2 + origin;
+    p.fillRect(QRect(CurrentFrame * grid_.columnWidth + origin + 2, 0, grid_.columnWidth, height()),
+               kSkyBlue);
+    const int firstColumn = std::max(0, (left - origin) / grid_.columnWidth);
+    for (int n = firstColumn - firstColumn % 5 + 5; (n - 1) * grid_.columnWidth + origin < width();
+         n += 5) {
+      const int cx = (n - 1) * grid_.columnWidth + grid_.columnWidth / 2 + origin;
       const QString label = QString::number(n);
       const int w = p.fontMetrics().horizontalAdvance(label);
       p.drawText(cx - w / 2, (height() + p.fontMetrics().ascent()) / 2 - 1, label);
@@ -245,7 +249,7 @@ private:
   {
     const int inView = x - 2 - XOf(*scroll_.viewport());
     if (inView < 0 || inView >= scroll_.viewport()->width()) return 0;
-    const int column = (x - 2 - XOf(grid_)) / kColumnWidth;
+    const int column = (x - 2 - XOf(grid_)) / grid_.columnWidth;
     if (column >= grid_.columns) return 0;
     return std::min(column, std::max(0, MovieLength - 1));
   }
@@ -269,6 +273,7 @@ TMoviePropFrm::TMoviePropFrm(QWidget* owner) : TBaseForm(owner)
   setObjectName(QStringLiteral("MoviePropFrm"));
   setWindowTitle(QStringLiteral("Movie Properties"));
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Number of Frames:")));
   FramesUD = new QSpinBox(this);
@@ -525,7 +530,7 @@ void TTimeLineForm::RecreateGrid()
   const auto nodes = VisibleNodes();
   if (!nodes.empty()) DrawGrid1->rowHeight = std::max(12, TreeView1->visualItemRect(nodes[0]).height());
   DrawGrid1->columns = MovieLength;
-  DrawGrid1->resize(MovieLength * kColumnWidth, GridScroll->viewport()->height());
+  DrawGrid1->resize(MovieLength * DrawGrid1->columnWidth, GridScroll->viewport()->height());
   AlignGridToTree();
   PaintBox1->update();
 }
@@ -550,14 +555,33 @@ void TTimeLineForm::ShowSelectedCell()
   if (selectedRow_ >= 0 && selectedRow_ < int32_t(nodes.size()))
     TreeView1->scrollToItem(nodes[size_t(selectedRow_)]);
   AlignGridToTree();
-  GridScroll->ensureVisible(DrawGrid1->selectedColumn * kColumnWidth + kColumnWidth / 2,
-                            DrawGrid1->height() / 2, kColumnWidth, 0);
+  GridScroll->ensureVisible(
+      DrawGrid1->selectedColumn * DrawGrid1->columnWidth + DrawGrid1->columnWidth / 2,
+      DrawGrid1->height() / 2, DrawGrid1->columnWidth, 0);
 }
 
 void TTimeLineForm::resizeEvent(QResizeEvent* event)
 {
   TBaseForm::resizeEvent(event);
   AlignGridToTree();
+}
+
+void TTimeLineForm::FormCreate()
+{
+  TBaseForm::FormCreate();
+  DrawGrid1->columnWidth = MulDivDPI(kColumnWidth);
+  RecreateGrid();
+}
+
+void TTimeLineForm::showEvent(QShowEvent* event)
+{
+  // The first showing opens over the middle of the main window; later ones keep the
+  // place the user gave it.
+  if (!placed_) {
+    placed_ = true;
+    CenterInOwner();
+  }
+  TBaseForm::showEvent(event);
 }
 
 void TTimeLineForm::SelectCell(int32_t frame, int32_t row)

@@ -90,7 +90,9 @@ public:
   int KeyState(const TMovieAttrRec& row, int32_t frame) const;
 
 protected:
+  void FormCreate() override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   // The grid's top row := the tree's first visible node, placed level with it.
@@ -111,6 +113,7 @@ private:
 
   TTimelineHost& host_;
   int32_t selectedRow_ = 0;
+  bool placed_ = false;
   friend class TFrameGrid;
   friend class TFrameRuler;
 };

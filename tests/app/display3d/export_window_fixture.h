@@ -50,14 +50,16 @@ protected:
         *channels.MainFrameArrays[size_t(channels.MainMovieStructure[1].framesIdx)]);
   }
   // A click on the grid cell of a frame beside a visible row of the channel tree (the row
-  // on screen; columns are 10 pixels wide).
+  // on screen; the grid is as wide as its columns).
   void ClickCell(TTimeLineForm& timeline, int frame, int row)
   {
     QWidget* grid = timeline.findChild<QWidget*>("DrawGrid1");
+    const int columnWidth = grid->width() / MovieLength;
     QTreeWidget* tree = timeline.TreeView1;
     const QRect node = tree->visualItemRect(timeline.VisibleNodes().at(size_t(row)));
     const QPoint beside = grid->mapFromGlobal(tree->viewport()->mapToGlobal(node.center()));
-    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(frame * 10 + 5, beside.y()));
+    QTest::mouseClick(grid, Qt::LeftButton, {},
+                      QPoint(frame * columnWidth + columnWidth / 2, beside.y()));
   }
   void Press(TTimeLineForm& timeline, const char* button)
   {

@@ -11,9 +11,10 @@
 #include <chrono>
 #include <filesystem>
 
-#include "export_window_fixture.h"
-#include "export/timeline_interp.h"
 #include "document/patient/patient.h"
+#include "export/timeline_interp.h"
+#include "export_window_fixture.h"
+#include "framework/widgets/dpi_scale.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/export/movie_write_form.h"
@@ -29,7 +30,9 @@ protected:
     ExportWindow::SetUp();
     AddBoxMesh();
     Show3DPage();
+    ScreenPixelsPerInchOverride = screenPPI_;
     timeline_ = &OpenTimeline();
+    ScreenPixelsPerInchOverride = 0;
   }
   void TearDown() override
   {
@@ -61,7 +64,36 @@ protected:
     Press(*timeline_, "PlayStopBut");
   }
 
+  // The centres of the runs of dark pixels on the ruler right of the grid's view's left
+  // edge: the labels, whose digits lie closer together than two labels' five columns.
+  std::vector<int> LabelCentres()
+  {
+    QWidget* gridView = timeline_->findChild<QScrollArea*>("GridScroll")->viewport();
+    const QImage ruler = Ruler()->grab().toImage();
+    const int viewLeft = Ruler()->mapFromGlobal(gridView->mapToGlobal(QPoint(0, 0))).x();
+    std::vector<int> centres;
+    int runStart = -1, gap = 0;
+    for (int x = viewLeft; x < ruler.width(); ++x) {
+      bool dark = false;
+      for (int y = 0; y < ruler.height(); ++y) dark = dark || qGray(ruler.pixel(x, y)) < 100;
+      if (dark && runStart < 0) runStart = x;
+      gap = dark ? 0 : gap + 1;
+      if (runStart >= 0 && gap == 6) {
+        centres.push_back((runStart + x - 6) / 2);
+        runStart = -1;
+      }
+    }
+    return centres;
+  }
+
   TTimeLineForm* timeline_ = nullptr;
+  int screenPPI_ = 0;  // the screen resolution the window is made for; 0 the screen's
+};
+
+// The window made for a screen of 144 pixels per inch.
+class TimelineWindowAt144Dpi : public TimelineWindow {
+protected:
+  TimelineWindowAt144Dpi() { screenPPI_ = 144; }
 };
 
 // Mean absolute difference of the red, green and blue values of two same-sized images.
@@ -591,9 +623,9 @@ TEST_F(TimelineWindow, SmoothAndJaggedMotionRecomputeTheFramesAtOnce)
   EXPECT_EQ(timeline_->ActionNotInterpolation->property("ImageIndex").toInt(), 181);
 }
 
-// Movie Properties opens centred on the main window, shows the 3D view's size, takes 1000
-// frames, and with "Multiple of 16" widens a 1001-pixel view by 7 pixels to 1008 (and its
-// height to the next multiple).
+// Movie Properties opens centred on the main window at a fixed size, shows the 3D view's
+// size, takes 1000 frames, and with "Multiple of 16" widens a 1001-pixel view by 7 pixels
+// to 1008 (and its height to the next multiple).
 TEST_F(TimelineWindow, MoviePropertiesTakeTheLengthAndGrowTheViewToTheChosenMultiple)
 {
   QWidget& main = Form();
@@ -605,8 +637,10 @@ TEST_F(TimelineWindow, MoviePropertiesTakeTheLengthAndGrowTheViewToTheChosenMult
   timeline_->move(main.geometry().topLeft());
   QString shownSize;
   QPoint offCentre;
+  bool fixedSize = false;
   WhenModalShown([&](QWidget* dialog) {
     offCentre = dialog->geometry().center() - main.geometry().center();
+    fixedSize = dialog->minimumSize() == dialog->maximumSize();
     shownSize = dialog->findChild<QLabel*>("MovieSizeLbl")->text();
     dialog->findChild<QSpinBox*>("NumFramesEd")->setValue(1000);
     dialog->findChild<QAbstractButton*>("AdjustMovieSize4")->click();
@@ -614,6 +648,7 @@ TEST_F(TimelineWindow, MoviePropertiesTakeTheLengthAndGrowTheViewToTheChosenMult
   });
   Press(*timeline_, "MoviePropertiesBut");
   EXPECT_LE(offCentre.manhattanLength(), 2);
+  EXPECT_TRUE(fixedSize);
   EXPECT_EQ(shownSize, QStringLiteral("Current Size: 1001 x %1").arg(h));
   EXPECT_EQ(MovieLength, 1000);
   EXPECT_EQ(CurrentFrame, 0);
@@ -631,6 +666,48 @@ TEST_F(TimelineWindow, MoviePropertiesTakeTheLengthAndGrowTheViewToTheChosenMult
   });
   Press(*timeline_, "MoviePropertiesBut");
   EXPECT_EQ(MovieLength, 1000);
+}
+
+// The window first opens over the middle of the main window. The ruler numbers every fifth
+// frame from 1, each label centred over its frame's column: with the grid scrolled to its
+// column 3 the first label is 5 (over index 4), with column 10 it is 15 (over index 14).
+TEST_F(TimelineWindow, OpensOverTheMainWindowAndLabelsEveryFifthFrameOverItsColumn)
+{
+  const QPoint offCentre = timeline_->frameGeometry().center() - Form().frameGeometry().center();
+  EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << ", " << offCentre.y();
+
+  KeyCameraTurn(*timeline_, 100);
+  struct Case {
+    int scroll;
+    int firstFrameIndex;  // of the first label, numbered one more
+  };
+  for (const Case& c : {Case{30, 4}, Case{100, 14}}) {
+    GridScroll()->setValue(c.scroll);
+    QApplication::processEvents();
+    const std::vector<int> centres = LabelCentres();
+    ASSERT_GE(centres.size(), 3u) << c.scroll;
+    for (size_t k = 0; k < 3; ++k) {
+      const int column = c.firstFrameIndex + 5 * int(k);
+      EXPECT_NEAR(centres[k], RulerX(column * 10 + 5), 2)
+          << "scroll " << c.scroll << ", label " << k;
+    }
+  }
+}
+
+// On a screen of 144 pixels per inch a frame's column is 15 pixels wide: the grid, the
+// ruler's picking and its labels all follow.
+TEST_F(TimelineWindowAt144Dpi, FrameColumnsAreTenDesignPixelsWide)
+{
+  KeyCameraTurn(*timeline_, 100);  // keys frames 0 and 99 by clicks on their cells
+  EXPECT_EQ(Grid()->width(), 1500);
+  for (const auto& [gridX, frame] : {std::pair{15 * 7, 7}, {15 * 7 + 14, 7}, {15 * 7 - 1, 6}}) {
+    QTest::mouseClick(Ruler(), Qt::LeftButton, {}, QPoint(RulerX(gridX) + 2, 10));
+    EXPECT_EQ(CurrentFrame, frame) << gridX;
+  }
+  const std::vector<int> centres = LabelCentres();
+  ASSERT_GE(centres.size(), 2u);
+  EXPECT_NEAR(centres[0], RulerX(4 * 15 + 7), 2);
+  EXPECT_NEAR(centres[1], RulerX(9 * 15 + 7), 2);
 }
 
 // Create Movie away from the 3D display tells the user and asks for no file.
