@@ -88,6 +88,7 @@ void RegisterMeshTextureCommands(TCommandRegistry& commands, TCommandContext& wi
   commands.AddRuleInputs([selectedMesh](TActionInputs& inputs) {
     const TMeshSurface* mesh = selectedMesh();
     inputs.selectedMeshTextureAlpha = mesh && mesh->textureAlphaMesh;
+    inputs.selectedMeshHasTexture = mesh && mesh->HasTexture();
   });
   const auto redrawIfVisible = [&window](const TMeshSurface& mesh) {
     if (mesh.FVisible) window.DrawDisplay();

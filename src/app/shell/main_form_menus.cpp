@@ -238,7 +238,7 @@ void TMainForm::CreateMenus()
         ActionId::ActionMeshCreateSeparate});
   fill(AddMenu(MenuObject, "MenuMeshTexture", QStringLiteral("Texture")),
        {ActionId::ActionMeshLoadTexture, ActionId::ActionMeshTexProperties,
-        ActionId::ActionMeshTexTransparent});
+        ActionId::ActionMeshTexTransparent, Sep, ActionId::ActionMeshExtractTexture});
   fill(AddMenu(MenuObject, "MenuVolume", QStringLiteral("Volume")),
        {ActionId::ActionVTransferFunctDlg, ActionId::ActionVolSegmentation,
         ActionId::ActionVolSaveImageStack, ActionId::ActionVolDeleteLabels,

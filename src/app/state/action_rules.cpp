@@ -310,6 +310,7 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
                         ActionId::ActionMeshTexTransparent})
     b.Enable(name, mesh);
   b.Check(ActionId::ActionMeshTexTransparent, mesh && in.selectedMeshTextureAlpha);
+  b.Enable(ActionId::ActionMeshExtractTexture, mesh && in.selectedMeshHasTexture);
   if (t.view3D && mesh) b.Enable(ActionId::ActionAreaTriVertToggle, true);
   if (volume) b.Enable(ActionId::ActionAreaTriVertToggle, false);
   b.Enable(ActionId::ActionSetInWarpingField, mesh || cloud);

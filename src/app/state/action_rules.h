@@ -48,6 +48,8 @@ struct TActionInputs {
   bool selectedVolumeLabelUndo = false;
   // The selected mesh's texture alpha makes it transparent.
   bool selectedMeshTextureAlpha = false;
+  // The selected mesh has a texture picture.
+  bool selectedMeshHasTexture = false;
   // The soft-body simulation runs.
   bool softBodyRunning = false;
   // The template of the element put aside for pasting; null when none.

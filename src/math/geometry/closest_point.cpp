@@ -226,7 +226,8 @@ bool ClosestPointOnTriangle3D(double px, double py, double pz, const vectord3& V
       s *= inv;
       t *= inv;
       sq = general();
-      region = (s == 0 && t == 0) ? 4 : 0;
+      // On the face, its rim included: a point on an edge or a corner is on the face.
+      region = 0;
     }
   } else if (s < 0) {
     const double tmp0 = b + d, tmp1 = c + e;

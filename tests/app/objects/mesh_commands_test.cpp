@@ -202,8 +202,10 @@ TEST_F(MeshCommandsTest, LeavingTheFilesCoordinatesAsksAndMatCapShowsTheTextureU
 
 TEST_F(MeshCommandsTest, TheTextureBecomesAnUprightImageOrVertexColoursAndCanBeRemoved)
 {
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(Form().Action(ActionId::ActionMeshExtractTexture)->isEnabled()) << "no texture yet";
   LoadTexture();
-  ASSERT_TRUE(Trigger("ActionMeshExtractTexture"));
+  FromMenu("MenuMeshTexture", "ActionMeshExtractTexture");
   auto* image = dynamic_cast<TRawImage*>(Patient()->SelectedChild);
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->RI_bitmap.Width(), 4);

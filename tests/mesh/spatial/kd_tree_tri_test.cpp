@@ -120,6 +120,23 @@ TEST(KdTreeTri, RegionsAndWeightsOfTheClosestFeature)
     EXPECT_LT(w, 1);
   }
   EXPECT_NEAR(Search(tree, m, vectord3{-1, -1, 0}).bary[0], 1.0, 1e-12);
+
+  // Points lying on the triangle are on its face, the rim included: each corner has its
+  // own weight 1.
+  const struct {
+    vectord3 q;
+    vectord3 bary;
+  } onTriangle[] = {
+      {{0, 0, 0}, {1, 0, 0}},     {{4, 0, 0}, {0, 1, 0}},       {{0, 4, 0}, {0, 0, 1}},
+      {{2, 0, 0}, {0.5, 0.5, 0}}, {{0, 1, 0}, {0.75, 0, 0.25}}, {{2, 2, 0}, {0, 0.5, 0.5}},
+  };
+  for (const auto& c : onTriangle) {
+    SCOPED_TRACE(testing::Message() << c.q[0] << " " << c.q[1]);
+    const Hit h = Search(tree, m, c.q);
+    EXPECT_EQ(h.region, 0);
+    EXPECT_EQ(h.dist, 0);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(h.bary[k], c.bary[k], 1e-12);
+  }
 }
 
 TEST(KdTreeTri, SelectionKeepsTrianglesSharingABitWithSel)
