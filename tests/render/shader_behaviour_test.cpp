@@ -238,6 +238,33 @@ TEST_F(MeshProgram, ClipBoxAndHiddenGroupsDiscard)
   SetClipBox(-1, 1);
   px = Draw(3);
   for (size_t i = 3; i < px.size(); i += 4) ASSERT_EQ(px[i], 0);
+
+  // The quad lies in z = 0: a box whose faces are z = 0 keeps it, one just short drops it.
+  const float flat[6] = {-1, -1, 0, 1, 1, 0};
+  glUniform3fv(glGetUniformLocation(program, "clipExtP"), 2, flat);
+  px = Draw(0);
+  for (size_t i = 3; i < px.size(); i += 4) ASSERT_EQ(px[i], 255);
+  const float justShort[6] = {-1, -1, -1, 1, 1, -1e-6f};
+  glUniform3fv(glGetUniformLocation(program, "clipExtP"), 2, justShort);
+  px = Draw(0);
+  for (size_t i = 3; i < px.size(); i += 4) ASSERT_EQ(px[i], 0);
+}
+
+// Smooth shading, key light 0.9 along the view with shininess 10, a fill light 0.15
+// behind the surface (lighting only the other side): ambient 0.375 c + diffuse 0.9 c +
+// highlight 0.0371 * 10 * 0.9 * 0.1 with c = lin(128 / 255), encoded: 150. Lighting
+// the surface from behind as well would give 156, no highlight 143.
+TEST_F(MeshProgram, SmoothShadingLightsTheFacingSideWithAHighlight)
+{
+  Uniform1i("shading", 0);
+  glUniform1f(glGetUniformLocation(program, "shininessFactor"), 10);
+  const float intensity[2] = {0.9f, 0.15f};
+  glUniform1fv(glGetUniformLocation(program, "lightIntensity"), 2, intensity);
+  const float positions[6] = {0, 0, 1, 0.6f, 0, -0.8f};
+  glUniform3fv(glGetUniformLocation(program, "lightPosition"), 2, positions);
+  const auto px = Draw(0);
+  EXPECT_NEAR(CentreRed(px), 150, 1);
+  EXPECT_EQ(At(px, kWidth / 2, kHeight / 2)[2], CentreRed(px));
 }
 
 // Back faces take the back style unless the mesh is drawn transparent.

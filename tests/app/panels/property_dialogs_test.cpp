@@ -415,6 +415,79 @@ TEST_F(PropertyDialogTest, DatasetDialogShowsTheDatasetAndFlagsAMissingTemplate)
   patient.DeleteChildbyRef(dataset);
 }
 
+// The template of the dataset is found by its name (exact case) and its file (any case).
+TEST_F(PropertyDialogTest, DatasetDialogSelectsTheTemplateOfTheDataset)
+{
+  TQXPatient patient;
+  auto* dataset = static_cast<TXRay*>(patient.AddChild(&NewRecord<TXRay>));
+  TXRayType type;
+  dataset->xRType = &type;
+  TXRayPropDlg dialog;
+  dialog.thePat = &patient;
+  dialog.theXRay = dataset;
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* selectedFile;  // nullptr: none selected, the warning shown
+  };
+  for (const Case& c : {Case{"Lateral ceph", "b_lateral.qxr", "b_lateral.qxr"},
+                        Case{"Lateral ceph", "A_LATERAL.QXR", "a_lateral.qxr"},
+                        Case{"lateral ceph", "a_lateral.qxr", nullptr},
+                        Case{"Frontal", "b_lateral.qxr", nullptr}}) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.file);
+    type.name = c.name;
+    type.FileName = templates_.File(c.file);
+    Open(dialog);
+    const int index = dialog.TypeNamesCB->currentIndex();
+    if (c.selectedFile) {
+      EXPECT_EQ(dialog.TypeNamesCB->ItemFile(index), QLatin1String(c.selectedFile));
+      EXPECT_FALSE(dialog.WarningIm->isVisible());
+    } else {
+      EXPECT_EQ(index, -1);
+      EXPECT_TRUE(dialog.WarningIm->isVisible());
+    }
+    dialog.hide();
+  }
+  patient.DeleteChildbyRef(dataset);
+}
+
+// A new dataset takes the defaults into empty fields while they are remembered, into
+// all three otherwise; keeping the defaults with the button shows the age on their date.
+TEST_F(PropertyDialogTest, NewDatasetDefaultsFollowRememberAndShowTheirAge)
+{
+  AgeFormatMode = 0;
+  RadiographSettings.defaultDateTaken = Date(2010, 1, 1).toStdString();
+  RadiographSettings.defaultMagnification = "8";
+  RadiographSettings.defaultComments = "plain";
+  TQXPatient patient;
+  patient.DateOfBirth = EncodeDate(2000, 1, 1);
+  TXRayPropDlg dialog;
+  dialog.thePat = &patient;
+  dialog.DateTakenEd->setText(Date(2005, 1, 1));
+  dialog.CommentsEd->setText(QStringLiteral("kept"));
+  Open(dialog);
+  EXPECT_EQ(dialog.DateTakenEd->text(), Date(2005, 1, 1));
+  EXPECT_EQ(dialog.MagnEd->text(), QStringLiteral("8"));
+  EXPECT_EQ(dialog.CommentsEd->text(), QStringLiteral("kept"));
+  EXPECT_EQ(dialog.AgeAtObjLbl->text(), QStringLiteral("Age on this date: 5:0"));
+
+  dialog.DateTakenEd->setText(Date(2001, 1, 1));
+  dialog.Defaults->Enter();
+  dialog.DefBut->click();
+  dialog.Defaults->Leave();
+  EXPECT_EQ(dialog.DateTakenEd->text(), Date(2010, 1, 1));
+  EXPECT_EQ(dialog.AgeAtObjLbl->text(), QStringLiteral("Age on this date: 10:0"));
+  dialog.hide();
+
+  RadiographSettings.defaultRemember = false;
+  dialog.MagnEd->setText(QStringLiteral("3"));
+  dialog.CommentsEd->setText(QStringLiteral("kept"));
+  Open(dialog);
+  EXPECT_EQ(dialog.DateTakenEd->text(), Date(2010, 1, 1));
+  EXPECT_EQ(dialog.MagnEd->text(), QStringLiteral("8"));
+  EXPECT_EQ(dialog.CommentsEd->text(), QStringLiteral("plain"));
+}
+
 TEST_F(PropertyDialogTest, DatasetDialogAsksBeforeADateTakenBeforeBirth)
 {
   TQXPatient patient;

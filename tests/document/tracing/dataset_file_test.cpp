@@ -340,6 +340,26 @@ TEST(DatasetObjectLinks, RecordRemovedFromThePatientIsNotWritten)
   EXPECT_EQ(bytes.find("obj="), std::string::npos);
 }
 
+// A template name that begins with a comma is written without it.
+TEST(DatasetElement, TypeIsWrittenWithoutALeadingComma)
+{
+  auto t = MakeSampleTemplate();
+  t->FileName = "/templates/ceph.qxrx";
+  auto patient = MakePatient("1", "A");
+  auto* d = static_cast<TXRay*>(patient->AddChild(&NewRecord<TXRay>));
+  d->xRType = t.get();
+  d->InitializeType();
+  for (const auto& [name, written] : {std::pair{",Ceph, lateral", "Ceph, lateral"},
+                                      std::pair{",,Ceph", ",Ceph"}, std::pair{"Ceph,", "Ceph,"}}) {
+    t->name = name;
+    std::string bytes;
+    d->WriteXMLStream(bytes, TTextEncoding::UTF8(), 2);
+    EXPECT_EQ(bytes.substr(0, bytes.find('\n')),
+              std::string("\t\t<dataset type=\"") + written + "\" file=\"ceph.qxrx\">")
+        << name;
+  }
+}
+
 // A point names its record by name; of two records of that name the later one is taken.
 TEST(DatasetObjectLinks, ThePointTakesTheLastRecordOfItsName)
 {
