@@ -378,6 +378,39 @@ TEST_F(MainFormShapeToolsTest, ShapeSpaceSearchMovesAndStopEndsASearch)
   EXPECT_EQ(x_->TotalUndo.size(), undoBefore + 2);
 }
 
+// "Maximum PC z-value:" bounds every trial: Case 1 scores -1.59 and -3.68 (numpy), so at
+// 1.0 both components lie beyond 1.5 and get no trial (the search ends at once, the
+// triangle as it was); at 2.0 only the first is moved, and within 2 of the mean.
+TEST_F(MainFormShapeToolsTest, ShapeSpaceTrialsKeepTheZScoresWithinTheMaximum)
+{
+  MakeTriangleModelValid(Triangle());
+  const T1DRealVector z0 = ReferenceZ("case1");
+  ASSERT_NEAR(ZScore(*x_, 1), z0[0], 1e-6);
+  ASSERT_NEAR(ZScore(*x_, 2), z0[1], 1e-6);
+  const auto search = [this](double maxZ) {
+    return RunShapeFromNumbers([maxZ](TShapeByNumbers& form) {
+      SetTarget(form, 0, QStringLiteral("75"));
+      form.UsePCARB->setChecked(true);
+      const auto& values = TShapeByNumbers::MaxZValues;
+      form.PCAmaxZ->setCurrentIndex(
+          int(std::find(values.begin(), values.end(), float(maxZ)) - values.begin()));
+    });
+  };
+
+  const TRun none = search(1.0);
+  ASSERT_TRUE(none.completed);
+  EXPECT_TRUE(none.moved.empty());
+  EXPECT_NEAR(SN(*x_), 70, 1e-9);
+  EXPECT_NEAR(ZScore(*x_, 1), z0[0], 1e-6);
+
+  const TRun first = search(2.0);
+  ASSERT_TRUE(first.completed);
+  EXPECT_FALSE(first.moved.empty());
+  EXPECT_GT(std::abs(SN(*x_) - 70), 0.05);
+  EXPECT_LE(std::abs(ZScore(*x_, 1)), 2.0 + 1e-3);
+  EXPECT_NEAR(ZScore(*x_, 2), z0[1], 0.1);
+}
+
 // F1 opens the help of Shape from Numbers in the dialog and in its completion dialog.
 TEST_F(MainFormShapeToolsTest, F1OpensTheHelpOfBothDialogs)
 {
