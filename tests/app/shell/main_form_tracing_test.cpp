@@ -222,6 +222,9 @@ TEST_F(MainFormTracingListsTest, SuperimposeOnCurrentUsesTheSuperimpositionOfThe
 // the list closes. A hidden dataset shows no highlight.
 TEST_F(MainFormTracingListsTest, TheHighlightedSuperimpositionIsDrawnOverThe2DPicture)
 {
+  // S and N away from the display's edges, so that their names show whole.
+  current_->Points[0]->SetXYZ(200, 200, 0);
+  current_->Points[1]->SetXYZ(400, 200, 0);
   Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
   QApplication::processEvents();
@@ -244,6 +247,22 @@ TEST_F(MainFormTracingListsTest, TheHighlightedSuperimpositionIsDrawnOverThe2DPi
   QTest::keyClick(view, Qt::Key_Down);
   ASSERT_EQ(view->currentIndex().row(), 1);
   EXPECT_GT(differing(composed), 20) << "the superimposition's points drawn highlighted";
+  // The points' names are written in black at a character height of 18 screen pixels: a
+  // capital of the sans-serif faces stands about 13 pixels high.
+  {
+    const QImage shown = box->grab().toImage();
+    int top = shown.height(), bottom = -1;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb c = shown.pixel(x, y);
+        if ((c & 0xFFFFFF) != (composed.Pixel(x, y) & 0xFFFFFF) && qGray(c) < 80) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    EXPECT_GE(bottom - top + 1, 11);
+    EXPECT_LE(bottom - top + 1, 16);
+  }
   EXPECT_EQ(differing(Form().Display2D->DisplayBitmap()), differing(composed))
       << "the composed picture is not changed";
   QTest::keyClick(view, Qt::Key_Escape);
