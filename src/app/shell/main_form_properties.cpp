@@ -1,5 +1,6 @@
 #include "app/shell/main_form_properties.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -132,10 +133,15 @@ void TMainForm::UpdateRadAuxPages()
   // The segmentation window follows the selected volume (the action rules hide it while
   // no volume with segmentation data is selected).
   TQXPatient* patient = openPatients_->CurrentPatient;
-  if (auto* volume = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
-      volume && SegmentForm) {
-    SegmentForm->theVol = volume;
-    SegmentForm->UpdateContents();
+  auto* volume = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
+  if (volume) {
+    // The page's "Multiple" box mirrors this check: several labels unless the volume keeps
+    // the undo step of its segmentation.
+    Action(ActionId::ActionVolMultiSelToggle)->setChecked(!volume->undoSegMode);
+    if (SegmentForm) {
+      SegmentForm->theVol = volume;
+      SegmentForm->UpdateContents();
+    }
   }
   if (TransferFunctDlg) TransferFunctDlg->UpdateData();
 }

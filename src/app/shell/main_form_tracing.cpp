@@ -103,6 +103,9 @@ void TMainForm::ListCBChange()
 
 namespace {
 
+// Character height in screen pixels of the names the superimposition preview writes.
+constexpr double PreviewNamePixels = 18;
+
 // The current dataset when it and its patient are shown.
 TRadiograph* ShownDataset(TOpenPatients& open)
 {
@@ -128,9 +131,12 @@ void TMainForm::SupimpCBPreview(int index)
     PreviewSupimp = nullptr;
     return;
   }
-  // Drawn over the display's picture, which stays as it is.
+  // Drawn over the display's picture, which stays as it is; the names in the display's
+  // font at a character height of 18 screen pixels.
   dataset->TransferTo();
   TShapeCanvas canvas = Tools2D().BeginOverlay();
+  if (!ViewSettings.font.name.empty()) canvas.font.name = ViewSettings.font.name;
+  canvas.font.size = PreviewNamePixels * canvas.logicalPerPixel * 72 / 96;
   if (canvas.graphics) supimp->DrawHighlight(&canvas, dataset, false, {0, 0, 1});
   Tools2D().ShowOverlay();
 }

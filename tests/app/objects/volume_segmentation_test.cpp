@@ -151,14 +151,17 @@ TEST_F(VolumeSegmentationTest, TheLabelsPanelLoadsSavesAndChoosesTheLabel)
   ASSERT_EQ(panel.VolLabelsCB->count(), 8);
   panel.VolLabelsCB->setCurrentIndex(2);
   EXPECT_EQ(volume_->currentLabel, 2);
-  // In the segmentation's undo mode the list is empty and disabled.
+  // In the segmentation's undo mode the list is empty and disabled, and "Multiple" is
+  // unchecked; the page shows the volume's mode whenever it is filled.
   volume_->undoSegMode = true;
   Form().UpdateRadAuxPages();
   EXPECT_FALSE(panel.VolLabelsCB->isEnabled());
   EXPECT_EQ(panel.VolLabelsCB->count(), 0);
+  EXPECT_FALSE(panel.VolMultiSelCB->isChecked());
   volume_->undoSegMode = false;
   Form().UpdateRadAuxPages();
   EXPECT_EQ(panel.VolLabelsCB->currentIndex(), 2);
+  EXPECT_TRUE(panel.VolMultiSelCB->isChecked());
 
   const bool shown = ShowVolumeLabels;
   panel.VolShowLabelsCB->click();

@@ -33,6 +33,7 @@
 #include "main_window_fixture.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "platform/bitmap.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
 #include "stats/widgets/viewer/select_one_dlg.h"
@@ -214,6 +215,79 @@ TEST_F(MainFormTracingListsTest, SuperimposeOnCurrentUsesTheSuperimpositionOfThe
   WalkList(list, "On S-N at S", Qt::Key_Return);
   EXPECT_NEAR(S(*other_)[0], 10, 1e-6);
   EXPECT_NEAR(S(*other_)[1], 20, 1e-6);
+}
+
+// In the 2D display the entry under the cursor of the open superimposition list is drawn
+// over the shown picture only: the composed picture stays as it was and comes back when
+// the list closes. A hidden dataset shows no highlight.
+TEST_F(MainFormTracingListsTest, TheHighlightedSuperimpositionIsDrawnOverThe2DPicture)
+{
+  // S and N away from the display's edges, so that their names show whole.
+  current_->Points[0]->SetXYZ(200, 200, 0);
+  current_->Points[1]->SetXYZ(400, 200, 0);
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  QApplication::processEvents();
+  Form().Tools2D().ComposeNow();
+  QWidget* box = Form().Display2D->PaintBox();
+  const Bitmap composed = Form().Display2D->DisplayBitmap();
+  const auto differing = [&](const Bitmap& from) {
+    const QImage shown = box->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        n += (shown.pixel(x, y) & 0xFFFFFF) != (from.Pixel(x, y) & 0xFFFFFF);
+    return n;
+  };
+  ASSERT_EQ(differing(composed), 0);
+
+  QComboBox& list = *Form().SupimpCB;
+  list.showPopup();
+  QAbstractItemView* view = list.view();
+  QTest::keyClick(view, Qt::Key_Down);
+  ASSERT_EQ(view->currentIndex().row(), 1);
+  EXPECT_GT(differing(composed), 20) << "the superimposition's points drawn highlighted";
+  // The points' names are written in black at a character height of 18 screen pixels: a
+  // capital of the sans-serif faces stands about 13 pixels high.
+  {
+    const QImage shown = box->grab().toImage();
+    int top = shown.height(), bottom = -1;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb c = shown.pixel(x, y);
+        if ((c & 0xFFFFFF) != (composed.Pixel(x, y) & 0xFFFFFF) && qGray(c) < 80) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    EXPECT_GE(bottom - top + 1, 11);
+    EXPECT_LE(bottom - top + 1, 16);
+  }
+  EXPECT_EQ(differing(Form().Display2D->DisplayBitmap()), differing(composed))
+      << "the composed picture is not changed";
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_EQ(differing(composed), 0) << "the close-up shows the picture again";
+  EXPECT_EQ(list.currentIndex(), 0);
+
+  current_->SetVisible(false);
+  Form().Tools2D().ComposeNow();
+  const Bitmap hidden = Form().Display2D->DisplayBitmap();
+  list.showPopup();
+  QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_EQ(differing(hidden), 0);
+  QTest::keyClick(list.view(), Qt::Key_Escape);
+}
+
+// With "Superimpose on Current" disabled (the current dataset hidden) a choice in the list
+// only changes the list.
+TEST_F(MainFormTracingListsTest, AChoiceWhileSuperimposingIsDisabledOnlyChangesTheList)
+{
+  current_->SetVisible(false);
+  Form().UpdateActionsAndMenus();
+  ASSERT_FALSE(Form().Action(ActionId::ActionSuperimpose)->isEnabled());
+  WalkList(*Form().SupimpCB, "On S-N at N", Qt::Key_Return);
+  EXPECT_EQ(Form().SupimpCB->currentText(), "On S-N at N");
+  EXPECT_EQ(S(*other_), (std::array<double, 2>{110, 120}));
 }
 
 // "Orientate..." lists the template's orientations in the one-choice dialog: Cancel leaves
