@@ -138,7 +138,7 @@ bool TCR2Image::LoadFromStream(Stream& aMS)
     file.At(strip, 0);
 
     T2D_RGB16data mosaic;
-    DecodeCR2Raw(data.substr(strip), slices, mosaic, JPEGBits);
+    DecodeRawImage(data.substr(strip), slices, mosaic, JPEGBits);
     ConvertCR2Mosaic(mosaic, JPEGBits, sensor);
     height = static_cast<int32_t>(mosaic.size());
     width = static_cast<int32_t>(mosaic[0].size());

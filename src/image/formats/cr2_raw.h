@@ -25,8 +25,8 @@ struct TCR2Sensor {
 // Decodes the stream (from its start of image) into mosaic: rows of interleaved
 // components, one sample per element in the channel of its site (red at (0, 0), red-green
 // / green-blue); bits := the frame precision.
-void DecodeCR2Raw(std::string_view jpeg, const TCR2Slices& slices, T2D_RGB16data& mosaic,
-                  int32_t& bits);
+void DecodeRawImage(std::string_view jpeg, const TCR2Slices& slices, T2D_RGB16data& mosaic,
+                    int32_t& bits);
 
 // Black level, white balance, demosaicing, clamping to 2^bits - 1 and cropping, in place.
 void ConvertCR2Mosaic(T2D_RGB16data& mosaic, int32_t bits, const TCR2Sensor& sensor);

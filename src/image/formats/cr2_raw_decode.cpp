@@ -92,8 +92,8 @@ private:
 
 }  // namespace
 
-void DecodeCR2Raw(std::string_view jpeg, const TCR2Slices& slices, T2D_RGB16data& mosaic,
-                  int32_t& bits)
+void DecodeRawImage(std::string_view jpeg, const TCR2Slices& slices, T2D_RGB16data& mosaic,
+                    int32_t& bits)
 {
   std::vector<THuffmanTable> tables;
   const TRawFrame f = TRawMarkers(jpeg).Read(tables);

@@ -604,6 +604,10 @@ TEST_F(MouseTools3D, TranslateAndRotateMoveTheSelectionAndRecordOneMovementEach)
   EXPECT_NEAR(at(0)[1], before[1] + 10 * s, 1e-4);
   EXPECT_NEAR(at(0)[2], before[2], 1e-4);
   EXPECT_EQ(dataset.TotalUndo.size(), undo + 1) << "two translations in a row undo as one";
+  // The read-out of the last step in millimetres (10 model units each): only dy.
+  auto readout = [&] { return Form().TheStatusBar->Panels.at(0)->text().toStdString(); };
+  EXPECT_EQ(readout(), Format("dx: %.3f dy: %.3f dz: %.3f dist: %.3f (mm)",
+                              {0.0, 10 * s / 10, 0.0, 10 * s / 10}));
   Form().Tools2D().Tools().Selection.TranslateConstraint = 0;
 
   // Rotate: 90 pixels to the right turn it 90 degrees about the z axis through the
@@ -615,6 +619,12 @@ TEST_F(MouseTools3D, TranslateAndRotateMoveTheSelectionAndRecordOneMovementEach)
   Drag(Qt::RightButton, from, from + QPoint(90, 33), {}, 9);
   EXPECT_LT(Distance3D(at(0), {-p[1], p[0], p[2]}), 1e-3) << at(0)[0] << " " << at(0)[1];
   EXPECT_EQ(dataset.TotalUndo.size(), undo + 2);
+  EXPECT_EQ(readout(), " angle: 90°");
+  // Dragged to the left it turns back by negative angles, whatever the vertical travel.
+  Drag(Qt::RightButton, from, from + QPoint(-90, -17), {}, 9);
+  EXPECT_EQ(readout(), " angle: -90°");
+  EXPECT_LT(Distance3D(at(0), p), 1e-3);
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 2) << "two turns in a row undo as one";
 
   // Nothing selected: a drag moves and records nothing.
   dataset.currentArea.clear();

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <cctype>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "app/shell/console_rows.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/xray_point.h"
+#include "document/measure/render/position_styles.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -335,6 +337,60 @@ TEST_F(CloudTest, TheDrawingStyleSubmenuSetsTheDatasetsStyle)
   EXPECT_FALSE(styles->actions()[0]->isChecked());
   styles->actions()[0]->trigger();
   EXPECT_EQ(dataset.DrawingStyle, -1);
+}
+
+// The open submenu draws a sample line of each style after its caption, from 5 pixels past
+// the caption to the item's right end: "Style 1" in blue, "Style 9" (the defaults) dotted
+// black; "Draw as in Template" none.
+TEST_F(CloudTest, TheDrawingStyleItemsShowASampleLineOfTheirStyle)
+{
+  ResetPositionStyles();
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.RebuildWorkingCopies();
+  PlaceDataset(type);
+  auto* styles = Form().findChild<QMenu*>("PXRDrawingStyle");
+  ASSERT_NE(styles, nullptr);
+  styles->popup(QPoint(50, 50));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(styles));
+  const QImage picture = styles->grab().toImage();
+  const qreal ratio = picture.devicePixelRatio();
+  // Along the middle of an item's row, right of its caption: the pixels that are dark
+  // (or blue) and how often dark and light take turns.
+  struct TRow {
+    int marked = 0;
+    int turns = 0;
+    int blue = 0;
+  };
+  const int longest =
+      styles->fontMetrics().horizontalAdvance(QStringLiteral("Draw as in Template"));
+  auto rowOf = [&](int item) {
+    const QRect r = styles->actionGeometry(styles->actions()[item]);
+    const int y = int((r.top() + r.height() / 2) * ratio);
+    // Clear of the longest caption, whatever the check column takes.
+    const int from = int((r.left() + longest + 30) * ratio), to = int((r.right() - 3) * ratio);
+    EXPECT_GT(to - from, 20);
+    TRow row;
+    bool last = false;
+    for (int x = from; x <= to; ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      const bool dark = c.lightness() < 60;
+      row.marked += dark;
+      row.blue += c.blue() > 200 && c.red() < 60 && c.green() < 60;
+      row.turns += x > from && dark != last;
+      last = dark;
+    }
+    return row;
+  };
+  const TRow templ = rowOf(0), style1 = rowOf(2), style9 = rowOf(10);
+  styles->hide();
+  EXPECT_EQ(templ.marked + templ.blue, 0) << "no sample after \"Draw as in Template\"";
+  EXPECT_GT(style1.blue, 15) << "a solid blue line";
+  EXPECT_GT(style9.marked, 4);
+  EXPECT_GT(style9.turns, 6) << "dotted, not solid";
+  // The style items are 100 pixels wider than their captions need, so the menu is too.
+  EXPECT_GE(styles->sizeHint().width(),
+            styles->fontMetrics().horizontalAdvance(QStringLiteral("Style 9")) + 100);
 }
 
 TEST_F(CloudTest, CreatePointCloudWithoutASourceSaysSo)

@@ -22,6 +22,7 @@
 #include "app/panels/create_page.h"
 #include "mesh/mesh_types.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/support/mesh_fixtures.h"
 #include "object_window_fixture.h"
 
 namespace {
@@ -259,6 +260,34 @@ TEST(MeshMergeSampling, BorderVerticesWeighNothing)
       {&mesh}, grid, TMeshMergeOptions{.useWeights = false, .errorRange = 0.1, .ramp = 0.1});
   EXPECT_EQ(near[4 + 4 * 19 + 3 * 19 * 19], -32768);
   EXPECT_EQ(near[4 + 4 * 19 + 4 * 19 * 19], -25);
+}
+
+// A voxel's weight is kept below 65535: once 655 triangles have hit it at full weight (100
+// each), it takes no further sample. The voxel (4, 4, 3) of the grid (voxel 4, origin
+// (-15, -15, -17)) samples (1, 1, -5): 3 below the near triangles at z = -2 (75 hundredths),
+// 5 below the far ones at z = 0 (125). One of each averages to 100; 655 near ones saturate
+// it at 75, and far ones after them change nothing (taken, the wrapped weight would let
+// them pull the value up).
+TEST(MeshMergeSampling, ASaturatedVoxelTakesNoFurtherSamples)
+{
+  auto sampled = [](int32_t near, int32_t far) {
+    TMeshSurface mesh;
+    std::vector<Tri> tris(size_t(near), Tri{0, 1, 2});
+    tris.resize(size_t(near + far), Tri{3, 4, 5});
+    BuildMesh(mesh, {{0, 0, -2}, {40, 0, -2}, {0, 40, -2}, {0, 0, 0}, {40, 0, 0}, {0, 40, 0}}, tris,
+              false);
+    mesh.CalculateBoundingCoords();
+    TMeshMergeGrid grid;
+    std::string reason;
+    EXPECT_TRUE(MeshMergeGridOf({&mesh}, 10, 15, grid, reason)) << reason;
+    EXPECT_DOUBLE_EQ(grid.origin[2], -17);
+    const T1DSmallIntVector values =
+        MeshMergeSample({&mesh}, grid, TMeshMergeOptions{.useWeights = false});
+    return values[4 + 4 * size_t(grid.n[0]) + 3 * size_t(grid.n[0]) * size_t(grid.n[1])];
+  };
+  EXPECT_EQ(sampled(1, 1), 100);
+  EXPECT_EQ(sampled(655, 0), 75);
+  EXPECT_EQ(sampled(655, 45), 75);
 }
 
 }  // namespace

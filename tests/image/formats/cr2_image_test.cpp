@@ -47,7 +47,7 @@ TEST(CR2Image, SlicesFillTheMosaicColumnByColumn)
   // Two components, rows of 4 samples, one full slice of 2 columns and a last of 2.
   T2D_RGB16data mosaic;
   int32_t bits = 0;
-  DecodeCR2Raw(FormatsFixtureBytes("cr2/two_components.jpg"), {1, 2, 2}, mosaic, bits);
+  DecodeRawImage(FormatsFixtureBytes("cr2/two_components.jpg"), {1, 2, 2}, mosaic, bits);
   EXPECT_EQ(bits, 12);
   ASSERT_EQ(mosaic.size(), 2u);
   ASSERT_EQ(mosaic[0].size(), 4u);
@@ -61,8 +61,9 @@ TEST(CR2Image, SlicesFillTheMosaicColumnByColumn)
   EXPECT_EQ(mosaic[1][2].green, 70);
   EXPECT_EQ(mosaic[1][3].blue, 80);
   EXPECT_EQ(mosaic[0][0].green + mosaic[0][0].blue, 0);
-  EXPECT_THROW(DecodeCR2Raw(FormatsFixtureBytes("cr2/two_components.jpg"), {1, 3, 2}, mosaic, bits),
-               EJpegError);
+  EXPECT_THROW(
+      DecodeRawImage(FormatsFixtureBytes("cr2/two_components.jpg"), {1, 3, 2}, mosaic, bits),
+      EJpegError);
 }
 
 TEST(CR2Image, FourComponentsPredictFromTheirOwnLeftAndFromTheRowAbove)
@@ -83,7 +84,7 @@ TEST(CR2Image, FourComponentsPredictFromTheirOwnLeftAndFromTheRowAbove)
   j += "\x6A\x86\xE4\x01\x80\x7F\xFF\xD9";
   T2D_RGB16data mosaic;
   int32_t bits = 0;
-  DecodeCR2Raw(j, {}, mosaic, bits);
+  DecodeRawImage(j, {}, mosaic, bits);
   ASSERT_EQ(mosaic.size(), 2u);
   ASSERT_EQ(mosaic[0].size(), 8u);
   std::vector<int> sites;
@@ -113,13 +114,62 @@ TEST(CR2Image, CategorySixteenWrapsAndStuffedBytesAreRemoved)
   j += std::string{0x44, '\xFF', 0, 0, '\xBD', '\xFF', '\xD9'};
   T2D_RGB16data mosaic;
   int32_t bits = 0;
-  DecodeCR2Raw(j, {}, mosaic, bits);
+  DecodeRawImage(j, {}, mosaic, bits);
   EXPECT_EQ(bits, 16);
   ASSERT_EQ(mosaic.size(), 1u);
   std::vector<int> sites;
   for (const RGBTriple16& e : mosaic[0]) sites.push_back(e.red + e.green + e.blue);
   const std::vector<int> expected = {0, 32768, 0, 32768, 3, 32771, 0, 32768, 3, 32771, 1, 32770};
   EXPECT_EQ(sites, expected);
+}
+
+// Each fault of the headers or the codes fails the decoding with its reason; none loops,
+// reads past the stream or decodes garbage. The parts make one line of one sample of four
+// components, table {category 0: "0"}, data all zero bits.
+TEST(CR2Image, HeaderAndCodeFaultsAreErrors)
+{
+  const std::string soi = "\xFF\xD8";
+  std::string frame{'\xFF', '\xC3', 0, 20, 12, 0, 1, 0, 1, 4};
+  for (char id = 1; id <= 4; ++id) frame += std::string{id, 0x11, 0};
+  const std::string table =
+      std::string{'\xFF', '\xC4', 0, 20, 0, 1} + std::string(15, '\0') + std::string(1, '\0');
+  auto scan = [](char selector) {
+    std::string s{'\xFF', '\xDA', 0, 14, 4};
+    for (char id = 1; id <= 4; ++id) s += std::string{id, selector};
+    return s + std::string{1, 0, 0};
+  };
+  const std::string data = std::string(1, '\0') + "\xFF\xD9";
+  T2D_RGB16data mosaic;
+  int32_t bits = 0;
+  DecodeRawImage(soi + frame + table + scan(0) + data, {}, mosaic, bits);
+  ASSERT_EQ(mosaic.size(), 1u);
+  EXPECT_EQ(mosaic[0][0].red, 2048) << "the valid stream decodes";
+
+  struct Case {
+    std::string stream;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"\xFF\xD9" + frame + table + scan(0) + data, "do not start a JPEG image"},
+      {soi + std::string(1, '\0') + frame.substr(1) + table + scan(0) + data, "marker is missing"},
+      {soi + "\xFF\xD9" + frame + table + scan(0) + data, "ends before its scan"},
+      {soi + table + scan(0) + data, "before the frame header"},
+      {soi + frame + table + scan(0x10), "table is missing"},
+      {soi + "\xFF", "end inside their headers"},
+      {soi + frame.substr(0, 6), "cut short"},
+      // Code "1" is no code of the table, nor is any longer code starting with it.
+      {soi + frame + table + scan(0) + "\x80\xFF\xD9", "invalid Huffman code"},
+      // Four samples need four bits; the marker stops the data before them.
+      {soi + frame + table + scan(0) + "\xFF\xD9", "end before the last sample"},
+  };
+  for (const Case& c : cases) {
+    try {
+      DecodeRawImage(c.stream, {}, mosaic, bits);
+      ADD_FAILURE() << c.reason << ": decoded";
+    } catch (const EJpegError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
 }
 
 // The same sensor in a big-endian container, with other bytes where the CR2 version
@@ -334,7 +384,7 @@ TEST(CR2Image, IncompleteFilesAreErrors)
   T2D_RGB16data mosaic;
   int32_t bits = 0;
   try {
-    DecodeCR2Raw(jpeg.substr(0, jpeg.size() / 2), {1, 12, 12}, mosaic, bits);
+    DecodeRawImage(jpeg.substr(0, jpeg.size() / 2), {1, 12, 12}, mosaic, bits);
     ADD_FAILURE() << "a stream cut in half decoded";
   } catch (const EJpegError& e) {
     EXPECT_NE(std::string(e.what()).find("end before the last sample"), std::string::npos)

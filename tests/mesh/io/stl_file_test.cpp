@@ -37,6 +37,15 @@ TEST(StlFile, CubeRoundTripsInBothEncodings)
     SCOPED_TRACE(binary);
     const std::string f = dir.Path(binary ? "b.stl" : "t.stl");
     ASSERT_EQ(cube.SaveToSTLFile(f, binary, 10), 0);
+    if (binary) {
+      // Each record's normal and attribute are written as zeros.
+      const std::string bytes = FileBytes(f);
+      ASSERT_EQ(bytes.size(), 84u + 12 * 50);
+      for (size_t k = 0; k < 12; ++k) {
+        EXPECT_EQ(bytes.substr(84 + 50 * k, 12), std::string(12, '\0')) << k;
+        EXPECT_EQ(bytes.substr(84 + 50 * k + 48, 2), std::string(2, '\0')) << k;
+      }
+    }
     TMeshSurface back;
     const TReturnStruct r = back.LoadFromFile(f, nullptr, true);
     EXPECT_EQ(r.returnType, rtWarning);
@@ -92,12 +101,16 @@ TEST(StlFile, DegenerateFacetsAreDroppedAndTheRestLoads)
 {
   ScratchFolder dir;
   TMeshSurface m;
+  const float nextToOne = std::nextafter(1.0f, 2.0f);
   const std::string f = dir.Write("d.stl", BinaryStl({{0, 0, 0, 0, 0, 0, 0, 1, 0},
                                                       {0, 0, 0, 1, 0, 0, 0, 1, 0},
-                                                      {1, 0, 0, 1, 1, 0, -0.0f, 1, 0}}));
+                                                      {1, 0, 0, 1, 1, 0, -0.0f, 1, 0},
+                                                      {nextToOne, 0, 0, 2, 0, 0, 2, 1, 0}}));
   ASSERT_EQ(m.LoadFromFile(f, nullptr, true).returnType, rtWarning);
-  EXPECT_EQ(m.edges.size(), 6u);
-  EXPECT_EQ(m.vertices.size(), 4u);  // -0 and +0 are one corner
+  EXPECT_EQ(m.edges.size(), 9u);
+  // -0 and +0 are one corner; a corner one bit beside (1, 0, 0) is a vertex of its own.
+  EXPECT_EQ(m.vertices.size(), 7u);
+  EXPECT_EQ(m.edges[6].v, 4);
 }
 
 // Vertices are numbered by first use: the NaN corner (third of the first facet in both
