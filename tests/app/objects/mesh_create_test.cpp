@@ -3,31 +3,32 @@
 
 #include "app/objects/mesh_create.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QAbstractItemView>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "app/objects/object_create.h"
-#include "math/geometry/matrix_ops.h"
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
+#include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/support/mesh_fixtures.h"
 #include "object_window_fixture.h"
 #include "support/drop_down_width.h"
 #include "volume/record/raw_volume.h"
@@ -199,6 +200,60 @@ TEST_F(MeshCreateTest, TheLabelMeshLinesUpWithTheIsosurface)
   const TBox a = BoxOf(*iso), b = BoxOf(*label);
   const float voxel[3] = {10, 30, 20};  // model units
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(a[i], b[i], 0.05f * voxel[i % 3]) << i;
+}
+
+// "Cap Borders" on the Create page, with the bone filling the two layers at x = 0 and 1:
+// checked, the
+// surface is closed and keeps off the outer voxel layer everywhere (in grid units strictly
+// inside 0 .. n - 1); unchecked, it stays open where the face cuts the bone.
+TEST_F(MeshCreateTest, CapBordersClosesTheSurfaceWhereTheVolumeBorderCutsIt)
+{
+  const int32_t n[3] = {volume_->xnum, volume_->ynum, volume_->znum};
+  for (size_t x : {0, 1})
+    for (int32_t z = 0; z < n[2]; ++z)
+      for (int32_t y = 0; y < n[1]; ++y)
+        volume_->theVoxels16[volume_->AddrLUT[0][x] + volume_->AddrLUT[1][size_t(y)] +
+                             volume_->AddrLUT[2][size_t(z)]] = 255;
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  page.RadAuxCreateMeshBut->click();
+  page.CreateMeshMCQualityCB->setChecked(false);
+  const TMatrix4d toGrid =
+      MatrixInverse4x4D(MatrixTranslate4x4D(volume_->theMatrix, 0.5, 0.5, 0.5, false));
+  const auto build = [&](bool cap) {
+    page.CreateMeshMCCapCB->setChecked(cap);
+    Open().SetSelected(Patient(), volume_);
+    Form().UpdateActionsAndMenus();
+    page.CreateMeshThresholdBut->click();
+    auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+    EXPECT_NE(mesh, nullptr);
+    double low = 1e9;  // the smallest grid coordinate along any axis, relative to its side
+    bool inside = true;
+    if (mesh)
+      for (const TMeshVertex& v : mesh->vertices) {
+        const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, toGrid);
+        for (int i = 0; i < 3; ++i) {
+          low = std::min(low, p[size_t(i)]);
+          inside = inside && p[size_t(i)] > 1e-4 && p[size_t(i)] < n[i] - 1 - 1e-4;
+        }
+      }
+    return std::tuple{mesh, low, inside};
+  };
+
+  const auto [capped, cappedLow, cappedInside] = build(true);
+  ASSERT_NE(capped, nullptr);
+  ASSERT_GT(capped->TriangleCount(), 0);
+  EXPECT_EQ(OpenHalfEdges(*capped), 0);
+  EXPECT_TRUE(cappedInside);
+  // The cap crosses the edge from the border voxel (taken as 0) to its neighbour of 255
+  // at 128.1 / 255 of a voxel from the face.
+  EXPECT_NEAR(cappedLow, 128.1 / 255, 1e-4);
+
+  const auto [open, openLow, openInside] = build(false);
+  ASSERT_NE(open, nullptr);
+  EXPECT_NE(open, capped);
+  EXPECT_GT(OpenHalfEdges(*open), 0);
+  EXPECT_FALSE(openInside);
+  EXPECT_NEAR(openLow, 0, 1e-4) << "the open rim lies on the face's voxel centres";
 }
 
 TEST_F(MeshCreateTest, ALabelMeshOfAVolumeWithoutLabelsIsRefusedAndAddsNothing)

@@ -213,6 +213,27 @@ TEST(MeshBoolean, SelectOnlyKeepsBothSurfacesWithTheBandSelected)
   EXPECT_GT(kept, 0);
 }
 
+// The cut keeps the selection groups: every face of a union comes from one of the inputs,
+// pieces of faces split along the crossing included, and keeps that face's group.
+TEST(MeshBoolean, UnionKeepsEachFacesSelectionGroup)
+{
+  TMeshSurface a, b;
+  LoadSolidOff(a, "spheres_a");
+  LoadSolidOff(b, "spheres_b");
+  for (uint8_t& g : a.groupingTris) g = 5;
+  for (uint8_t& g : b.groupingTris) g = 7;
+  ASSERT_EQ(a.BooleanMeshUnionTestNew(b, 0, nullptr).returnType, rtOK);
+  ExpectSoundSolid(a, 1);
+  int32_t fromA = 0, fromB = 0;
+  for (uint8_t g : a.groupingTris) {
+    EXPECT_TRUE(g == 5 || g == 7) << int(g);
+    fromA += g == 5;
+    fromB += g == 7;
+  }
+  EXPECT_GT(fromA, 0);
+  EXPECT_GT(fromB, 0);
+}
+
 // The seam width is a world length: an object matrix that scales A by 2 halves it in A's
 // own coordinates, so the band is refined twice as finely.
 TEST(MeshBoolean, SeamWidthIsMeasuredInTheWorld)
