@@ -5,14 +5,19 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "app/commands/movement_form.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/display_2d.h"
@@ -461,6 +466,110 @@ TEST_F(MainWindowTest, PivotAndCurveIconEntriesRunTheirCommandsFromTheMenus)
   RotationCentre3D = centre;
   RotationAxisPt3D = axisPoint;
   ResetTracingState();
+}
+
+// "Get Remaining Coordinates via TPS Warping..." from the Dataset menu: the real dialog
+// chooses the source and the modes. Four landmarks of the current dataset are the
+// reference's moved by (7, -3); the fifth, missing, lands where the warp carries the
+// chosen source's fifth: the reference's (off the affine pattern by 30 in y) or the
+// template's default. Each run is one step that the movements window undoes.
+class MainFormTpsWarpTest : public MainWindowTest {
+protected:
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    type_.name = "Warp";
+    const std::array<std::array<double, 2>, 5> defaults{
+        {{0, 0}, {100, 0}, {0, 100}, {100, 100}, {50, 50}}};
+    for (size_t i = 0; i < defaults.size(); ++i) {
+      ASSERT_EQ(type_.AddElement("L" + std::to_string(i), xrDigPoint).returnType, rtOK);
+      type_.DigPointAt(i)->SetXYZ(defaults[i][0], defaults[i][1], 0);
+    }
+    type_.RebuildWorkingCopies();
+    TOpenPatients& open = Form().OpenPatients();
+    ASSERT_GE(NewPatientByCommand(open, "1", "Name 1"), 0);
+    std::array<std::array<double, 2>, 5> ref;
+    for (size_t i = 0; i < ref.size(); ++i) ref[i] = {defaults[i][0] + 200, defaults[i][1]};
+    ref[4][1] += 30;
+    reference_ = NewDataset(ref, 5);
+    Form().Action(ActionId::ActionSetRef)->trigger();
+    ASSERT_EQ(open.theReference(), reference_);
+    for (auto& p : ref) p = {p[0] + 7, p[1] - 3};
+    current_ = NewDataset(ref, 4);
+  }
+  void TearDown() override
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    while (open.Slot(0)) open.RemovePatient(open.Slot(0));
+    MainWindowTest::TearDown();
+  }
+  // A dataset of the template, made current, with its first `valid` landmarks placed.
+  TXRay* NewDataset(const std::array<std::array<double, 2>, 5>& at, size_t valid)
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    auto* d = static_cast<TXRay*>(open.CurrentPatient->AddChild(&NewRecord<TXRay>));
+    d->xRType = &type_;
+    d->InitializeType();
+    d->Initialize();
+    for (size_t i = 0; i < valid; ++i) d->Points.at(i)->SetXYZ(at[i][0], at[i][1], 0);
+    open.SetSelected(open.CurrentPatient, d);
+    open.SetCurrent(d);
+    Form().UpdateActionsAndMenus();
+    return d;
+  }
+  // Picks the radio buttons captioned so in the dialog's groups, then OK or Cancel.
+  static void Answer(std::vector<std::pair<const char*, const char*>> picks, bool ok)
+  {
+    WhenModalShown([picks, ok](QWidget* dialog) {
+      for (auto [group, caption] : picks)
+        for (QRadioButton* b : dialog->findChild<QGroupBox*>(group)->findChildren<QRadioButton*>())
+          if (b->text() == caption) b->click();
+      dialog->findChild<QDialogButtonBox*>()
+          ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+          ->click();
+    });
+  }
+
+  TXRayType type_;
+  TXRay* reference_ = nullptr;
+  TXRay* current_ = nullptr;
+};
+
+TEST_F(MainFormTpsWarpTest, TheMenuCommandPlacesTheMissingLandmarkFromTheChosenSource)
+{
+  auto* coordinates = Form().findChild<QMenu*>(QStringLiteral("MenuCoordinates"));
+  ASSERT_NE(coordinates, nullptr);
+  QAction* command =
+      MenuEntry(*coordinates, QStringLiteral("Get Remaining Coordinates via TPS Warping..."));
+  ASSERT_NE(command, nullptr);
+  ASSERT_TRUE(command->isEnabled());
+  TXRPoint& missing = *current_->Points[4];
+
+  Answer({{"SourceRG", "Reference"}, {"FixedRG", "Points"}, {"AffectRG", "Points"}}, false);
+  command->trigger();
+  EXPECT_FALSE(missing.GetValid()) << "Cancel changes nothing";
+  EXPECT_TRUE(current_->TotalUndo.empty());
+
+  const struct {
+    const char* source;
+    std::array<double, 2> placed;
+  } cases[] = {{"Reference", {257, 77}}, {"Template", {257, 47}}};
+  Form().Action(ActionId::ActionShowMovementWin)->trigger();
+  TMovementForm& movements = Form().MovementWindow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    Answer({{"SourceRG", c.source}, {"FixedRG", "Points"}, {"AffectRG", "Points"}}, true);
+    command->trigger();
+    ASSERT_TRUE(missing.GetValid());
+    EXPECT_NEAR(missing.GetX(), c.placed[0], 1e-9);
+    EXPECT_NEAR(missing.GetY(), c.placed[1], 1e-9);
+    EXPECT_EQ(missing.GetZ(), 0);
+    EXPECT_EQ(current_->Points[0]->GetX(), 207) << "valid landmarks stay";
+    ASSERT_EQ(current_->TotalUndo.size(), 1u);
+    movements.ActionUndo->trigger();
+    EXPECT_FALSE(missing.GetValid());
+  }
+  movements.close();
 }
 
 }  // namespace
