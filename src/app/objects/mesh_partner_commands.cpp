@@ -152,7 +152,7 @@ private:
     for (size_t r = 0; r < rows_.size(); ++r) {
       QMenu& menu = *menus_[r];
       menu.clear();
-      for (int32_t slot = 0; slot < 10; ++slot) {
+      for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot) {
         TQXPatient* patient = open.Slot(slot);
         for (int32_t i = 0; patient && i < patient->ChildCount(); ++i) {
           auto* mesh = dynamic_cast<TMeshSurface*>(patient->Child(i));

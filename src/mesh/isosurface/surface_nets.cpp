@@ -19,6 +19,7 @@
 #include <new>
 #include <utility>
 
+#include "framework/program/services.h"
 #include "mesh/isosurface/iso_voxels.h"
 #include "mesh/isosurface/mc_patches.h"
 #include "mesh/isosurface/mc_sweep.h"
@@ -202,6 +203,7 @@ int32_t ConstructMesh_SurfaceNets(TMeshSurface& mesh, float athreshold,
                                   const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
                                   const vector3& sizes, TProgressGauge* aGauge)
 {
+  const TServicesWaitCursor busy;
   if (theVoxels16.empty() || AddrLUT.size() != 3) return -1;
   for (const auto& row : AddrLUT)
     if (row.size() > static_cast<size_t>(INT32_MAX)) return -1;

@@ -6,9 +6,11 @@
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/program/services.h"
 #include "mesh/isosurface/mc_patches.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -126,8 +128,19 @@ TEST(SurfaceNetsTest, ABallIsClosedAndNearTheMarchingCubesArea)
   EXPECT_NEAR(SurfaceArea(m), IsoReference("sphere", "area"), 0.1 * IsoReference("sphere", "area"));
 }
 
+// Records the wait cursor's changes while installed.
+class CursorServices : public TMainServices {
+public:
+  CursorServices() { InstallMainServices(this); }
+  ~CursorServices() override { InstallMainServices(nullptr); }
+  void SetWaitCursor(bool on) override { shown.push_back(on); }
+  std::vector<bool> shown;
+};
+
+// The wait cursor shows for the build and goes again, also when the input is refused.
 TEST(SurfaceNetsTest, BadInputLeavesTheMeshAlone)
 {
+  const CursorServices cursor;
   TMeshSurface m, before;
   BuildCube(m);
   BuildCube(before);
@@ -138,6 +151,7 @@ TEST(SurfaceNetsTest, BadInputLeavesTheMeshAlone)
   EXPECT_TRUE(SameGeometry(m, before));
   ASSERT_EQ(Nets(m, 0, MakeGrid(1, 3, 3)), 0);
   EXPECT_TRUE(m.vertices.empty());
+  EXPECT_EQ(cursor.shown, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
 // Every row of the case table makes disk patches whose rims pass exactly the edges the row
