@@ -296,6 +296,13 @@ TEST_F(SupimpsEditorTest, TheKindsPictureShowsBothTracingsAndTheMovement)
     return n;
   };
   EXPECT_GT(landmarkPixels(points), 20);
+  // At one pixel per unit: seven landmarks of radius 6 (113 square units each, partly
+  // under each other), and the movement's head of size 35, swept back (0.28 * 35^2 = 343).
+  form->OpenGLPaintBox->setFixedSize(200, 200);
+  const QImage unit = picture();
+  EXPECT_GT(landmarkPixels(unit), 500);
+  EXPECT_GT(PixelsOf(unit, green), 300);
+  EXPECT_LT(PixelsOf(unit, green), 450);
   Choose(form->SupimpKindCB, "Best fit");
   EXPECT_EQ(landmarkPixels(picture()), 0) << "a drawing kind shows no landmarks";
   EXPECT_GT(PixelsOf(picture(), red), 30);
