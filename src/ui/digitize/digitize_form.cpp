@@ -139,9 +139,9 @@ TDigitizeForm::~TDigitizeForm()
 void TDigitizeForm::BuildControls()
 {
   auto* layout = new QVBoxLayout(this);
-  PanelEdge = Named(new QWidget(this), "PanelWithPanel");
-  BuildProfileBar(PanelEdge);
-  layout->addWidget(PanelEdge);
+  auto* panelWithPanel = Named(new QWidget(this), "PanelWithPanel");
+  BuildProfileBar(panelWithPanel);
+  layout->addWidget(panelWithPanel);
 
   auto* protocolRow = new QHBoxLayout;
   auto* protocolLabel = new QLabel(QStringLiteral("Pro&tocol:"), this);

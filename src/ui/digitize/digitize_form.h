@@ -95,7 +95,7 @@ public:
   // Runs the close question; true when digitizing ended.
   bool FormCloseQuery();
 
-  // Edge search of the current landmark (edge_profile_box.cpp).
+  // Edge search of the current landmark (digitize_form_profile.cpp).
   double PointEdgeExtent();
   bool PointOrientOnly();
   double PointEdgeAngle(double x, double y);
@@ -107,6 +107,8 @@ public:
   // The profile kind shown (0 brightness, 1 first, 2 second derivative, 3 pixels).
   int32_t BrightEdge = 2;
   QWidget* EdgeDisplay = nullptr;
+  // The panel holding EdgeDisplay: window colour while a profile is shown, else button face.
+  QWidget* PanelEdge = nullptr;
 
   // The current curve (digitize_form_curves.cpp): relocated onto the reference object,
   // back to its guessed position, projected, its last or all points deleted.
@@ -190,7 +192,6 @@ private:
   QSpinBox* NumPointsUD = nullptr;
   QWidget* PanelRedig = nullptr;
   QLabel* RedigLbl = nullptr;
-  QWidget* PanelEdge = nullptr;
   QToolButton* ToolButtonGraph = nullptr;
   std::array<QToolButton*, 4> edgeButtons_{};
   QMenu* PopupMenuGraph = nullptr;

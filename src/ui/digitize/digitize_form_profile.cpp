@@ -85,11 +85,16 @@ void TDigitizeForm::BuildProfileBar(QWidget* panel)
   }
   barLayout->addStretch(1);
   layout->addWidget(bar);
-  EdgeDisplay =
-      Named(new TProfileBox(panel, [this](QWidget& box) { EdgeDisplayPaint(box); }), "EdgeDisplay");
+  // The profile box: its panel's colour tells whether a profile is shown.
+  PanelEdge = Named(new QWidget(panel), "PanelEdge");
+  PanelEdge->setAutoFillBackground(true);
+  auto* edgeLayout = new QVBoxLayout(PanelEdge);
+  edgeLayout->setContentsMargins(1, 1, 1, 1);
+  EdgeDisplay = Named(new TProfileBox(PanelEdge, [this](QWidget& box) { EdgeDisplayPaint(box); }),
+                      "EdgeDisplay");
   EdgeDisplay->setMinimumHeight(60);
-  EdgeDisplay->setAutoFillBackground(true);
-  layout->addWidget(EdgeDisplay);
+  edgeLayout->addWidget(EdgeDisplay);
+  layout->addWidget(PanelEdge);
 }
 
 void TDigitizeForm::ChooseEdgeMode(int32_t tag)
@@ -164,10 +169,10 @@ void TDigitizeForm::SetIntensity(const std::vector<double>& values, int32_t p1, 
 
 void TDigitizeForm::ShowEdgePanel()
 {
-  QPalette palette = EdgeDisplay->palette();
+  QPalette palette = PanelEdge->palette();
   palette.setColor(QPalette::Window,
                    palette.color(intensity_.empty() ? QPalette::Button : QPalette::Base));
-  EdgeDisplay->setPalette(palette);
+  PanelEdge->setPalette(palette);
   EdgeDisplay->update();
 }
 

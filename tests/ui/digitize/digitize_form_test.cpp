@@ -245,28 +245,101 @@ TEST_F(DigitizeWindowTest, EdgeSettingsFollowTheCurrentLandmark)
   EdgeSearchMode = 0;
 }
 
+// Whether the picture has a line of that colour: a column at x, or (horizontal) a row at y.
+bool LineAt(const QImage& picture, int at, const QColor& colour, bool horizontal = false)
+{
+  const int length = horizontal ? picture.width() : picture.height();
+  int count = 0;
+  for (int d = -1; d <= 1; ++d)
+    for (int i = 0; i < length; ++i)
+      count +=
+          (horizontal ? picture.pixelColor(i, at + d) : picture.pixelColor(at + d, i)) == colour;
+  return count > length * 8 / 10;
+}
+
 TEST_F(DigitizeWindowTest, ProfileBoxKeepsItsProfileAndDrawsTheMarks)
 {
   TDigitizeForm& form = Start();
+  auto* panel = Control<QWidget>(form, "PanelEdge");
+  const auto panelColour = [panel] { return panel->palette().color(QPalette::Window); };
+  EXPECT_EQ(panelColour(), panel->palette().color(QPalette::Button)) << "no profile yet";
+  // A second derivative of 21 samples crossing zero at sample 5.
   std::vector<double> values(21);
-  for (int i = 0; i < 21; ++i) values[size_t(i)] = i - 5.0;  // crosses zero
+  for (int i = 0; i < 21; ++i) values[size_t(i)] = i - 5.0;
   form.SetIntensity(values, -4, 6, 3);
   form.SetIntensity({}, 0, 0, 0);
-  EXPECT_EQ(form.IntensityValues().size(), 21u);
+  EXPECT_EQ(form.IntensityValues().size(), 21u) << "an empty profile changes nothing";
   EXPECT_EQ(form.Peaks(), (std::array<int32_t, 3>{-4, 6, 3}));
+  EXPECT_EQ(panelColour(), panel->palette().color(QPalette::Base));
   form.EdgeDisplay->resize(210, 100);
   const QImage picture = form.EdgeDisplay->grab().toImage();
-  // Sample i at x = 10 i of 210: the centre (10) red, the found edge (13) blue.
-  const auto lineAt = [&](int x, QColor colour) {
-    int count = 0;
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int y = 0; y < picture.height(); ++y) count += picture.pixelColor(x + dx, y) == colour;
-    return count > 80;
+  // Sample i at x = 10 i of 210: the centre (10) red, the found edge (13) blue, the two
+  // edges (6, 16) green; the zero level a quarter up from the bottom (5 of 20).
+  const QColor green(0, 128, 0);
+  EXPECT_TRUE(LineAt(picture, 100, Qt::red));
+  EXPECT_TRUE(LineAt(picture, 130, Qt::blue));
+  EXPECT_TRUE(LineAt(picture, 60, green));
+  EXPECT_TRUE(LineAt(picture, 160, green));
+  EXPECT_FALSE(LineAt(picture, 30, green));
+  EXPECT_TRUE(LineAt(picture, 75, green, true));
+
+  // A brightness profile, all above zero: no zero line.
+  for (double& v : values) v += 50;
+  form.SetIntensity(values, 0, 0, 0);
+  const QImage bright = form.EdgeDisplay->grab().toImage();
+  for (int y = 5; y < 95; y += 10) EXPECT_FALSE(LineAt(bright, y, green, true)) << y;
+
+  // A constant profile: the box in the window colour and nothing drawn.
+  form.SetIntensity(std::vector<double>(21, 7.0), 0, 0, 0);
+  EXPECT_EQ(panelColour(), panel->palette().color(QPalette::Base));
+  const QImage flat = form.EdgeDisplay->grab().toImage();
+  EXPECT_FALSE(LineAt(flat, 100, Qt::red));
+
+  // Another element in the list empties the box.
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  points->setCurrentIndex(1);
+  Q_EMIT points->activated(1);
+  EXPECT_TRUE(form.IntensityValues().empty());
+  EXPECT_EQ(panelColour(), panel->palette().color(QPalette::Button));
+}
+
+// The plot button drops its menu down; an item chooses the profile kind and gives the
+// button its caption and hint.
+TEST_F(DigitizeWindowTest, PlotMenuChoosesTheProfileKind)
+{
+  TDigitizeForm& form = Start();
+  auto* button = Control<QToolButton>(form, "ToolButtonGraph");
+  EXPECT_EQ(button->toolTip(), "Show second derivative of brightness graph");
+  QMenu* menu = button->menu();
+  ASSERT_NE(menu, nullptr);
+  struct Item {
+    const char* caption;
+    int32_t kind;
+    const char* hint;
   };
-  EXPECT_TRUE(lineAt(100, Qt::red));
-  EXPECT_TRUE(lineAt(130, Qt::blue));
-  EXPECT_TRUE(lineAt(60, QColor(0, 128, 0)));
-  EXPECT_FALSE(lineAt(30, QColor(0, 128, 0)));
+  const Item items[] = {{"&Pixel Values", 3, "Show pixels values (raw)"},
+                        {"&Brightness (smooth)", 0, "Show brightness graph"},
+                        {"&First Derivative", 1, "Show first derivative of brightness graph"},
+                        {"&Second Derivative", 2, "Show second derivative of brightness graph"}};
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.caption);
+    QTimer::singleShot(0, [menu, &item] {
+      QMenu* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_EQ(shown, menu);
+      for (QAction* action : shown->actions())
+        if (action->text() == item.caption) {
+          shown->setActiveAction(action);
+          QTest::keyClick(shown, Qt::Key_Return);
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(form.BrightEdge, item.kind);
+    EXPECT_EQ(button->toolTip(), item.hint);
+    int checked = 0;
+    for (QAction* action : menu->actions()) checked += action->isChecked();
+    EXPECT_EQ(checked, 1);
+  }
+  EXPECT_EQ(menu->actions().front()->text(), "Plot:");
 }
 
 TEST_F(DigitizeWindowTest, ListsDropDownToTheirLongestItemAndMenusAreDrawnByTheProgram)

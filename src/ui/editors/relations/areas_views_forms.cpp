@@ -23,6 +23,14 @@ std::vector<TXRayElement*> Pointers(const TElementOwnList& list)
   return result;
 }
 
+// By name, ignoring case, as the editors' sorted lists are.
+void SortByName(std::vector<TXRayElement*>& elements)
+{
+  std::stable_sort(elements.begin(), elements.end(), [](TXRayElement* a, TXRayElement* b) {
+    return QString::compare(Q(a->name), Q(b->name), Qt::CaseInsensitive) < 0;
+  });
+}
+
 }  // namespace
 
 TMembershipForm::TMembershipForm(QWidget* owner) : TTemplateForm(owner)
@@ -38,7 +46,9 @@ QListWidget* TMembershipForm::AddCheckList(const char* name, const char* caption
   label->setBuddy(list);
   ClientArea()->layout()->addWidget(label);
   ClientArea()->layout()->addWidget(list);
-  CheckListMenu(list, [this, list](int command) { MenuClick(list, command); });
+  CheckListMenu(
+      list, [this, list](int command) { MenuClick(list, command); },
+      5 * static_cast<int>(lists_.size()));
   connect(list, &QListWidget::itemChanged, this, [this, list](QListWidgetItem* item) {
     if (updating_) return;
     list->setCurrentItem(item);
@@ -143,6 +153,7 @@ TAreasForm::TAreasForm(QWidget* owner) : TMembershipForm(owner)
                               std::vector<TXRayElement*> all = Pointers(theXRType->DigPoints);
                               for (TXRayElement* c : Pointers(theXRType->DigSnakes))
                                 all.push_back(c);
+                              SortByName(all);
                               return all;
                             },
                             [this](const std::string& name) {
@@ -155,7 +166,6 @@ TAreasForm::TAreasForm(QWidget* owner) : TMembershipForm(owner)
                             [this](TXRayElement& e, const std::vector<TXRayElement*>& members) {
                               SetAreaMembers(*theXRType, static_cast<TArea&>(e), members);
                             }});
-  PointsCLB->setSortingEnabled(true);
 }
 
 void TAreasForm::MainCBChange(QObject* Sender)

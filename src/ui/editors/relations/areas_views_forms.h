@@ -37,7 +37,8 @@ protected:
     // The edit that gives the current element its new member list.
     std::function<void(TXRayElement&, const std::vector<TXRayElement*>&)> store;
   };
-  // Adds a labelled check list with its pop-up menu.
+  // Adds a labelled check list with its pop-up menu (its items' tags counted on past those
+  // of the lists before it).
   QListWidget* AddCheckList(const char* name, const char* caption, TCheckList spec);
 
 private:

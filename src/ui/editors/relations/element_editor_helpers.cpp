@@ -108,7 +108,7 @@ bool TickedAfter(int command, bool ticked, bool selected)
   }
 }
 
-QMenu* CheckListMenu(QListWidget* list, std::function<void(int)> run)
+QMenu* CheckListMenu(QListWidget* list, std::function<void(int)> run, int tagOffset)
 {
   list->setToolTip(QStringLiteral("Right-click for menu"));
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -120,7 +120,7 @@ QMenu* CheckListMenu(QListWidget* list, std::function<void(int)> run)
                                                {"&Invert All", 3}};
   for (const auto& [caption, command] : items) {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
-    SetTag(action, command);
+    SetTag(action, command + tagOffset);
     QObject::connect(action, &QAction::triggered, list, [run, c = command] { run(c); });
   }
   list->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -52,8 +52,9 @@ bool ReadNumberEdit(QLineEdit* edit, double& value);
 // them). Whether a line is ticked after the command.
 bool TickedAfter(int command, bool ticked, bool selected);
 // Gives a check list its pop-up menu (hint "Right-click for menu") with the five commands
-// in their design order; each runs `run` with its command number (1..5).
-QMenu* CheckListMenu(QListWidget* list, std::function<void(int)> run);
+// in their design order; each runs `run` with its command number (1..5). The items carry
+// the command number plus tagOffset (a second list of one window counts on from 6).
+QMenu* CheckListMenu(QListWidget* list, std::function<void(int)> run, int tagOffset = 0);
 
 // The still picture of a kind (PanelType holding OpenGLPanel holding OpenGLPaintBox):
 // `box` is set to the paint box, which paints with `paint`; the panel is returned.

@@ -153,10 +153,10 @@ void PaintSupimpSchematic(QPainter& painter, int width, int height, int kind)
   // The first tracing lies under the second.
   for (const auto& line : lines.red) Segments(s, line, kRed, lineWidth);
   for (const auto& line : lines.blue) Segments(s, line, kBlue, lineWidth);
-  for (const TSceneVec& p : landmarks) s.Marker(p, kLandmark, 3);
+  for (const TSceneVec& p : landmarks) s.Marker(p, kLandmark, 6);
   for (const auto& [p, text] : labels) s.Label(p, QString::fromLatin1(text), kLabel);
   static const TSceneVec arrows[6][2] = {
       {Down(76, 92), Down(88, 107)},  {Down(66, 72), Down(81, 98)},  {Down(82, 78), Down(99, 103)},
       {Down(86, 72), Down(100, 98)}, {Down(86, 72), Down(100, 98)}, {Down(86, 72), Down(100, 98)}};
-  s.Arrow(arrows[kind][0], arrows[kind][1], kGreen, 12, 5);
+  s.Arrow(arrows[kind][0], arrows[kind][1], kGreen, 35, 5);
 }

@@ -102,9 +102,11 @@ void TSchematicScene::Arrow(const TSceneVec& a, const TSceneVec& b, const QColor
   const QPointF d = to - from;
   const double length = std::hypot(d.x(), d.y());
   if (length < 1e-9) return;
+  // The swept-back head of the 3D views' arrows: h long, 0.8 h wide, notched 0.3 h deep.
   const QPointF unit = d / length, normal(-unit.y(), unit.x());
   const double h = head * Scale();
-  const QPolygonF tip({to, to - unit * h + normal * h / 3, to - unit * h - normal * h / 3});
+  const QPolygonF tip({to, to - unit * h + normal * 0.4 * h, to - unit * 0.7 * h,
+                       to - unit * h - normal * 0.4 * h});
   painter_.setPen(Qt::NoPen);
   painter_.setBrush(color);
   painter_.drawPolygon(tip);

@@ -46,7 +46,7 @@ public:
   // A line through the points, `width` pixels wide.
   void Polyline(const std::vector<TSceneVec>& points, const QColor& color, bool closed = false,
                 double width = 1.5);
-  // A line `width` pixels wide with a filled head of `head` scene units at b.
+  // A line `width` pixels wide with a filled, swept-back head of `head` scene units at b.
   void Arrow(const TSceneVec& a, const TSceneVec& b, const QColor& color, double head = 15,
              double width = 1.5);
   void Fill(const std::vector<TSceneVec>& points, const QColor& color);

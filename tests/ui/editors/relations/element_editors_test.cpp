@@ -13,8 +13,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
-
-#include <QImage>
 #include <cstdlib>
 #include <fstream>
 
@@ -29,14 +27,15 @@
 #include "document/measure/shape_model.h"
 #include "document/traced/sliding_group.h"
 #include "document/tracing/xray_type.h"
+#include "framework/widgets/control_helpers.h"
 #include "support/temp_folder.h"
+#include "ui/editors/drawings/drawing_form.h"
 #include "ui/editors/relations/areas_views_forms.h"
 #include "ui/editors/relations/hard_soft_form.h"
 #include "ui/editors/relations/orient_form.h"
 #include "ui/editors/relations/pcas_form.h"
 #include "ui/editors/relations/sliding_group_form.h"
 #include "ui/editors/relations/supimps_form.h"
-#include "ui/editors/drawings/drawing_form.h"
 #include "ui/editors/support/editor_test_support.h"
 #include "ui/editors/support/template_fixture.h"
 #include "ui/editors/widgets/schematic_box.h"
@@ -296,6 +295,13 @@ TEST_F(SupimpsEditorTest, TheKindsPictureShowsBothTracingsAndTheMovement)
     return n;
   };
   EXPECT_GT(landmarkPixels(points), 20);
+  // At one pixel per unit: seven landmarks of radius 6 (113 square units each, partly
+  // under each other), and the movement's head of size 35, swept back (0.28 * 35^2 = 343).
+  form->OpenGLPaintBox->setFixedSize(200, 200);
+  const QImage unit = picture();
+  EXPECT_GT(landmarkPixels(unit), 500);
+  EXPECT_GT(PixelsOf(unit, green), 300);
+  EXPECT_LT(PixelsOf(unit, green), 450);
   Choose(form->SupimpKindCB, "Best fit");
   EXPECT_EQ(landmarkPixels(picture()), 0) << "a drawing kind shows no landmarks";
   EXPECT_GT(PixelsOf(picture(), red), 30);
@@ -541,12 +547,27 @@ TEST_F(PCAsEditorTest, ImportThroughTheWindowAndWhatRemovesTheModel)
   EXPECT_FALSE(form->DataLbl->isHidden());
 }
 
+// The captions and tags of a check list's pop-up menu.
+QStringList MenuItems(const QListWidget* list)
+{
+  QStringList items;
+  for (const QAction* action : list->findChild<QMenu*>()->actions())
+    items << action->text() + QStringLiteral(" ") + QString::number(Tag(action));
+  return items;
+}
+
 TEST_F(AreasEditorTest, TicksToggleMembersAndMenuRebuildsInNameOrder)
 {
+  // Names sort as in the editors' other lists, whatever their case.
+  type->AddElement("ar", xrDigPoint);
+  form->FormActivateExtra();
   Choose(form->MainCB, "Face");
   auto& a = Element<TArea>("Face", xrArea);
-  EXPECT_EQ(Lines(form->PointsCLB),
-            (QStringList{"[ ] Go", "[x] Me \"menton\"", "[ ] N", "[x] Profile", "[x] S"}));
+  EXPECT_EQ(Lines(form->PointsCLB), (QStringList{"[ ] ar", "[ ] Go", "[x] Me \"menton\"", "[ ] N",
+                                                 "[x] Profile", "[x] S"}));
+  EXPECT_EQ(MenuItems(form->PointsCLB),
+            (QStringList{"&Check Selected 4", "&Uncheck Selected 5", "Check &All 1",
+                         "U&ncheck All 2", "&Invert All 3"}));
   SelectRowsNamed(form->PointsCLB, {"Go"});
   form->PointsCLB->findChild<QMenu*>()->actions()[0]->trigger();  // "&Check Selected"
   EXPECT_EQ(NameList(a.points), (QStringList{"Go", "Me \"menton\"", "Profile", "S"}));
@@ -573,6 +594,9 @@ TEST_F(ViewsEditorTest, DrawingsAndVariablesOfAViewInTemplateOrder)
 {
   New("Everything");
   EXPECT_EQ(Lines(form->GraphicsCLB), (QStringList{"[ ] S-N line", "[ ] Triangle"}));
+  EXPECT_EQ(MenuItems(form->VarsCLB),
+            (QStringList{"&Check Selected 9", "&Uncheck Selected 10", "Check &All 6",
+                         "U&ncheck All 7", "&Invert All 8"}));
   form->GraphicsCLB->findChild<QMenu*>()->actions()[2]->trigger();  // "Check &All"
   form->VarsCLB->findItems("Mid-Me", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
   auto saved = Reloaded();
