@@ -177,6 +177,25 @@ TEST_F(ConversionTest, RefusalsLeaveTheOutputFileAlone)
   EXPECT_FALSE(std::filesystem::exists(work.File("none.xml")));
 }
 
+// Both template lists are sorted without regard to case and start at the first name.
+TEST_F(ConversionTest, TemplateListsAreSortedWithoutRegardToCase)
+{
+  std::string text = Read(templates.File("exchange.qxrx"));
+  for (size_t at = text.find("Ceph Exchange"); at != std::string::npos;
+       at = text.find("Ceph Exchange"))
+    text.replace(at, 13, "basic Exchange");
+  Write(templates.File("basic.qxrx"), text);
+  TConvertTypeForm form;
+  form.show();
+  for (QComboBox* box : {form.TypeNamesCB, form.TargetTypeNamesCB}) {
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"basic Exchange", SampleTemplate, "Ceph Exchange"}));
+    EXPECT_EQ(box->currentIndex(), 0);
+  }
+  EXPECT_EQ(form.StringGrid1->item(0, 0)->text(), QStringLiteral("basic Exchange"));
+}
+
 // Clicks in the list boxes set the correspondence of the grid's current row, and the
 // conversion follows them: a point fed by "<none>" stays undigitized.
 TEST_F(ConversionTest, ClickedCorrespondencesDecideTheConvertedPoints)
