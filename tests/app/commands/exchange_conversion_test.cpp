@@ -132,6 +132,70 @@ TEST_F(ConversionTest, DialogChecksFormatsBeforeTouchingTheOutput)
   EXPECT_EQ(q.GetID(), "P");
 }
 
+// Each refusal of "&Convert" is its own message, and none of them, nor a "No" to the
+// overwrite question, touches the output file or reaches the summary.
+TEST_F(ConversionTest, RefusalsLeaveTheOutputFileAlone)
+{
+  TQXPatient p;
+  p.SetID("P");
+  AddSample(p);
+  ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
+  const std::string existing = work.File("existing.xml");
+  Write(existing, "kept");
+  struct TCase {
+    std::vector<int32_t> selected;
+    std::string output;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {{1}, "  ", "No output file has been selected"},
+      {{1}, patientsFile, "Source and Destination files are the same"},
+      {{}, work.File("none.xml"), "No datasets have been selected"},
+      {{1}, existing, "Output file already exists. Overwrite it?"},
+  };
+  for (const TCase& c : cases) {
+    TConvertTypeForm form;
+    std::vector<QString> titles;
+    form.showMessage = [&](const QString& title, TTaskDialogIcon, TTaskDialogCommonButtons) {
+      titles.push_back(title);
+      return mrNo;
+    };
+    form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
+      f = patientsFile;
+      r = c.selected;
+      return true;
+    };
+    form.show();
+    form.FileInBut->click();
+    form.FileOutEd->setText(QString::fromStdString(c.output));
+    form.OKBtn->click();
+    EXPECT_EQ(titles, std::vector<QString>{QString::fromLatin1(c.message)});
+    EXPECT_EQ(form.OKBtn->text(), QStringLiteral("&Convert"));
+    EXPECT_TRUE(form.TypeNamesCB->isEnabled());
+  }
+  EXPECT_EQ(Read(existing), "kept");
+  EXPECT_FALSE(std::filesystem::exists(work.File("none.xml")));
+}
+
+// Both template lists are sorted without regard to case and start at the first name.
+TEST_F(ConversionTest, TemplateListsAreSortedWithoutRegardToCase)
+{
+  std::string text = Read(templates.File("exchange.qxrx"));
+  for (size_t at = text.find("Ceph Exchange"); at != std::string::npos;
+       at = text.find("Ceph Exchange"))
+    text.replace(at, 13, "basic Exchange");
+  Write(templates.File("basic.qxrx"), text);
+  TConvertTypeForm form;
+  form.show();
+  for (QComboBox* box : {form.TypeNamesCB, form.TargetTypeNamesCB}) {
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"basic Exchange", SampleTemplate, "Ceph Exchange"}));
+    EXPECT_EQ(box->currentIndex(), 0);
+  }
+  EXPECT_EQ(form.StringGrid1->item(0, 0)->text(), QStringLiteral("basic Exchange"));
+}
+
 // Clicks in the list boxes set the correspondence of the grid's current row, and the
 // conversion follows them: a point fed by "<none>" stays undigitized.
 TEST_F(ConversionTest, ClickedCorrespondencesDecideTheConvertedPoints)

@@ -8,12 +8,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStyle>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/commands/exchange/export_sources.h"
@@ -180,10 +181,15 @@ void TConvertTypeForm::FormShow()
 
 void TConvertTypeForm::UpdateTypeList()
 {
+  // Sorted without regard to case, as the program's other sorted lists are.
+  QStringList names;
+  for (const TTemplateFileName& t : GetTemplates()) names << Q(t.templateName);
+  std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
   for (QComboBox* box : {TypeNamesCB, TargetTypeNamesCB}) {
     box->clear();
-    for (const TTemplateFileName& t : GetTemplates()) box->addItem(Q(t.templateName));
-    box->model()->sort(0);
+    box->addItems(names);
     box->setCurrentIndex(box->count() > 0 ? 0 : -1);
   }
 }
