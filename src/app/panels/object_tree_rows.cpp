@@ -253,9 +253,12 @@ TRowPicture RecordRowPicture(const TOpenPatients& state, const std::vector<TTree
 std::pair<int32_t, int32_t> TreeThumbnailSize(int32_t width, int32_t height)
 {
   if (width <= 0 || height <= 0) return {0, 0};
-  if (width >= height)
-    return {32, std::max(1, static_cast<int32_t>(std::lround(32.0 * height / width)))};
-  return {std::max(1, static_cast<int32_t>(std::lround(32.0 * width / height))), 32};
+  // Halves round to even.
+  const auto shorter = [](int32_t side, int32_t longer) {
+    return std::max(1, static_cast<int32_t>(std::nearbyint(32.0 * side / longer)));
+  };
+  if (width >= height) return {32, shorter(height, width)};
+  return {shorter(width, height), 32};
 }
 
 bool RecordVeiled(const TTreeRow& row)

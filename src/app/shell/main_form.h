@@ -611,6 +611,8 @@ protected:
   void WireWindowParts();
   void WireSettingsDependentParts();
   void WireLateParts();
+  // The tool buttons of the main bars and the property pages mark the menus they carry.
+  void MarkPopupButtons();
   // The first-show steps; run once, just after the first show.
   void FormShow();
   void FormActivate();

@@ -6,6 +6,8 @@
 #include <QRadioButton>
 
 #include "app/commands/patient_open.h"
+#include "app/panels/mesh_page.h"
+#include "app/panels/object_tree.h"
 #include "app/panels/patient_prop_dlg.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/xr_properties.h"
@@ -129,7 +131,12 @@ void TMainForm::InstallPropertyDialogs()
 
 void TMainForm::UpdateRadAuxPages()
 {
-  if (properties_) properties_->Pages().UpdateRadAuxPages();
+  if (properties_) {
+    TPropertyPages& pages = properties_->Pages();
+    pages.UpdateRadAuxPages();
+    // The tree shows the mesh's non-manifold mark that its page has just shown.
+    if (ToolsPg->currentWidget() == pages.TabMesh) IconListBox->update();
+  }
   // The segmentation window follows the selected volume (the action rules hide it while
   // no volume with segmentation data is selected).
   TQXPatient* patient = openPatients_->CurrentPatient;

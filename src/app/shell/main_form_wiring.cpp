@@ -71,6 +71,7 @@
 #include "app/panels/object_tree.h"
 #include "app/panels/property_commands.h"
 #include "app/panels/property_pages.h"
+#include "app/panels/slice_page.h"
 #include "app/panels/soft_body_page.h"
 #include "app/panels/volume_page.h"
 #include "app/settings/settings_values.h"
@@ -98,6 +99,7 @@
 #include "document/patient/display_defaults.h"
 #include "document/tracing/radiograph.h"
 #include "framework/program/services.h"
+#include "framework/widgets/menu_button_mark.h"
 #include "mesh/io/mesh_file_common.h"
 #include "ui/script/script_form.h"
 #include "volume/render/volume_render_settings.h"
@@ -324,4 +326,14 @@ void TMainForm::WireLateParts()
   InstallOptionsHost(optionsHost_.get());
   RegisterOptionsCommands(*commandHost_, *optionsWindows_);
   RegisterImageAnalysisCommands(*commandHost_, *commandHost_, imageAnalysisWindows_);
+  MarkPopupButtons();
+}
+
+void TMainForm::MarkPopupButtons()
+{
+  TPropertyPages& pages = properties_->Pages();
+  for (QWidget* container : std::initializer_list<QWidget*>{
+           ToolBarMainFixed, ToolBar2DMarginR, ToolBarMarginR, pages.TabDataset, pages.TabImage,
+           pages.TabMesh, pages.TabVolume, pages.TabSlice})
+    MarkMenuButtons(*container);
 }

@@ -214,6 +214,8 @@ TEST_F(ObjectTreeRows, ThumbnailsKeepTheAspectWithTheLongerSide32)
   EXPECT_EQ(TreeThumbnailSize(640, 480), std::make_pair(32, 24));
   EXPECT_EQ(TreeThumbnailSize(100, 300), std::make_pair(11, 32));  // 10.67 rounds up
   EXPECT_EQ(TreeThumbnailSize(5000, 10), std::make_pair(32, 1));
+  EXPECT_EQ(TreeThumbnailSize(64, 5), std::make_pair(32, 2));  // 2.5 rounds to even
+  EXPECT_EQ(TreeThumbnailSize(7, 64), std::make_pair(4, 32));  // 3.5 rounds to even
   EXPECT_EQ(TreeThumbnailSize(0, 10), std::make_pair(0, 0));
 }
 

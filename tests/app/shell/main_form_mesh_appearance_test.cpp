@@ -96,6 +96,33 @@ protected:
   }
 };
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Refreshing the mesh page repaints the object tree too, so a mesh found non-manifold
+// shows its caution mark there at once.
+TEST_F(MainFormMeshAppearance, RefreshingTheMeshPageRepaintsTheObjectTree)
+{
+  TMeshSurface& mesh = SelectedMesh();
+  QApplication::processEvents();
+  PaintCounter tree(*Form().findChild<QWidget*>(QStringLiteral("IconListBox")));
+  mesh.isNonManifold = true;
+  Form().UpdateActionsAndMenus();
+  QApplication::processEvents();
+  EXPECT_GT(tree.paints, 0);
+}
+
 TEST_F(MainFormMeshAppearance, VertexAttributesButtonDropsItsMenu)
 {
   SelectedMesh();

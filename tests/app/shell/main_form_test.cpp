@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <filesystem>
@@ -524,6 +525,35 @@ TEST_F(MainFormTest, ShellCommandsToggleTheirStateAndRedrawTheirChecks)
   RotationAxisPt3D = {1, 2, 13};
   form.Action(ActionId::ActionRot3DAlignY)->trigger();
   EXPECT_EQ(RotationAxisPt3D, (vector3{1, 12, 3}));
+}
+
+// A tool button of a property page that carries a menu shows a triangle in its lower right
+// corner: navy while enabled, grey while disabled; a button without a menu shows none.
+TEST_F(MainFormTest, PageButtonsWithAMenuShowATriangleInTheirCorner)
+{
+  TestMainForm& form = Show();
+  const auto cornerColour = [](QToolButton& button) {
+    const QImage picture = button.grab().toImage();
+    const int w = button.width(), h = button.height(), side = std::min(w, h), s = side / 6;
+    const int x = w - side / 4, y = h - side / 4 - 1;
+    return picture.pixelColor(x + s - 1, y + s - 1);
+  };
+  auto* withMenu = form.findChild<QToolButton*>(QStringLiteral("MeshRenderBut"));
+  auto* plain = form.findChild<QToolButton*>(QStringLiteral("MeshRenderNormalsBut"));
+  ASSERT_TRUE(withMenu && withMenu->menu() && plain && !plain->menu());
+  QWidget* meshPage = withMenu->parentWidget();
+  while (meshPage && form.ToolsPg->indexOf(meshPage) < 0) meshPage = meshPage->parentWidget();
+  ASSERT_TRUE(meshPage);
+  form.ToolsPg->setTabVisible(form.ToolsPg->indexOf(meshPage), true);
+  form.ToolsPg->setCurrentWidget(meshPage);
+  QApplication::processEvents();
+  ASSERT_GT(withMenu->height(), 0);
+  withMenu->setEnabled(true);
+  EXPECT_EQ(cornerColour(*withMenu), QColor(0, 0, 128));
+  withMenu->setEnabled(false);
+  EXPECT_EQ(cornerColour(*withMenu), QColor(128, 128, 128));
+  plain->resize(withMenu->size());
+  EXPECT_NE(cornerColour(*plain), QColor(0, 0, 128));
 }
 
 TEST_F(MainFormTest, HelpOpensThePageOfTheActivePropertyPageOrTheContents)
