@@ -100,7 +100,9 @@ bool MatchIcpPairs(TMeshSurface& source, const TMeshSurface& target, float overl
   if (m == 0 || (overlap >= 1 && hardThreshold <= 0)) return true;
   T1DDoubleVector sorted = pairs.distances2;
   std::sort(sorted.begin(), sorted.end());
-  const auto at = size_t(std::min(double(m - 1), std::nearbyint(double(m - 1) * double(overlap))));
+  // A negative overlap cuts at the smallest distance rather than before the first.
+  const double quantile = std::clamp(double(overlap), 0.0, 1.0);
+  const auto at = size_t(std::nearbyint(double(m - 1) * quantile));
   const double cut = sorted[at];
   TIcpPairs kept;
   for (size_t i = 0; i < m; ++i) {

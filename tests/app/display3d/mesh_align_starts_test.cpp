@@ -4,14 +4,18 @@
 // shifted copy by its isolines. The reference is the copy's own vertices: at the right
 // pose each lies on the same vertex of the original. Every move is undone by "Undo".
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <cmath>
 
 #include "app/shell/console_rows.h"
+#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/kz_controls.h"
+#include "framework/widgets/modal_driver.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh_align_window_fixture.h"
 
@@ -168,3 +172,98 @@ TEST_F(MeshAlignStarts, TheIsoPointsModeBringsAShiftedCopyBackByItsIsolines)
 
 }  // namespace
 
+namespace {
+
+// A flat strip of 2 x columns vertices, one unit apart, at height z.
+TVd3Array StripSoup(int columns, double z)
+{
+  TVd3Array soup;
+  for (int i = 0; i + 1 < columns; ++i) {
+    const vectord3 a{double(i), 0, z}, b{i + 1.0, 0, z}, c{i + 1.0, 1, z}, d{double(i), 1, z};
+    for (const vectord3& p : {a, b, c, a, c, d}) soup.push_back(p);
+  }
+  return soup;
+}
+
+// The text of the message box the next refusal shows, closed with its "Close" button.
+QString* ExpectRefusal()
+{
+  static QString text;
+  text.clear();
+  WhenModalShown([](QWidget* dialog) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) text += label->text();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->objectName() == "Close") button->click();
+  });
+  return &text;
+}
+
+}  // namespace
+
+// What the runs refuse before a job starts, and how far a run goes: 1% of 300 source
+// vertices is 3 samples (too few), 1% of 350 rounds 3.5 to 4; a non-rigid run from 100
+// smoothing steps down to 0 in 50 iterations stops after the 48th step, whose count rounds
+// to 0 (SmoothStep(47/49) = 0.9953), and refuses an end equal to its start; the
+// vertex-to-vertex run refuses meshes of different vertex counts.
+TEST_F(MeshAlignStarts, RunsRefuseWhatTheyCannotAlignAndEndWhereTheirSettingsSay)
+{
+  struct SamplingCase {
+    int columns;
+    bool refused;
+  };
+  for (const SamplingCase c : {SamplingCase{150, true}, SamplingCase{175, false}}) {
+    SCOPED_TRACE(c.columns);
+    auto target = std::make_unique<TMeshSurface>(), source = std::make_unique<TMeshSurface>();
+    ASSERT_TRUE(target->CreateFromTriSoup(StripSoup(c.columns, 0)));
+    ASSERT_TRUE(source->CreateFromTriSoup(StripSoup(c.columns, 5)));
+    ASSERT_EQ(source->vertices.size(), size_t(2 * c.columns));
+    TMeshSurface& t = AddMesh(std::move(target), "strip");
+    TMeshSurface& s = AddMesh(std::move(source), "copy");
+    Choose(s, t);
+    TMeshAlignFrm& w = ShowWindow();
+    w.AlignModeCB->setCurrentIndex(mamRigid);
+    w.modeControls[mamRigid].accuracy->SetItemIndex(0);  // 1%
+    w.modeControls[mamRigid].iterations->setValue(1);
+    w.modeControls[mamRigid].excludeOverhang->setChecked(false);
+    // Only the refusal shows a message box.
+    const QString* refusal = c.refused ? ExpectRefusal() : nullptr;
+    const size_t steps = s.TotalUndo.size();
+    Align(w);
+    if (refusal)
+      EXPECT_TRUE(refusal->contains("At least 4 vertices are required on the source mesh."))
+          << refusal->toStdString();
+    EXPECT_EQ(s.TotalUndo.size() == steps, c.refused);
+    EXPECT_EQ(ConsoleHasLineStarting("Aligning on 4 points."), !c.refused);
+    w.close();
+  }
+
+  TMeshSurface& original = AddBox({-50, -50, -50}, {50, 50, 50}, "original");
+  TMeshSurface& box = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
+  box.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 3, 0, 0, true);
+  Choose(box, original);
+  TMeshAlignFrm& w = ShowWindow();
+  w.AlignModeCB->setCurrentIndex(mamNonRigid);
+  w.modeControls[mamNonRigid].iterations->setValue(50);
+  w.NonRInitialSmoothingTB->setValue(100);
+  w.NonRFinalSmoothingTB->setValue(100);
+  BalloonTip->Close();
+  Align(w);
+  EXPECT_EQ(BalloonTip->ti.hwnd, w.NonRFinalSmoothingTB) << "equal counts are refused";
+  EXPECT_EQ(StepLines("Aligning on 8 points."), 0);
+  w.NonRFinalSmoothingTB->setValue(0);
+  Align(w);
+  EXPECT_EQ(StepLines("Aligning on 8 points.") + StepLines("No usable point pairs"), 48);
+
+  // The vertex-to-vertex run on 8 against 300 vertices.
+  auto strip = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(strip->CreateFromTriSoup(StripSoup(150, 0)));
+  TMeshSurface& other = AddMesh(std::move(strip), "strip");
+  Open().ObjectSetRef(&other, true);
+  w.AlignModeCB->setCurrentIndex(mamV2V);
+  const QString* refusal = ExpectRefusal();
+  const size_t steps = box.TotalUndo.size();
+  Align(w);
+  EXPECT_TRUE(refusal->contains("The two meshes do not have the same number of vertices."))
+      << refusal->toStdString();
+  EXPECT_EQ(box.TotalUndo.size(), steps);
+}

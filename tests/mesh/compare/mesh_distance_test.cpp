@@ -359,6 +359,7 @@ TEST(IcpStepTrimming, QuantileAndHardThresholdKeepTheNearPairs)
       {0.625f, 0, 14 / 3.0, 2},  // 2.5 rounds to 2
       {0.125f, 0, 1, 1},  // 0.5 rounds to 0
       {0, 0, 1, 1},  // the smallest only
+      {-0.5f, 0, 1, 1},  // below 0 as 0
       {1, 4, 2.5, 1.5},  // squared 4: distances up to 2
       {0.5f, 3.9, 1, 1},
   };

@@ -447,6 +447,25 @@ TEST(SliceByPlane, TwoHalvesMeetAlongThePlane)
   EXPECT_NEAR(area, 6 * 0.01, 1e-9);
   EXPECT_TRUE((a.boundingCoords[1][0] <= 0.25 && b.boundingCoords[0][0] >= 0.25) ||
               (b.boundingCoords[1][0] <= 0.25 && a.boundingCoords[0][0] >= 0.25));
+
+  // A triangle that carried the cut mark before the slice goes with the cut part, on
+  // whichever side it lies: a face lying wholly on the kept side loses that triangle.
+  TMeshSurface marked;
+  BuildCube(marked);
+  const double keptX =
+      a.boundingCoords[1][0] <= 0.25 ? marked.boundingCoords[0][0] : marked.boundingCoords[1][0];
+  size_t onKeptFace = marked.groupingTris.size();
+  for (size_t t = 0; t < marked.groupingTris.size() && onKeptFace == marked.groupingTris.size();
+       ++t) {
+    bool all = true;
+    for (size_t k = 0; k < 3; ++k)
+      all = all && marked.vertices[size_t(marked.edges[3 * t + k].v)].x == keptX;
+    if (all) onKeptFace = t;
+  }
+  ASSERT_LT(onKeptFace, marked.groupingTris.size());
+  marked.groupingTris[onKeptFace] |= 32;
+  marked.Slice(slice, false);
+  EXPECT_EQ(marked.TriangleCount(), a.TriangleCount() - 1);
 }
 
 // Whole triangles reaching more than 0.0001 behind the plane go, the rest stays uncut.
