@@ -132,11 +132,11 @@ void TMeshDynamicsGroup::ModeItemClicked(int tag)
 {
   if (canChangeMode && !canChangeMode()) return;
   const uint8_t mode = DynamicsMode;
-  const int32_t plane = DynamicsPlane;
   DynamicsMode = tag == 0 ? 0 : 1;
+  // A running plane drop follows a new axis at its next step.
   if (tag >= 2) DynamicsPlane = 4 - tag;
   Refresh();
-  if (modeChanged && (mode != DynamicsMode || plane != DynamicsPlane)) modeChanged();
+  if (modeChanged && mode != DynamicsMode) modeChanged();
 }
 
 // The clicked item's check mark is already inverted by the menu: all six marks become the flags.

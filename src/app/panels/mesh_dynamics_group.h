@@ -33,7 +33,7 @@ public:
 
   // Asked before a mode item acts: false ignores it (no mesh selected, the page filling).
   std::function<bool()> canChangeMode;
-  // After an item changed the mode or the axis.
+  // After an item changed the mode.
   std::function<void()> modeChanged;
   // After the View switch changed.
   std::function<void()> viewChanged;

@@ -22,8 +22,7 @@ void CreateDistanceTexture(TMeshSurface& mesh, std::span<const tagRGBTRIPLE> col
   std::vector<uint8_t> pixels(size_t(Entries) * 2 * 4);
   for (size_t row = 0; row < 2; ++row)
     for (size_t i = 0; i < size_t(Entries); ++i) {
-      const tagRGBTRIPLE c =
-          colorTable.empty() ? mesh.color() : colorTable[std::min(i, colorTable.size() - 1)];
+      const tagRGBTRIPLE c = i < colorTable.size() ? colorTable[i] : mesh.color();
       uint8_t* p = &pixels[(row * Entries + i) * 4];
       p[0] = c.rgbtBlue, p[1] = c.rgbtGreen, p[2] = c.rgbtRed, p[3] = row == 0 ? 0 : 255;
     }

@@ -9,7 +9,7 @@
 class TMeshSurface;
 
 // The 256 x 2 texture of a colour table: the bottom row transparent, the top row opaque;
-// the mesh's own colour where the table is empty.
+// the mesh's own colour past the end of the table.
 void CreateDistanceTexture(TMeshSurface& mesh, std::span<const tagRGBTRIPLE> colorTable);
 // Colours the mesh by its distances (one per vertex) between lowerDist and upperDist
 // (lowerDist below upperDist). clampToRange limits values outside the range; otherwise a

@@ -1,6 +1,7 @@
 // The Dynamics group of the mesh page through the real window: a raised sphere dropped onto
 // the ground plane and onto a reference mesh, Start stopping the run within a second, the
-// fall undone as one movement, and the mode and constraint menus setting what the steps read.
+// fall undone as one movement, the lift onto the plane, the run ended by the other mode or by
+// closing the reference mesh, and the mode and constraint menus setting what the steps read.
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,37 @@ protected:
     watch.stop();
     EXPECT_FALSE(DynamicsRunning);
     return sinceStop.isValid() ? sinceStop.elapsed() : -1;
+  }
+  // Presses Start; while the run lasts, step(ms since it began) is asked every 10 ms and
+  // Start is pressed again after five seconds. Answers the ms from the run's start to its end.
+  qint64 RunWhile(const std::function<void(qint64)>& step)
+  {
+    QElapsedTimer since;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (!DynamicsRunning) return;
+      if (!since.isValid()) since.start();
+      if (since.elapsed() > 5000) return group_->MeshDynStartBut->click();
+      step(since.elapsed());
+    });
+    watch.start(10);
+    Form().UpdateActionsAndMenus();
+    group_->MeshDynStartBut->click();
+    watch.stop();
+    EXPECT_FALSE(DynamicsRunning);
+    return since.isValid() ? since.elapsed() : -1;
+  }
+  double LowestZ()
+  {
+    vectord3 low{};
+    int32_t lowest = -1;
+    EXPECT_TRUE(mesh_->ExtremeAlongDir({0, 0, -1}, -1, low, lowest));
+    return low[2];
+  }
+  void Undo() { Form().Action(ActionId::ActionUndoLast)->trigger(); }
+  void ExpectPose(const TMatrix4d& pose)
+  {
+    for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(mesh_->theMatrix[i], pose[i], 1e-6) << i;
   }
   void Menu(QMenu* menu, QAction* item)
   {
@@ -174,6 +207,88 @@ TEST_F(MeshDynamicsTest, StartWithoutAReferenceDoesNothingAndMenusSetTheSettings
   group_->MeshDynConstraintsBut->click();
   EXPECT_EQ(shown, 2);
   group_->PopupDynConstraints->close();
+}
+
+// A mesh reaching 5 mm below the plane rises onto it in ten steps of 30 ms before it may
+// fall; Start pressed during the lift lets the lift end and records it as the run's movement.
+TEST_F(MeshDynamicsTest, AMeshBelowThePlaneIsLiftedOntoItAndUndoPutsItBack)
+{
+  mesh_->theMatrix[14] -= 50 + LowestZ();
+  const TMatrix4d start = mesh_->theMatrix;
+  EXPECT_NEAR(LowestZ(), -50, 1e-3);
+  QElapsedTimer clock;
+  clock.start();
+  RunWhile([this](qint64) { group_->MeshDynStartBut->click(); });
+  EXPECT_GE(clock.elapsed(), 10 * 30);
+  EXPECT_NEAR(mesh_->theMatrix[14], start[14] + 50, 1e-6);
+  EXPECT_NEAR(LowestZ(), 0, 1e-3);
+  Undo();
+  ExpectPose(start);
+}
+
+// Another gravity axis in the ground-plane mode leaves the run going; the other mode stops
+// it, and the fall up to then is one movement.
+TEST_F(MeshDynamicsTest, ChoosingTheOtherModeStopsARunAndAnotherAxisDoesNot)
+{
+  vectord3 c{};
+  mesh_->VerticesAverage(c, false, false);
+  const double R = mesh_->CentroidRadius(c, false);
+  mesh_->theMatrix[13] = mesh_->theMatrix[14] = 3 * R;
+  const TMatrix4d start = mesh_->theMatrix;
+  int stage = 0;
+  bool runningAfterAxis = false;
+  qint64 modeChangedAt = -1;
+  const qint64 length = RunWhile([&](qint64 ms) {
+    if (stage == 0 && ms > 200) {
+      Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsGroundPlaneAxis[1]);
+      stage = 1;
+    } else if (stage == 1 && ms > 400) {
+      runningAfterAxis = DynamicsRunning;
+      modeChangedAt = ms;
+      Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsRefMesh);
+      stage = 2;
+    }
+  });
+  EXPECT_EQ(stage, 2);
+  EXPECT_TRUE(runningAfterAxis);
+  EXPECT_EQ(DynamicsMode, 0);
+  EXPECT_EQ(DynamicsPlane, 1);
+  EXPECT_LT(length - modeChangedAt, 1000);
+  EXPECT_NE(mesh_->theMatrix, start);
+  Undo();
+  ExpectPose(start);
+}
+
+// Closing the reference mesh ends a run onto it; the falling mesh keeps the pose it reached
+// and the fall is one movement.
+TEST_F(MeshDynamicsTest, ClosingTheReferenceMeshStopsTheRunAndKeepsTheFall)
+{
+  TMeshSurface* ground = OpenSphereMesh();
+  ASSERT_NE(ground, nullptr);
+  Open().ReferenceObject = ground;
+  Open().SetSelected(Patient(), mesh_);
+  Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsRefMesh);
+  vectord3 c{};
+  mesh_->VerticesAverage(c, false, false);
+  mesh_->theMatrix[14] = 3 * mesh_->CentroidRadius(c, false);
+  const TMatrix4d start = mesh_->theMatrix;
+  qint64 closedAt = -1;
+  const qint64 length = RunWhile([&](qint64 ms) {
+    if (closedAt >= 0 || ms < 400) return;
+    Patient()->Dirty = false;
+    for (const auto& child : Patient()->Children) child->Dirty = child->DirtyLink = false;
+    Open().SetSelected(Patient(), ground);
+    closedAt = ms;
+    EXPECT_TRUE(Trigger("ActionObjectClose"));
+  });
+  ASSERT_GE(closedAt, 0);
+  EXPECT_LT(length - closedAt, 1000);
+  EXPECT_EQ(Patient()->ChildCount(), 1);
+  EXPECT_LT(mesh_->theMatrix[14], start[14]);
+  Open().SetSelected(Patient(), mesh_);
+  Form().UpdateActionsAndMenus();
+  Undo();
+  ExpectPose(start);
 }
 
 }  // namespace
