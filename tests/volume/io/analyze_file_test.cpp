@@ -121,6 +121,30 @@ TEST(AnalyzeFile, AnalyzePairsInBothByteOrders)
   EXPECT_EQ(blank.xnum, 0);
 }
 
+// The last extension picks the reader, in any case but the exact ".img" of a pair's data
+// file: "scan.hdr.gz" is a compressed NIfTI file and "scan.HDR" the header beside
+// "scan.img".
+TEST(AnalyzeFile, TheLastExtensionChoosesTheFormat)
+{
+  TempFolder folder;
+  struct Case {
+    const char* fixture;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{"sform.nii.gz", "SCAN.NII.GZ"}, Case{"sform.nii.gz", "scan.hdr.gz"},
+        Case{"qform_oblique.nii", "scan.Nii"}, Case{"analyze_i16.hdr", "pair.HDR"}}) {
+    std::filesystem::copy_file(Analyze(c.fixture), folder.File(c.name));
+    if (std::string(c.fixture) == "analyze_i16.hdr")
+      std::filesystem::copy_file(Analyze("analyze_i16.img"), folder.File("pair.img"));
+    const NibabelReading& ref = Expected().at(c.fixture);
+    TAnalyze file;
+    ASSERT_EQ(file.LoadFromFile(folder.File(c.name)), EC_NoError) << c.name;
+    EXPECT_EQ(file.xnum, ref.sizes[0]) << c.name;
+    EXPECT_EQ(RealValues(file), ref.values) << c.name;
+  }
+}
+
 // A NIfTI header with the given fields and 2 x 2 x 1 samples after byte 352.
 std::string NiftiFile(int16_t datatype, float slope, float inter, const std::string& samples,
                       int16_t dim0 = 3, int16_t dim4 = 1, float quaternB = 0)
