@@ -278,7 +278,7 @@ void TMovementForm::UndoLast()
   TRadChild* child = Selected();
   if (undo.empty() || !child) return;
   std::shared_ptr<TMovement> m = undo.back();
-  m->Undo(*child);
+  Undo(int(undo.size()) - 1);
   undo.pop_back();
   delete ListBox->takeItem(ListBox->count() - 1);
   redo.push_back(m);
@@ -292,13 +292,25 @@ void TMovementForm::RedoLast()
   TRadChild* child = Selected();
   if (redo.empty() || !child) return;
   std::shared_ptr<TMovement> m = redo.back();
-  m->Redo(*child);
+  Redo(int(redo.size()) - 1);
   redo.pop_back();
   delete ListBoxRedo->takeItem(ListBoxRedo->count() - 1);
   m->snapshotsBefore = child->undoStack.size();  // redone now: newer than earlier snapshots
   undo.push_back(m);
   ListBox->addItem(Q(m->AsString(LengthFlag())));
   AfterChange(true);
+}
+
+void TMovementForm::Undo(int index)
+{
+  TRadChild* child = Selected();
+  if (child && index >= 0 && size_t(index) < undo.size()) undo[size_t(index)]->Undo(*child);
+}
+
+void TMovementForm::Redo(int index)
+{
+  TRadChild* child = Selected();
+  if (child && index >= 0 && size_t(index) < redo.size()) redo[size_t(index)]->Redo(*child);
 }
 
 bool TMovementForm::InStep()

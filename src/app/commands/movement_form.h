@@ -45,6 +45,11 @@ public:
   std::string LastMovementStringRedo();
   void UndoLast();
   void RedoLast();
+  // Undoes the entry at index of the undo list, or redoes that of the redo list, on the
+  // current patient's selected record; the lists stay as they are. Nothing for an index
+  // outside the list or without a selected record.
+  void Undo(int index);
+  void Redo(int index);
   void UpdateActionsMenus();
   // "Undo Movements:", a line per undo entry, "Redo Movements:", a line per redo entry.
   std::vector<std::string> LogLines();

@@ -116,6 +116,32 @@ TEST_F(MovementWindow, UndoRedoAndReverseWorkNewestFirstOnTheDataset)
   EXPECT_TRUE(xray->TotalUndo.empty());
 }
 
+// Undoing the quarter turn alone turns (0, 16) back to (16, 0); the entry stays listed.
+TEST_F(MovementWindow, OneEntryIsUndoneOrRedoneInPlace)
+{
+  Translate(10, 0);
+  QuarterTurn();
+  Translate(0, 5);
+  form->GetMovements(xray);
+  form->Undo(1);
+  ExpectPoint(16, 0);
+  for (int outside : {-1, 3}) {
+    form->Undo(outside);
+    form->Redo(outside);
+  }
+  ExpectPoint(16, 0);
+  EXPECT_EQ(form->ListBox->count(), 3);
+  EXPECT_EQ(form->ListBoxRedo->count(), 0);
+
+  form->UndoLast();
+  ExpectPoint(16, -5);
+  form->Redo(0);
+  ExpectPoint(16, 0);
+  EXPECT_EQ(form->ListBox->count(), 2);
+  EXPECT_EQ(form->ListBoxRedo->count(), 1);
+  EXPECT_EQ(xray->TotalRedo.size(), 1u);
+}
+
 TEST_F(MovementWindow, AreasShowAsRecordedOrAsTheCurrentSelection)
 {
   const TMoveArea area{xray->Points[0].get()};
