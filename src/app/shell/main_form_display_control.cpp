@@ -38,6 +38,8 @@ void TMainFormDisplayControl::TranslateRotateCancel()
 
 void TMainFormDisplayControl::ImageTransCancel()
 {
+  // The cancelled movement is over: the idle handler neither restarts nor redraws for it.
+  ViewMoving3D = 0;
   form_.Tools2D().Tools().ImageTransCancel();
   form_.Tools2D().SyncToolState();
 }

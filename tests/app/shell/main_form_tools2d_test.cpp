@@ -26,6 +26,7 @@
 #include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
 #include "app/options/options_dialog.h"
 #include "app/panels/image_page.h"
 #include "app/panels/property_pages.h"
@@ -254,6 +255,27 @@ TEST_F(MainFormTools, EscapeCancelsATranslateDragOnTheDisplay)
   EXPECT_GT(moved, 300);
   d.TotalUndo.back()->Undo(d);
   EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 300);
+}
+
+// Escape during an Orbit drag of the selected image puts the image back and ends the
+// view's movement, so that the idle handler neither restarts the volume picture nor
+// redraws for it.
+TEST_F(MainFormTools, EscapeCancelsAnImageDragAndEndsTheViewsMovement)
+{
+  TRawImage& image = AddImage();
+  form_->Action(ActionId::Action3DOrbit)->trigger();
+  ASSERT_TRUE(Tools().ImageTransformActive());
+  const TMatrix4d before = image.theMatrix;
+  ViewMoving3D = 2;  // left by a motion the idle handler has not seen yet
+  QTest::mousePress(Box(), Qt::LeftButton, {}, Device(350, 350));
+  QTest::mouseMove(Box(), Device(420, 380));
+  ASSERT_TRUE(Tools().ToolDragging);
+  ASSERT_NE(image.theMatrix, before);
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(Tools().ToolDragging);
+  EXPECT_EQ(image.theMatrix, before);
+  EXPECT_EQ(ViewMoving3D, 0);
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, Device(420, 380));
 }
 
 // Select / Move on the display: a translate handle drags the selection, a handle left
