@@ -879,6 +879,49 @@ TEST_F(MouseTools3D, AnOrbitDoubleClickSelectsTheRecordUnderTheMouse)
   EXPECT_EQ(patient_->SelectedChild, mesh_);
 }
 
+// Three patients hold the same sphere, so their records meet the pixel at one depth: the
+// record drawn last wins, and the current patient is drawn after the others, which go in
+// reverse order of their slots. A hidden patient's record is never found.
+TEST_F(MouseTools3D, AtOneDepthTheDoubleClickFindsTheCurrentPatientsRecordThenTheFirstSlots)
+{
+  std::array<TQXPatient*, 3> patients{patient_, nullptr, nullptr};
+  std::array<TMeshSurface*, 3> spheres{mesh_, nullptr, nullptr};
+  for (int slot = 1; slot < 3; ++slot) {
+    auto sphere = std::make_unique<TMeshSurface>();
+    ASSERT_TRUE(sphere->CreateFromTriSoup(soup_));
+    sphere->CalculateBoundingCoords();
+    spheres[slot] = sphere.get();
+    auto patient = std::make_unique<TQXPatient>();
+    patients[slot] = patient.get();
+    patient->InsertChildLastPos(std::move(sphere));
+    ASSERT_TRUE(Form().OpenPatients().PlacePatient(slot, patient));
+  }
+  Form().OpenPatients().SetSelected(patients[1], nullptr);
+  ChooseTool("Action3DOrbit", 11);
+  const QPoint on = PixelOf(20, 30);
+  auto doubleClick = [&] {
+    Hover(on);
+    QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, on);
+  };
+  doubleClick();
+  EXPECT_EQ(Form().OpenPatients().CurrentPatient, patients[1]);
+  EXPECT_EQ(patients[1]->SelectedChild, spheres[1]);
+  // Without the current patient, slot 0 is drawn after slot 2.
+  patients[1]->Visible = false;
+  doubleClick();
+  EXPECT_EQ(Form().OpenPatients().CurrentPatient, patients[0]);
+  EXPECT_EQ(patients[0]->SelectedChild, spheres[0]);
+  patients[0]->Visible = false;
+  doubleClick();
+  EXPECT_EQ(Form().OpenPatients().CurrentPatient, patients[2]);
+  EXPECT_EQ(patients[2]->SelectedChild, spheres[2]);
+  patients[2]->Visible = false;
+  doubleClick();
+  EXPECT_EQ(Form().OpenPatients().CurrentPatient, patients[2]) << "nothing of a hidden patient";
+  for (TQXPatient* p : patients) p->Visible = true;
+  for (int slot = 2; slot > 0; --slot) Form().OpenPatients().RemovePatient(patients[slot]);
+}
+
 TEST_F(MouseTools3D, ThePaintbrushSelectsTheTrianglesUnderTheStrokeAndShiftDeselects)
 {
   ChooseTool("ActionLabelBrush", 14);

@@ -184,7 +184,7 @@ TEST(VolumeNifti, DefaultSaveAndFailures)
   EXPECT_NE(v->SaveLabelsToFileAnalyze(folder.File("missing/labels.nii")), 0);
   EXPECT_EQ(v->SaveToFileAnalyze(" "), 1);
 
-  // Exactly 0..255 is written with 1 byte a sample; 0..254 needs 2.
+  // Exactly 0..255 is written with 1 byte a sample; 0..254 and 1..255 need 2.
   auto byteRange =
       MakeVolume(4, 4, 4, [](int x, int y, int z) { return x + y + z == 9 ? 255 : 0; });
   ASSERT_EQ(byteRange->SaveToFileAnalyze(folder.File("b.nii")), 0);
@@ -193,6 +193,10 @@ TEST(VolumeNifti, DefaultSaveAndFailures)
   narrow->globalMax = 254;
   ASSERT_EQ(narrow->SaveToFileAnalyze(folder.File("n.nii")), 0);
   EXPECT_EQ(BytesPerSample(folder.File("n.nii")), 2);
+  auto raised = MakeVolume(4, 4, 4, [](int x, int, int) { return x == 3 ? 255 : 1; });
+  ASSERT_EQ(raised->globalMin, 1);
+  ASSERT_EQ(raised->SaveToFileAnalyze(folder.File("r.nii")), 0);
+  EXPECT_EQ(BytesPerSample(folder.File("r.nii")), 2);
 }
 
 TEST(VolumeNifti, LoadsVolumesWrittenByNibabelAndByItself)

@@ -263,3 +263,77 @@ TEST(RegionGrow, LargeVolumeOnEveryCoreMatchesAPlainFlood)
   LongProcessStop = false;
   EXPECT_EQ(v->CountLabels(), 0);
 }
+
+// Cut short by the limit, the growth keeps the voxels a breadth-first flood admits first:
+// a queue that takes repeats, each voxel tested as it leaves the queue, the neighbours
+// queued in the order of the spread direction (3D: dx outermost, then dz, then dy; YZ: dz
+// then dy; XZ: dx then dz; XY: dx then dy). Which voxels are kept depends on that order.
+TEST(RegionGrow, ACutShortGrowthKeepsTheVoxelsTheBreadthFirstOrderReachesFirst)
+{
+  GrowSettings restore;
+  constexpr int X = 18, Y = 15, Z = 12;
+  auto at = [](int x, int y, int z) { return x + X * (y + Y * z); };
+  uint32_t state = 777;
+  std::vector<int> values(X * Y * Z);
+  for (int& value : values) {
+    state = state * 1664525u + 1013904223u;
+    value = int(state >> 29) % 3;  // 0 outside the range 1..2, a third of the voxels
+  }
+  const int sx = 9, sy = 7, sz = 6;
+  values[at(sx, sy, sz)] = 1;
+  // The neighbour offsets (dx, dy, dz) of each spread direction, outer loop first.
+  auto offsets = [](int dir) {
+    std::vector<std::array<int, 3>> n;
+    for (int a = -1; a <= 1; ++a)
+      for (int b = -1; b <= 1; ++b) {
+        if (dir == 0) {
+          for (int c = -1; c <= 1; ++c)
+            if (a || b || c) n.push_back({a, c, b});  // dx, dz, dy
+        } else if (a || b) {
+          n.push_back(dir == 1   ? std::array{0, b, a}
+                      : dir == 2 ? std::array{a, 0, b}
+                                 : std::array{a, b, 0});
+        }
+      }
+    return n;
+  };
+  for (int dir = 0; dir < 4; ++dir) {
+    const auto near = offsets(dir);
+    for (int limit : {5, 40, 100}) {
+      std::vector<char> sel(values.size(), 0);
+      std::deque<std::array<int, 3>> queue;
+      auto push = [&](int x, int y, int z) {
+        for (const auto& d : near) {
+          const int i = x + d[0], j = y + d[1], k = z + d[2];
+          if (i < 0 || j < 0 || k < 0 || i >= X || j >= Y || k >= Z || sel[at(i, j, k)]) continue;
+          queue.push_back({i, j, k});
+        }
+      };
+      sel[at(sx, sy, sz)] = 1;
+      int count = 1;
+      push(sx, sy, sz);
+      while (!queue.empty() && count <= limit) {
+        const auto [x, y, z] = queue.front();
+        queue.pop_front();
+        const int n = at(x, y, z);
+        if (sel[n] || values[n] < 1 || values[n] > 2) continue;
+        sel[n] = 1;
+        ++count;
+        push(x, y, z);
+      }
+      ASSERT_EQ(count, limit + 1) << dir << " " << limit;
+
+      auto v = MakeVolume(X, Y, Z, [&](int x, int y, int z) { return values[at(x, y, z)]; });
+      ASSERT_TRUE(v->AddLabels());
+      RGThresDir = uint8_t(dir);
+      RGThresArea = limit;
+      v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
+      EXPECT_EQ(v->CountLabels(), limit + 1) << dir << " " << limit;
+      for (int z = 0; z < Z; ++z)
+        for (int y = 0; y < Y; ++y)
+          for (int x = 0; x < X; ++x)
+            ASSERT_EQ(v->theLabelVoxels[v->VoxelAddress(x, y, z)] != 0, bool(sel[at(x, y, z)]))
+                << "spread " << dir << ", limit " << limit << ", at " << x << "," << y << "," << z;
+    }
+  }
+}
