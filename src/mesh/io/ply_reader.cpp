@@ -167,8 +167,10 @@ void TPlyMeshReader::ReadVertex(const TPlyElement& el, int64_t i, TPlyValueSourc
       case plyR:
       case plyG:
       case plyB: {
-        const double raw = isFloat || src.Binary() ? static_cast<float>(src.Number(p.propType))
-                                                   : src.Integer(p.propType);
+        // A binary value is taken as a Single; a text number keeps its full precision.
+        const double raw = src.Binary() ? static_cast<float>(src.Number(p.propType))
+                           : isFloat    ? src.Number(p.propType)
+                                        : src.Integer(p.propType);
         const uint8_t c = ToByte(isFloat ? raw * 255 : raw);
         (p.name == plyR ? v.r : p.name == plyG ? v.g : v.b) = c;
         break;

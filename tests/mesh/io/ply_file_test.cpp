@@ -150,17 +150,22 @@ TEST(PlyFile, ColoursTypesAndPolygons)
 {
   ScratchFolder dir;
   const std::string f = dir.Write(
-      "c.ply", "ply\nformat ascii 1.0\ncomment scaling 1\nelement vertex 4\nproperty float x\n"
-               "property float y\nproperty float z\nproperty float red\nproperty int green\n"
-               "property double blue\nelement camera 1\nproperty float fov\nproperty list uchar int ids\n"
-               "element face 1\nproperty list uchar int vertex_indices\nproperty uchar group\n"
-               "end_header\n0 0 0 0.5 300 -0.2\n1 0 0 1 0 0\n\n1 1 0 0 0 0\n0 1 0 0 0 0\n"
-               "35 2 7 8\n4 0 1 2 3 5\n");
+      "c.ply",
+      "ply\nformat ascii 1.0\ncomment scaling 1\nelement vertex 4\nproperty float x\n"
+      "property float y\nproperty float z\nproperty float red\nproperty int green\n"
+      "property double blue\nelement camera 1\nproperty float fov\nproperty list uchar int ids\n"
+      "element face 1\nproperty list uchar int vertex_indices\nproperty uchar group\n"
+      "end_header\n0 0 0 0.5 300 -0.2\n1 0 0 0.9 0 0.3\n\n1 1 0 0 0 0\n0 1 0 0 0 0\n"
+      "35 2 7 8\n4 0 1 2 3 5\n");
   TMeshSurface m;
   ASSERT_NE(m.LoadFromFile(f, nullptr, true).returnType, rtFatal);
   EXPECT_EQ(m.vertices[0].r, 128);  // 127.5 rounds to even
   EXPECT_EQ(m.vertices[0].g, 255);
   EXPECT_EQ(m.vertices[0].b, 0);
+  // Text numbers keep their precision: 0.9 and 0.3 times 255 are 229.5 and 76.5, even 230
+  // and 76 (as Singles they would round the other way).
+  EXPECT_EQ(m.vertices[1].r, 230);
+  EXPECT_EQ(m.vertices[1].b, 76);
   ASSERT_EQ(m.edges.size(), 6u);
   const int32_t expect[6] = {0, 1, 2, 0, 2, 3};
   for (size_t h = 0; h < 6; ++h) EXPECT_EQ(m.edges[h].v, expect[h]);
