@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -283,4 +284,24 @@ TEST(HexaSoft, CommonVelocityIsNotDamped)
   body.hexas[0].ComputeForces();
   for (const vectord3& f : body.hexas[0].forces)
     for (double c : f) EXPECT_NEAR(c, 0, 1e-5);
+}
+
+// The element's force on corner k goes to the particle vIdx[k] and adds to what it holds:
+// with the particles stored in reverse order, two transfers give each twice its corner's.
+TEST(HexaSoft, TransferAddsEachCornerForceToItsParticle)
+{
+  TSoftBody body;
+  BuildUnitCube(body);
+  std::reverse(body.vertices.begin(), body.vertices.end());
+  THexaSoft& h = body.hexas[0];
+  for (size_t k = 0; k < 8; ++k) h.vIdx[k] = int32_t(7 - k);
+  h.InitializeRest();
+  for (size_t k : {1, 2, 5, 6}) body.vertices[7 - k].pos[0] += 0.1f;
+  h.ComputeStaticForces();
+  EXPECT_NEAR(h.forces[0][0], 0.6363, 1e-4) << "corner 0 as in the unit cube";
+  h.TransferForcesToParticles();
+  h.TransferForcesToParticles();
+  for (size_t k = 0; k < 8; ++k)
+    for (size_t a = 0; a < 3; ++a)
+      EXPECT_DOUBLE_EQ(body.vertices[7 - k].force[a], 2 * h.forces[k][a]) << k << " " << a;
 }

@@ -18,6 +18,7 @@
 #include "app/shell/status_panels.h"
 #include "document/patient/patient.h"
 #include "framework/files/file_io.h"
+#include "math/geometry/matrix_ops.h"
 #include "softbody/soft_body.h"
 #include "view3d_window_fixture.h"
 
@@ -230,6 +231,59 @@ TEST_F(SoftBodyWindow, SaveAsWritesOnlyAFormatThatHoldsTheBody)
   ASSERT_EQ(back.LoadFromFile(hexa->fileName, nullptr), 0) << back.lastFileStatus.Message();
   EXPECT_EQ(back.hexas.size(), 1u);
   EXPECT_EQ(back.vertices.size(), 8u);
+}
+
+// A body of hexahedra is drawn as each element's wire box in the body's colour with its
+// three axes, between the centres of opposite faces, in red (x), green (y) and blue (z).
+// Seen from above the z axis is a point, so the body is turned a quarter about x to lay it
+// along y.
+TEST_F(SoftBodyWindow, HexahedraAreWireBoxesWithRedGreenAndBlueAxes)
+{
+  Show3DPage();
+  const std::string file = folder_.File("box.hex");
+  std::ofstream(file, std::ios::binary)
+      << "v -10 -10 -10\nv 10 -10 -10\nv 10 10 -10\nv -10 10 -10\n"
+         "v -10 -10 10\nv 10 -10 10\nv 10 10 10\nv -10 10 10\nf 1 2 3 4 5 6 7 8\n";
+  TSoftBody* body = OpenBody(file);
+  ASSERT_NE(body, nullptr);
+  ASSERT_EQ(body->hexas.size(), 1u);
+  enum TShade { White, Red, Green, Blue, Other };
+  // The shade of the most coloured pixel within two of the world point (x, y).
+  auto shadeNear = [this](const QImage& frame, double x, double y) {
+    const QPoint c = PixelOf(x, y);
+    QRgb best = qRgb(255, 255, 255);
+    int spread = -1;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const QRgb p = frame.pixel(c.x() + dx, c.y() + dy);
+        const int s =
+            std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
+        if (p != qRgb(255, 255, 255) && s > spread) spread = s, best = p;
+      }
+    if (best == qRgb(255, 255, 255)) return White;
+    const auto only = [best](int on, int off1, int off2) {
+      return on > 180 && off1 < 120 && off2 < 120;
+    };
+    if (only(qRed(best), qGreen(best), qBlue(best))) return Red;
+    if (only(qGreen(best), qRed(best), qBlue(best))) return Green;
+    if (only(qBlue(best), qRed(best), qGreen(best))) return Blue;
+    return Other;
+  };
+  QImage frame = Frame();
+  EXPECT_EQ(shadeNear(frame, 50, 0), Red);
+  EXPECT_EQ(shadeNear(frame, -50, 0), Red);
+  EXPECT_EQ(shadeNear(frame, 0, 50), Green);
+  EXPECT_EQ(shadeNear(frame, 0, -50), Green);
+  EXPECT_EQ(shadeNear(frame, 100, 50), Other) << "an edge of the box";
+  EXPECT_EQ(shadeNear(frame, -50, 100), Other) << "an edge of the box";
+  EXPECT_EQ(shadeNear(frame, 50, 50), White) << "inside a face nothing is drawn";
+  EXPECT_EQ(shadeNear(frame, 150, 0), White);
+
+  body->theMatrix = MatrixRotationAxis4x4D(M_PI / 2, 1, 0, 0);
+  frame = Frame();
+  EXPECT_EQ(shadeNear(frame, 50, 0), Red);
+  EXPECT_EQ(shadeNear(frame, 0, 50), Blue);
+  EXPECT_EQ(shadeNear(frame, 0, -50), Blue);
 }
 
 TEST_F(SoftBodyWindow, BadFilesAndBodiesThatCannotRunAreToldWhy)

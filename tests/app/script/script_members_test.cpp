@@ -338,7 +338,7 @@ TEST_F(ScriptMembersTest, ImagesTakeColourMapsByNumberTextOrFile)
 
 // "invert" and "threshold" on images: the level is rounded halves to even, so 100.5 is 100
 // and grey 101, above it, turns black while grey 100 turns white. A new slice's axes are
-// the unit axes; a point cloud has the common members only.
+// the unit axes and its origin is the world's; a point cloud has the common members only.
 TEST_F(ScriptMembersTest, ImagesInvertAndThresholdSlicesGiveTheirAxesCloudsTheCommonMembers)
 {
   ASSERT_EQ(Run("begin p := app.createpatient('1', 'Case', '2000-01-02', true) end.").error, "");
@@ -355,9 +355,12 @@ TEST_F(ScriptMembersTest, ImagesInvertAndThresholdSlicesGiveTheirAxesCloudsTheCo
   const TRun run =
       Run("begin o := patients[0].objects;\n"
           "writeln(o[0].invert, o[1].threshold(100.5), ' ', o[2].name);\n"
-          "s := patients[0].createslice; writeln(s.normalx, s.normaly, s.normalz, s.normal)\nend.");
+          "s := patients[0].createslice; writeln(s.normalx, s.normaly, s.normalz, s.normal);\n"
+          "writeln(s.origin, s.closesttopoint(vector3(1, 2, 3), 2))\nend.");
   EXPECT_EQ(run.error, "");
-  EXPECT_EQ(run.output, "TRUETRUE cloud\n(1, 0, 0)(0, 1, 0)(0, 0, 1)(0, 0, 1)\n");
+  // The point 3 mm above the new slice's plane through the origin lands straight below it.
+  EXPECT_EQ(run.output,
+            "TRUETRUE cloud\n(1, 0, 0)(0, 1, 0)(0, 0, 1)(0, 0, 1)\n(0, 0, 0)(1, 2, 0)\n");
   const auto pixel = [this](size_t k, int x) {
     return dynamic_cast<TRawImage&>(Record(k)).RI_bitmap.Pixel(x, 0);
   };
