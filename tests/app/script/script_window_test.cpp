@@ -2,6 +2,7 @@
 // scrolling of the editor, and scripts run, stepped and stopped through the window's
 // commands over patients, datasets, meshes and volumes opened from files.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
@@ -28,6 +29,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/options/option_controls.h"
+#include "app/options/options_dialog.h"
 #include "app/shell/console_rows.h"
 #include "app/shell/main_window_fixture.h"
 #include "app/state/action_catalogue.h"
@@ -323,6 +326,53 @@ TEST_F(ScriptWindowTest, ScrolledColumnsAreHiddenAndSpacesShowWhenAsked)
   Editor().SetShowSpaces(false);
   EXPECT_TRUE(inked(picture, space, space + ave));
   EXPECT_TRUE(inked(picture, space + ave, space + 2 * ave));
+}
+
+// The Code Editor page of the options reaches every open tab at once.
+TEST_F(ScriptWindowTest, TheOptionsFontAndSpaceDisplayReachEveryOpenTab)
+{
+  const TSettingsFont keptFont = ScriptFont;
+  const bool keptSpaces = EditorShowSpaceCharacter;
+  Window().ActionFileNew->trigger();
+  ASSERT_EQ(Window().PageCount(), 2);
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionOptionsDlg)->trigger();
+  auto* options = Form().findChild<TQXOptions*>();
+  ASSERT_NE(options, nullptr);
+  auto* spaces = options->findChild<QCheckBox*>(QStringLiteral("CodeEdShowSpaces"));
+  auto* fontButton = options->findChild<QPushButton*>(QStringLiteral("ScriptFontBut"));
+  ASSERT_TRUE(spaces && fontButton);
+  ASSERT_FALSE(spaces->isChecked());
+  spaces->click();
+
+  TOptionsDialogs& dialogs = OptionsDialogs();
+  const auto programPick = dialogs.PickFont;
+  bool fixedPitchOnly = false;
+  dialogs.PickFont = [&](QWidget*, QFont& chosen, bool monospaced) {
+    fixedPitchOnly = monospaced;
+    chosen.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    chosen.setPointSize(15);
+    chosen.setBold(true);
+    chosen.setItalic(false);
+    return true;
+  };
+  fontButton->click();
+  dialogs.PickFont = programPick;
+  EXPECT_TRUE(fixedPitchOnly);
+  EXPECT_EQ(ScriptFont.name, "DejaVu Sans Mono");
+  EXPECT_EQ(ScriptFont.size, 15);
+  EXPECT_TRUE(ScriptFont.bold);
+  EXPECT_TRUE(EditorShowSpaceCharacter);
+  for (int page : {0, 1}) {
+    SCOPED_TRACE(page);
+    Window().Tabs().setCurrentIndex(page);
+    EXPECT_TRUE(Editor().ShowSpaces());
+    EXPECT_EQ(Editor().font().pointSize(), 15);
+    EXPECT_TRUE(Editor().font().bold());
+  }
+  options->CancelBut->click();
+  ScriptFont = keptFont;
+  EditorShowSpaceCharacter = keptSpaces;
 }
 
 TEST_F(ScriptWindowTest, TheScrollBarsFollowTheTextAndMoveIt)

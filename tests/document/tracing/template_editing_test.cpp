@@ -6,6 +6,7 @@
 #include "document/elements/template_editor.h"
 #include "document/elements/tracing_windows.h"
 #include "document/measure/drawing.h"
+#include "document/measure/shape_model.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"
@@ -82,6 +83,74 @@ TEST(TemplateEditing, FlipTwiceRestoresCoordinatesAndSideSettings)
   EXPECT_DOUBLE_EQ(fixed.aux1, 4);
   EXPECT_DOUBLE_EQ(sweep.aux1, 150);
   EXPECT_EQ(foot.points[0], &Landmark(*t, 0));
+}
+
+TEST(TemplateEditing, FlipTurnsExtremeDirectionsSwapsArcAndDistanceEndsAndMirrorsShapeModels)
+{
+  auto t = MakeSampleTemplate();
+  TDigPoint& s = Landmark(*t, 0);
+  TDigPoint& n = Landmark(*t, 1);
+  TDigPoint& me = Landmark(*t, 2);
+  me.SetKind(dk_Extreme);
+  me.aux1 = 30;
+  n.aux1 = 30;  // a normal landmark keeps it
+  ASSERT_EQ(t->AddElement("Arc", xrDrawing).returnType, rtOK);
+  auto& arc = Last<TXRGraphic>(t->Xgraphics);
+  arc.SetGraphicKind(gk_Arc);
+  arc.points = {&s, &n, &me};
+  ASSERT_EQ(t->AddElement("Line", xrDrawing).returnType, rtOK);
+  auto& line = Last<TXRGraphic>(t->Xgraphics);
+  line.SetGraphicKind(gk_Line);
+  line.points = {&s, &n};
+  ASSERT_EQ(t->AddElement("Dist", xrVariable).returnType, rtOK);
+  auto& dist = Last<TXRVariable>(t->Variables);
+  dist.SetKind(VarKindOfName("Distance2"));
+  dist.points = {&s, &n, &me, &s};
+  // x at rows 0 and 2 of the shape space; one row later in form space, whose size row
+  // comes first.
+  struct TCase {
+    bool formSpace;
+    T2DRealArray flipped;
+  };
+  const T2DRealArray pcs = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}};
+  const TCase cases[] = {
+      {false, {{-1, -2}, {3, 4}, {-5, -6}, {7, 8}, {-9, -10}}},
+      {true, {{1, 2}, {-3, -4}, {5, 6}, {-7, -8}, {9, 10}}},
+  };
+  std::vector<TXRPCA*> shapes;
+  for (const TCase& c : cases) {
+    ASSERT_EQ(t->AddElement(c.formSpace ? "Form" : "Shape", xrPCA).returnType, rtOK);
+    auto& shape = Last<TXRPCA>(t->PCAs);
+    shape.formSpace = c.formSpace;
+    shape.Consensus = {1, 2, 3, 4, 5};
+    shape.PCs = pcs;
+    shape.SetDataValid(true);
+    shapes.push_back(&shape);
+  }
+  ASSERT_EQ(t->AddElement("Unfitted", xrPCA).returnType, rtOK);
+  auto& unfitted = Last<TXRPCA>(t->PCAs);
+  unfitted.PCs = pcs;
+
+  t->FlipFaceLeftRight();
+  EXPECT_DOUBLE_EQ(me.aux1, -30);
+  EXPECT_DOUBLE_EQ(n.aux1, 30);
+  EXPECT_EQ(arc.points, (std::vector<TXRayElement*>{&me, &n, &s}));
+  EXPECT_EQ(line.points, (std::vector<TXRayElement*>{&s, &n}));
+  EXPECT_EQ(dist.points, (std::vector<TXRayElement*>{&s, &me, &n, &s}));
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shapes[i]->Consensus, (T1DRealVector{-1, 2, -3, 4, -5}));
+    EXPECT_EQ(shapes[i]->PCs, cases[i].flipped);
+  }
+  EXPECT_EQ(unfitted.PCs, pcs);
+  ASSERT_FALSE(t->DirtyArray.empty());
+  EXPECT_EQ(t->DirtyArray.back().token, d_XRay_TypeFlippedH);
+
+  t->FlipFaceLeftRight();
+  EXPECT_DOUBLE_EQ(me.aux1, 30);
+  EXPECT_EQ(arc.points, (std::vector<TXRayElement*>{&s, &n, &me}));
+  EXPECT_EQ(dist.points, (std::vector<TXRayElement*>{&s, &n, &me, &s}));
+  EXPECT_EQ(shapes[1]->PCs, pcs);
 }
 
 TEST(TemplateEditing, CtrlClicksStepThroughOverlappingAreasAndShiftToggles)

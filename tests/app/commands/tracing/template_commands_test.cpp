@@ -14,16 +14,19 @@
 #include "app/settings/settings_values.h"
 #include "app/shell/shell_links.h"
 #include "document/elements/element_view_settings.h"
+#include "document/elements/hard_soft.h"
 #include "document/elements/movement.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "document/tracing/patient_template_file.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "image/record/raw_image.h"
-#include "document/tracing/patient_template_file.h"
 #include "framework/program/program_folders.h"
-#include "support/temp_folder.h"
+#include "image/record/raw_image.h"
 #include "support/shell_link_fakes.h"
+#include "support/temp_folder.h"
 #include "tracing_test_support.h"
 
 namespace {
@@ -377,6 +380,36 @@ TEST_F(TracingCommandTest, ClearingTheOutlineKeepsTheLastOneToBringBack)
   Trigger("ActionAreaSelectClear");
   Trigger("ActionAreaSelectPrevious");
   EXPECT_EQ(AreaOutline, first);
+}
+
+TEST_F(TracingCommandTest, FlipMirrorsTheTemplateAboutTheMiddleOfItsPointsAndTwiceRestoresIt)
+{
+  ask->file = templates.File("every.qxrx");
+  Trigger("ActionOpenType");
+  auto& type = dynamic_cast<TXRayType&>(*open->CurrentRadiograph);
+  auto& s = dynamic_cast<TDigPoint&>(*type.FindElement("S", xrDigPoint));
+  auto& me = dynamic_cast<TDigPoint&>(*type.FindElement("Me \"menton\"", xrDigPoint));
+  auto& profile = dynamic_cast<TDigSnake&>(*type.FindElement("Profile", xrDigSnake));
+  auto& chin = dynamic_cast<TXRHardSoft&>(*type.FindElement("Soft chin", xrHardSoft));
+  ASSERT_FALSE(open->CurrentPatient->GetDeepDirty());
+
+  // The valid points span x 10 (S) .. 75 (the curve's second point): mirrored about 42.5.
+  Trigger("ActionFlipTemplate");
+  EXPECT_DOUBLE_EQ(s.GetX(), 75);
+  EXPECT_DOUBLE_EQ(s.GetY(), 20);
+  EXPECT_DOUBLE_EQ(me.GetX(), 45);
+  EXPECT_DOUBLE_EQ(me.GetZ(), 2.5);
+  EXPECT_DOUBLE_EQ(profile.activePoints[0]->GetX(), 15);
+  EXPECT_DOUBLE_EQ(profile.activePoints[1]->GetX(), 10);
+  EXPECT_DOUBLE_EQ(chin.XPlus, 0);
+  EXPECT_DOUBLE_EQ(chin.XMinus, 0.9);
+  EXPECT_TRUE(type.currentArea.empty());
+  EXPECT_TRUE(open->CurrentPatient->GetDeepDirty());
+
+  Trigger("ActionFlipTemplate");
+  EXPECT_DOUBLE_EQ(s.GetX(), 10);
+  EXPECT_DOUBLE_EQ(profile.activePoints[1]->GetX(), 75);
+  EXPECT_DOUBLE_EQ(chin.XPlus, 0.9);
 }
 
 }  // namespace
