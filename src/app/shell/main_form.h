@@ -75,6 +75,7 @@ class TZoom3DField;
 class TActionRules;
 class TConsoleLines;
 class TConsoleListBox;
+class TImageList;
 class TFileDialogs;
 class TFileQuestions;
 class TMovementForm;
@@ -594,6 +595,8 @@ public:
   TToolsPanel* PanelTools;
   QTabWidget* ToolsPg;
   TConsoleListBox* ConsoleListBox;
+  // The main window's pictures named by index (console lines carry one).
+  TImageList* ImageListMain;
   QDockWidget* ToolsDock;
   QDockWidget* ConsoleDock;
   QDockWidget* IconAreaDock;

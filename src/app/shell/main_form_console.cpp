@@ -8,15 +8,16 @@
 #include <QToolTip>
 
 #include "app/panels/object_tree.h"
+#include "app/panels/record_caution.h"
 #include "app/shell/console_list_box.h"
 #include "app/shell/main_form.h"
 #include "app/shell/status_panels.h"
 #include "app/state/console_lines.h"
-#include "app/panels/record_caution.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/image_list.h"
 
 namespace {
 
@@ -29,13 +30,33 @@ int ConsoleTipIcon(uint8_t priority)
   return icons[priority];
 }
 
+// The index of the warning sign among the main window's pictures.
+constexpr int WarningImage = 164;
+
+// The main window's pictures up to the highest index its messages name: the warning
+// sign from the platform's style; the other indices hold no picture and draw nothing.
+void FillImageListMain(TImageList& list, const QStyle& style)
+{
+  QImage empty(list.Width(), list.Height(), QImage::Format_ARGB32);
+  empty.fill(Qt::transparent);
+  for (int i = 0; i < WarningImage; ++i) list.Add(empty);
+  list.Add(style.standardIcon(QStyle::SP_MessageBoxWarning)
+               .pixmap(list.Width(), list.Height())
+               .toImage()
+               .scaled(list.Width(), list.Height()));
+}
+
 }  // namespace
 
 void TMainForm::CreateConsoleAndStatus()
 {
+  ImageListMain = new TImageList(this);
+  ImageListMain->setObjectName(QStringLiteral("ImageListMain"));
+  FillImageListMain(*ImageListMain, *style());
   ConsoleDock = new QDockWidget(QStringLiteral("Console"), this);
   ConsoleDock->setObjectName(QStringLiteral("PanelConsole"));
   ConsoleListBox = new TConsoleListBox(*console_, ConsoleDock);
+  ConsoleListBox->ImageListMain = ImageListMain;
   ConsoleDock->setWidget(ConsoleListBox);
   addDockWidget(Qt::BottomDockWidgetArea, ConsoleDock);
 

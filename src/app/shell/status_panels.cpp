@@ -86,9 +86,11 @@ void TStatusPanels::resizeEvent(QResizeEvent* event)
 
 void TStatusPanels::mouseDoubleClickEvent(QMouseEvent* event)
 {
+  // Strictly between the right edges of panels 1 and 2, edges taken as the x just past
+  // each panel.
   const int x = static_cast<int>(event->position().x());
-  const int rightOf1 = Panels[1]->geometry().right();
-  const int rightOf2 = Panels[2]->geometry().right();
+  const int rightOf1 = Panels[1]->x() + Panels[1]->width();
+  const int rightOf2 = Panels[2]->x() + Panels[2]->width();
   if (x > rightOf1 && x < rightOf2 && ToggleLifeSize) ToggleLifeSize();
 }
 

@@ -10,6 +10,7 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/commands/patient_open.h"
 #include "app/panels/object_tree.h"
@@ -23,8 +24,8 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/dpi_scale.h"
 #include "image/record/raw_image.h"
-#include "mesh/model/mesh_surface.h"
 #include "main_window_fixture.h"
+#include "mesh/model/mesh_surface.h"
 #include "recording_display_control.h"
 
 namespace {
@@ -59,6 +60,26 @@ TEST_F(MainFormConsoleTest, LinesAreDrawnInTheColourOfTheirPriority)
   // A line with an icon is at least 24 design pixels high.
   Form().PostToConsole("with icon", 3, 5);
   EXPECT_GE(list.visualItemRect(list.item(4)).height(), MulDivRound(24, list.logicalDpiX(), 96));
+}
+
+TEST_F(MainFormConsoleTest, LinesShowTheirPictureOfTheMainImageList)
+{
+  TConsoleListBox& list = *Form().ConsoleListBox;
+  // Empty texts: only a picture can mark the row.
+  Form().PostToConsole("", 1, 164);
+  Form().PostToConsole("", 1, -1);
+  const QColor face = list.palette().color(QPalette::Button);
+  auto marked = [&list, &face](int row) {
+    const QRect rect = list.visualItemRect(list.item(row));
+    const QImage image = list.viewport()->grab(rect).toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < std::min(image.width(), 24); ++x)
+        if (image.pixelColor(x, y).rgb() != face.rgb()) ++count;
+    return count;
+  };
+  EXPECT_GT(marked(0), 0) << "the warning sign";
+  EXPECT_EQ(marked(1), 0);
 }
 
 TEST_F(MainFormConsoleTest, ThePopupMenuCopiesAndClearsTheConsole)
@@ -142,6 +163,16 @@ TEST_F(MainFormConsoleTest, StatusPanelsShowHintsAndADoubleClickOnTheScalingPane
   EXPECT_TRUE(asked.empty()) << "a single click, and a double-click elsewhere, do nothing";
   QTest::mouseDClick(&bar, Qt::LeftButton, Qt::NoModifier, onScaling);
   EXPECT_EQ(asked, std::vector<bool>{true});
+
+  // Strictly between the right edges of panels 1 and 2.
+  const QLabel& scaling = *bar.Panels[2];
+  const int y = scaling.geometry().center().y();
+  for (const int x : {scaling.x(), scaling.x() + scaling.width()})
+    QTest::mouseDClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  EXPECT_EQ(asked.size(), 1u) << "on either edge nothing toggles";
+  for (const int x : {scaling.x() + 1, scaling.x() + scaling.width() - 1})
+    QTest::mouseDClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  EXPECT_EQ(asked.size(), 3u);
 }
 
 TEST_F(MainFormConsoleTest, TheGaugeCoversTheStatusBarWhileLongWorkRuns)
