@@ -6,8 +6,10 @@
 
 #include "mesh/holes/zip_meshes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
 
@@ -239,12 +241,14 @@ private:
   }
 };
 
+// The copy's triangles are told by their place after this mesh's, not by the groups the
+// union brings along: a copy selected in group 1 would otherwise pass for this mesh.
 void PrepareParts(TMeshSurface& mesh, const TMeshSurface& aMesh)
 {
   std::fill(mesh.groupingTris.begin(), mesh.groupingTris.end(), ThisPart);
+  const size_t own = mesh.groupingTris.size();
   mesh.UnionMesh(aMesh);
-  for (uint8_t& g : mesh.groupingTris)
-    if (g != ThisPart) g = CopyPart;
+  std::fill(mesh.groupingTris.begin() + std::ptrdiff_t(own), mesh.groupingTris.end(), CopyPart);
 }
 
 // The copy's triangles that this mesh's border band overlaps go; this mesh's overlapping

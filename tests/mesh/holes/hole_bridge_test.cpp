@@ -1,6 +1,7 @@
 // Bridging two holes by refinement, joining a second mesh along facing holes, and the
 // union of two meshes it appends with.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -168,30 +169,38 @@ TEST(HoleBridge, StitchHangsOneOpenTriangleOnEverySideOfTheFirstHole)
 // Two tubes of 8 sides (sides 0.77 long) whose facing ends lie 0.05 apart: within a
 // threshold of 1 both zips sew the whole gap with one triangle per border side (16), which
 // closes the tube between its far ends; below the gap's width the meshes are only joined.
+// An other mesh whose triangles are selected in group 1 is still told apart as the copy.
 TEST(HoleZipMeshes, TheZipsSewFacingBordersWithinTheThreshold)
 {
   for (const bool full : {false, true}) {
     for (const float threshold : {1.0f, 0.04f}) {
-      TMeshSurface lower, upper;
-      BuildTube(lower, 8, 0, 1);
-      BuildTube(upper, 8, 1.05f, 2);
-      const bool sewn = full ? lower.ZipMeshes(upper, threshold) : lower.ZipSimpleMeshes(upper, threshold);
-      SCOPED_TRACE(std::string(full ? "full " : "simple ") + std::to_string(threshold));
-      EXPECT_EQ(lower.vertices.size(), 32u);
-      EXPECT_TRUE(TwinsAgree(lower));
-      if (threshold > 0.1f) {
-        EXPECT_TRUE(sewn);
-        EXPECT_EQ(lower.TriangleCount(), 48);
-        int32_t open = 0;
-        for (const TMeshEdge& e : lower.edges) open += e.e < 0;
-        EXPECT_EQ(open, 16) << "only the far ends stay open";
-        for (size_t t = 32; t < 48; ++t) EXPECT_EQ(lower.groupingTris[t], 0);
-      } else {
-        EXPECT_FALSE(sewn);
-        EXPECT_EQ(lower.TriangleCount(), 32);
+      for (const uint8_t copyGroup : {0, 1}) {
+        TMeshSurface lower, upper;
+        BuildTube(lower, 8, 0, 1);
+        BuildTube(upper, 8, 1.05f, 2);
+        std::fill(upper.groupingTris.begin(), upper.groupingTris.end(), copyGroup);
+        const bool sewn =
+            full ? lower.ZipMeshes(upper, threshold) : lower.ZipSimpleMeshes(upper, threshold);
+        SCOPED_TRACE(std::string(full ? "full " : "simple ") + std::to_string(threshold) +
+                     " copy group " + std::to_string(copyGroup));
+        EXPECT_EQ(lower.vertices.size(), 32u);
+        EXPECT_TRUE(TwinsAgree(lower));
+        if (threshold > 0.1f) {
+          EXPECT_TRUE(sewn);
+          EXPECT_EQ(lower.TriangleCount(), 48);
+          int32_t open = 0;
+          for (const TMeshEdge& e : lower.edges) open += e.e < 0;
+          EXPECT_EQ(open, 16) << "only the far ends stay open";
+          for (size_t t = 32; t < lower.groupingTris.size(); ++t)
+            EXPECT_EQ(lower.groupingTris[t], 0);
+        } else {
+          EXPECT_FALSE(sewn);
+          EXPECT_EQ(lower.TriangleCount(), 32);
+        }
+        EXPECT_EQ(lower.groupingTris[0], 1);
+        EXPECT_EQ(lower.groupingTris[16], 4);
+        EXPECT_EQ(lower.groupingTris[31], 4);
       }
-      EXPECT_EQ(lower.groupingTris[0], 1);
-      EXPECT_EQ(lower.groupingTris[16], 4);
     }
   }
 }
