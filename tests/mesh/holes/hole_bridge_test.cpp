@@ -295,6 +295,57 @@ TEST(HoleZipMeshes, TheFullZipTrimsTheOverlapAndPullsItsCornersHalfway)
   EXPECT_FALSE(mesh.theKdTreeTri->nodesArray.empty());
 }
 
+// A strip of 6 squares 3 high below y = 0 and a copy above y = 0.1, the facing rows 7
+// vertices each. This strip's vertex 0 is the middle of its top row, so the one start
+// pair lies at x = 3. Of the four equal first triangles the first (towards the copy's
+// next vertex, x = 4) is made; the simple zip then walks from its forward rung only, to
+// the left end (3 sides of each row), and leaves x = 4 .. 6 open: 7 triangles. The full
+// zip also walks from the backward rung and sews the whole gap: 12 triangles. Each new
+// triangle covers one of the 28 border sides; the two end rungs stay open.
+TEST(HoleZipMeshes, ParallelBordersAreSewnOneWayOrBothWaysFromTheStart)
+{
+  const auto strip = [](TMeshSurface& m, float yBorder, float yFar) {
+    std::vector<vector3> pts;
+    for (int32_t k = 0; k <= 6; ++k) pts.push_back({float((k + 3) % 7), yBorder, 0});
+    for (int32_t x = 0; x <= 6; ++x) pts.push_back({float(x), yFar, 0});
+    const auto border = [](int32_t x) { return (x + 4) % 7; };  // index of (x, yBorder)
+    std::vector<Tri> tris;
+    for (int32_t x = 0; x < 6; ++x) {
+      const int32_t a = border(x), b = border(x + 1), c = 7 + x, d = 8 + x;
+      if (yFar < yBorder)
+        tris.insert(tris.end(), {{c, d, b}, {c, b, a}});
+      else
+        tris.insert(tris.end(), {{a, b, d}, {a, d, c}});
+    }
+    BuildMesh(m, pts, tris);
+  };
+  for (const bool full : {false, true}) {
+    TMeshSurface lower, upper;
+    strip(lower, 0, -3);
+    strip(upper, 0.1f, 3.1f);
+    ASSERT_EQ(lower.vertices[0].x, 3.0f);
+    if (full)
+      lower.ZipMeshes(upper, 1.2f);
+    else
+      lower.ZipSimpleMeshes(upper, 1.2f);
+    SCOPED_TRACE(full ? "full" : "simple");
+    EXPECT_TRUE(TwinsAgree(lower));
+    const int32_t added = lower.TriangleCount() - 24;
+    EXPECT_EQ(added, full ? 12 : 7);
+    EXPECT_EQ(OpenHalfEdges(lower), 28 - added + 2);
+    if (full) continue;
+    int32_t reachingRight = 0;
+    for (int32_t t = 24; t < lower.TriangleCount(); ++t) {
+      float xMax = 0;
+      for (int32_t k = 0; k < 3; ++k)
+        xMax = std::max(xMax, lower.vertices[size_t(lower.edges[size_t(3 * t + k)].v)].x);
+      EXPECT_LE(xMax, 4.0f) << "the gap right of the first triangle stays open";
+      reachingRight += xMax > 3;
+    }
+    EXPECT_EQ(reachingRight, 1) << "only the first triangle lies right of the start";
+  }
+}
+
 TEST(HoleZipMeshes, AMeshWithoutHolesIsNotJoined)
 {
   TMeshSurface cube, tube;
