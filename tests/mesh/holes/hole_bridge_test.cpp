@@ -2,12 +2,14 @@
 // union of two meshes it appends with.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include "math/geometry/closest_point.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/holes/hole_fixtures.h"
 #include "mesh/model/mesh_settings.h"
@@ -40,6 +42,25 @@ bool TwinsAgree(const TMeshSurface& m)
     if (t >= 0 && (size_t(t) >= m.edges.size() || m.edges[size_t(t)].e != int32_t(h))) return false;
   }
   return true;
+}
+
+// A strip of 6 squares from y = yBorder to y = yFar in z = 0, facing +z. Vertex k of its
+// row at yBorder lies at x = (k + 3) mod 7, so vertex 0 is the row's middle.
+void BuildZipStrip(TMeshSurface& m, float yBorder, float yFar)
+{
+  std::vector<vector3> pts;
+  for (int32_t k = 0; k <= 6; ++k) pts.push_back({float((k + 3) % 7), yBorder, 0});
+  for (int32_t x = 0; x <= 6; ++x) pts.push_back({float(x), yFar, 0});
+  const auto border = [](int32_t x) { return (x + 4) % 7; };  // index of (x, yBorder)
+  std::vector<Tri> tris;
+  for (int32_t x = 0; x < 6; ++x) {
+    const int32_t a = border(x), b = border(x + 1), c = 7 + x, d = 8 + x;
+    if (yFar < yBorder)
+      tris.insert(tris.end(), {{c, d, b}, {c, b, a}});
+    else
+      tris.insert(tris.end(), {{a, b, d}, {a, d, c}});
+  }
+  BuildMesh(m, pts, tris);
 }
 
 TEST(MeshUnion, AppendsTheCopyInThisMeshsFrameAndFlipsAMirroredOne)
@@ -304,25 +325,10 @@ TEST(HoleZipMeshes, TheFullZipTrimsTheOverlapAndPullsItsCornersHalfway)
 // triangle covers one of the 28 border sides; the two end rungs stay open.
 TEST(HoleZipMeshes, ParallelBordersAreSewnOneWayOrBothWaysFromTheStart)
 {
-  const auto strip = [](TMeshSurface& m, float yBorder, float yFar) {
-    std::vector<vector3> pts;
-    for (int32_t k = 0; k <= 6; ++k) pts.push_back({float((k + 3) % 7), yBorder, 0});
-    for (int32_t x = 0; x <= 6; ++x) pts.push_back({float(x), yFar, 0});
-    const auto border = [](int32_t x) { return (x + 4) % 7; };  // index of (x, yBorder)
-    std::vector<Tri> tris;
-    for (int32_t x = 0; x < 6; ++x) {
-      const int32_t a = border(x), b = border(x + 1), c = 7 + x, d = 8 + x;
-      if (yFar < yBorder)
-        tris.insert(tris.end(), {{c, d, b}, {c, b, a}});
-      else
-        tris.insert(tris.end(), {{a, b, d}, {a, d, c}});
-    }
-    BuildMesh(m, pts, tris);
-  };
   for (const bool full : {false, true}) {
     TMeshSurface lower, upper;
-    strip(lower, 0, -3);
-    strip(upper, 0.1f, 3.1f);
+    BuildZipStrip(lower, 0, -3);
+    BuildZipStrip(upper, 0.1f, 3.1f);
     ASSERT_EQ(lower.vertices[0].x, 3.0f);
     if (full)
       lower.ZipMeshes(upper, 1.2f);
@@ -343,6 +349,52 @@ TEST(HoleZipMeshes, ParallelBordersAreSewnOneWayOrBothWaysFromTheStart)
       reachingRight += xMax > 3;
     }
     EXPECT_EQ(reachingRight, 1) << "only the first triangle lies right of the start";
+  }
+}
+
+// The strips 0.5 apart, and a tiny loose triangle of the copy in the gap at x = 1.5, just
+// above the plane: all its corners are border vertices. The full zip makes no triangle that
+// covers one of them (closest point inside, within the threshold); the simple zip, which
+// only asks for shape, sews straight over them.
+TEST(HoleZipMeshes, OnlyTheFullZipRefusesTrianglesOverAnotherBorderVertex)
+{
+  for (const bool full : {false, true}) {
+    TMeshSurface lower, upper, speck;
+    BuildZipStrip(lower, 0, -3);
+    BuildZipStrip(upper, 0.5f, 3.5f);
+    BuildMesh(speck, {{1.45f, 0.2f, 0.01f}, {1.5f, 0.2f, 0.01f}, {1.45f, 0.25f, 0.01f}},
+              {{0, 1, 2}});
+    upper.UnionMesh(speck);
+    if (full)
+      lower.ZipMeshes(upper, 1.2f);
+    else
+      lower.ZipSimpleMeshes(upper, 1.2f);
+    int32_t covering = 0, made = 0;
+    for (int32_t t = 25; t < lower.TriangleCount(); ++t) {
+      std::array<vectord3, 3> c;
+      std::array<int32_t, 3> corner;
+      for (int32_t k = 0; k < 3; ++k) {
+        corner[size_t(k)] = lower.edges[size_t(3 * t + k)].v;
+        const TMeshVertex& p = lower.vertices[size_t(corner[size_t(k)])];
+        c[size_t(k)] = {p.x, p.y, p.z};
+      }
+      ++made;
+      for (int32_t v = 28; v < 31; ++v) {
+        if (std::find(corner.begin(), corner.end(), v) != corner.end()) continue;
+        const TMeshVertex& p = lower.vertices[size_t(v)];
+        double d2;
+        int32_t region;
+        vectord3 closest, bary;
+        ClosestPointOnTriangle3D(p.x, p.y, p.z, c[0], c[1], c[2], d2, region, closest, bary);
+        covering += region == 0 && d2 <= 1.2 * 1.2;
+      }
+    }
+    SCOPED_TRACE(full ? "full" : "simple");
+    EXPECT_GT(made, 0);
+    if (full)
+      EXPECT_EQ(covering, 0);
+    else
+      EXPECT_GT(covering, 0);
   }
 }
 
