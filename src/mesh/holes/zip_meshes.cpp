@@ -255,6 +255,8 @@ void PrepareParts(TMeshSurface& mesh, const TMeshSurface& aMesh)
 // corners that lie above the inside of a copy triangle move halfway onto it.
 void TrimOverlap(TMeshSurface& mesh, float dThreshold)
 {
+  // The tree holds the corners in this mesh's own frame, where the vertices it is asked
+  // about lie, so a placed mesh trims as an unplaced one.
   mesh.theKdTreeTri->BuildTree(mesh.vertices, mesh.edges, MatrixIdentity4x4D());
   mesh.SelectOverlapTris(1, 2, 4, dThreshold);
   mesh.SelectOverlapTris(4, 8, 1, dThreshold);

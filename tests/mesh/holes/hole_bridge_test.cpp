@@ -291,29 +291,41 @@ TEST(HoleZipMeshes, TheFullZipTrimsTheOverlapAndPullsItsCornersHalfway)
       }
     BuildMesh(m, pts, tris);
   };
-  TMeshSurface mesh, copy;
-  sheet(mesh, 0, 0, 3, 2, 0);
-  sheet(copy, 2.3f, -0.5f, 3, 3, 0.05f);
-  mesh.ZipMeshes(copy, 0.2f);
-  for (int32_t v = 0; v < 12; ++v) {
-    const TMeshVertex& p = mesh.vertices[size_t(v)];
-    EXPECT_NEAR(p.z, p.x == 3 ? 0.025 : 0.0, 1e-6) << "vertex " << v;
-  }
-  int32_t own = 0, copied = 0;
-  for (uint8_t g : mesh.groupingTris) {
-    EXPECT_TRUE(g == 0 || g == 1 || g == 4) << int32_t(g);
-    own += g == 1;
-    copied += g == 4;
-  }
-  EXPECT_EQ(own, 12) << "this sheet keeps every triangle";
-  EXPECT_LT(copied, 18) << "the overlapped copy triangles are gone";
-  EXPECT_GT(copied, 0);
+  // Placed in the world by the same move, the sheets trim and pull alike in their own frame.
+  int32_t unplacedCopied = -1;
+  for (const bool placed : {false, true}) {
+    SCOPED_TRACE(placed ? "placed" : "unplaced");
+    TMeshSurface mesh, copy;
+    sheet(mesh, 0, 0, 3, 2, 0);
+    sheet(copy, 2.3f, -0.5f, 3, 3, 0.05f);
+    if (placed)
+      mesh.theMatrix = copy.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 50, 0, 0, true);
+    mesh.ZipMeshes(copy, 0.2f);
+    for (int32_t v = 0; v < 12; ++v) {
+      const TMeshVertex& p = mesh.vertices[size_t(v)];
+      EXPECT_NEAR(p.z, p.x == 3 ? 0.025 : 0.0, 1e-6) << "vertex " << v;
+    }
+    int32_t own = 0, copied = 0;
+    for (uint8_t g : mesh.groupingTris) {
+      EXPECT_TRUE(g == 0 || g == 1 || g == 4) << int32_t(g);
+      own += g == 1;
+      copied += g == 4;
+    }
+    EXPECT_EQ(own, 12) << "this sheet keeps every triangle";
+    EXPECT_LT(copied, 18) << "the overlapped copy triangles are gone";
+    EXPECT_GT(copied, 0);
+    if (placed) {
+      EXPECT_EQ(copied, unplacedCopied);
+      continue;
+    }
+    unplacedCopied = copied;
 
-  // The mesh keeps its triangle tree, emptied, for the distance commands that follow.
-  ASSERT_TRUE(mesh.theKdTreeTri);
-  EXPECT_TRUE(mesh.theKdTreeTri->nodesArray.empty());
-  mesh.ConstructKdTreeTri();
-  EXPECT_FALSE(mesh.theKdTreeTri->nodesArray.empty());
+    // The mesh keeps its triangle tree, emptied, for the distance commands that follow.
+    ASSERT_TRUE(mesh.theKdTreeTri);
+    EXPECT_TRUE(mesh.theKdTreeTri->nodesArray.empty());
+    mesh.ConstructKdTreeTri();
+    EXPECT_FALSE(mesh.theKdTreeTri->nodesArray.empty());
+  }
 }
 
 // A strip of 6 squares 3 high below y = 0 and a copy above y = 0.1, the facing rows 7
