@@ -71,8 +71,8 @@ void DrawLabelBrushCursor(const TRawVolume& volume)
 {
   const TVector4d at = MatrixProjectVector4D(
       {BrushCursorPos[0], BrushCursorPos[1], BrushCursorPos[2], 1}, MatrixInverse4x4D(volume.theMatrix));
-  const float rx = float(BrushXSize) + 0.5f, ry = float(BrushYSize) + 0.5f,
-              rz = float(BrushZSize) + 0.5f;
+  const float rx = float(BrushSizeX) + 0.5f, ry = float(BrushSizeY) + 0.5f,
+              rz = float(BrushSizeZ) + 0.5f;
   ModelViewStack->PushMatrix();
   ModelViewStack->MultMatrix(volume.theMatrix);
   if (BrushShape == 0) {

@@ -49,9 +49,10 @@ QComboBox* SamplingList(QWidget* parent, const char* name, bool withFive)
   return list;
 }
 
+// Halves go to the even position.
 int Rounded(double v)
 {
-  return static_cast<int>(std::lround(v));
+  return static_cast<int>(std::nearbyint(v));
 }
 
 }  // namespace

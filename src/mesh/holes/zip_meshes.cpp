@@ -6,8 +6,10 @@
 
 #include "mesh/holes/zip_meshes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
 
@@ -239,18 +241,22 @@ private:
   }
 };
 
+// The copy's triangles are told by their place after this mesh's, not by the groups the
+// union brings along: a copy selected in group 1 would otherwise pass for this mesh.
 void PrepareParts(TMeshSurface& mesh, const TMeshSurface& aMesh)
 {
   std::fill(mesh.groupingTris.begin(), mesh.groupingTris.end(), ThisPart);
+  const size_t own = mesh.groupingTris.size();
   mesh.UnionMesh(aMesh);
-  for (uint8_t& g : mesh.groupingTris)
-    if (g != ThisPart) g = CopyPart;
+  std::fill(mesh.groupingTris.begin() + std::ptrdiff_t(own), mesh.groupingTris.end(), CopyPart);
 }
 
 // The copy's triangles that this mesh's border band overlaps go; this mesh's overlapping
 // corners that lie above the inside of a copy triangle move halfway onto it.
 void TrimOverlap(TMeshSurface& mesh, float dThreshold)
 {
+  // The tree holds the corners in this mesh's own frame, where the vertices it is asked
+  // about lie, so a placed mesh trims as an unplaced one.
   mesh.theKdTreeTri->BuildTree(mesh.vertices, mesh.edges, MatrixIdentity4x4D());
   mesh.SelectOverlapTris(1, 2, 4, dThreshold);
   mesh.SelectOverlapTris(4, 8, 1, dThreshold);

@@ -443,9 +443,9 @@ QWidget* TSegmentForm::MakeMainPanel()
   for (QSpinBox* size : {BrushXSizeUD, BrushYSizeUD, BrushZSizeUD})
     connect(size, &QSpinBox::valueChanged, this, [this] {
       if (updating_) return;
-      BrushXSize = BrushXSizeUD->value();
-      BrushYSize = BrushYSizeUD->value();
-      BrushZSize = BrushZSizeUD->value();
+      BrushSizeX = BrushXSizeUD->value();
+      BrushSizeY = BrushYSizeUD->value();
+      BrushSizeZ = BrushZSizeUD->value();
     });
   connect(BrushShapeRG, &QButtonGroup::idClicked, this, [this](int id) {
     if (!updating_) BrushShape = id;
@@ -537,9 +537,9 @@ void TSegmentForm::UpdateContents()
   for (QButtonGroup* group : RGThresDirRG) SetChecked(group, RGThresDir);
   RGStatsWeightPTB->setValue(std::clamp(int(std::nearbyint(RGStatsWeightP * 100)), 0, 100));
   RGStatsKappaTB->setValue(std::clamp(int(std::nearbyint(RGStatsKappa * 10)), 1, 100));
-  BrushXSizeUD->setValue(BrushXSize);
-  BrushYSizeUD->setValue(BrushYSize);
-  BrushZSizeUD->setValue(BrushZSize);
+  BrushXSizeUD->setValue(BrushSizeX);
+  BrushYSizeUD->setValue(BrushSizeY);
+  BrushZSizeUD->setValue(BrushSizeZ);
   SetChecked(BrushShapeRG, BrushShape);
   updating_ = false;
 }

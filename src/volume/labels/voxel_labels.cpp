@@ -8,7 +8,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "volume/record/raw_volume.h"
 
-int32_t BrushXSize = 3, BrushYSize = 3, BrushZSize = 3;
+int32_t BrushSizeX = 3, BrushSizeY = 3, BrushSizeZ = 3;
 int32_t BrushShape = 0;
 
 namespace {
@@ -27,9 +27,9 @@ void Brush(TRawVolume& v, float x, float y, float z, bool setFlag, Accept accept
   if (!LabelsUsable(v)) return;
   const vectori3 c = v.WorldToVoxel(x, y, z);
   const auto mask = static_cast<uint8_t>(1u << v.currentLabel);
-  for (int32_t dz = -BrushZSize; dz <= BrushZSize; ++dz)
-    for (int32_t dy = -BrushYSize; dy <= BrushYSize; ++dy)
-      for (int32_t dx = -BrushXSize; dx <= BrushXSize; ++dx) {
+  for (int32_t dz = -BrushSizeZ; dz <= BrushSizeZ; ++dz)
+    for (int32_t dy = -BrushSizeY; dy <= BrushSizeY; ++dy)
+      for (int32_t dx = -BrushSizeX; dx <= BrushSizeX; ++dx) {
         const int32_t px = c[0] + dx, py = c[1] + dy, pz = c[2] + dz;
         if (px < 0 || py < 0 || pz < 0 || px >= v.xnum || py >= v.ynum || pz >= v.znum) continue;
         if (!accept(dx, dy, dz)) continue;
@@ -99,7 +99,7 @@ void TRawVolume::MarkVoxels(float x, float y, float z, bool setFlag)
 
 void TRawVolume::MarkVoxelsSphere(float x, float y, float z, bool setFlag)
 {
-  const double ax = BrushXSize + 0.4, ay = BrushYSize + 0.4, az = BrushZSize + 0.4;
+  const double ax = BrushSizeX + 0.4, ay = BrushSizeY + 0.4, az = BrushSizeZ + 0.4;
   Brush(*this, x, y, z, setFlag, [&](int32_t dx, int32_t dy, int32_t dz) {
     const double q = dx * dx / (ax * ax) + dy * dy / (ay * ay) + dz * dz / (az * az);
     return static_cast<float>(q) <= 1.0f;

@@ -95,7 +95,7 @@ extern TVolRenderingEngine VolumeRenderEngine;
 inline constexpr double VolumeUnitsPerMM = 10;
 // Half-extents in voxels of the label brushes, and the brush of the brush tool: 0 round
 // (MarkVoxelsSphere), 1 square (MarkVoxels).
-extern int32_t BrushXSize, BrushYSize, BrushZSize;
+extern int32_t BrushSizeX, BrushSizeY, BrushSizeZ;
 extern int32_t BrushShape;
 
 // One cell of the transfer lookup: colour (red, green, blue; the fourth byte unused)
@@ -268,7 +268,7 @@ public:
   void ClearLabels();
   void InvertLabels();
   int32_t CountLabels() const;
-  // Box and ellipsoid brushes of half-extents BrushXSize/Y/Z around a world point.
+  // Box and ellipsoid brushes of half-extents BrushSizeX/Y/Z around a world point.
   void MarkVoxels(float x, float y, float z, bool setFlag);
   void MarkVoxelsSphere(float x, float y, float z, bool setFlag);
   // Count, volume (mm^3), surface (mm^2) and mean real values of all and of surface voxels.

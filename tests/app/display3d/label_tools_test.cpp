@@ -26,7 +26,7 @@ protected:
   void TearDown() override
   {
     Current2DTool = 0;
-    BrushXSize = BrushYSize = BrushZSize = 1;
+    BrushSizeX = BrushSizeY = BrushSizeZ = 1;
     BrushShape = 0;
     View3DWindow::TearDown();
   }
@@ -47,7 +47,7 @@ TEST_F(LabelTools3D, ThePaintbrushPaintsAboutTheSurfacePointAsOneUndoStep)
 {
   ChooseTool("ActionLabelBrush", 14);
   BrushShape = 1;  // a box of 3 x 3 x 3 voxels
-  BrushXSize = BrushYSize = BrushZSize = 1;
+  BrushSizeX = BrushSizeY = BrushSizeZ = 1;
 
   Click(Qt::RightButton, PixelOf(0, 300));
   EXPECT_TRUE(Labelled().empty()) << "the background was painted";
@@ -80,7 +80,7 @@ TEST_F(LabelTools3D, ThePaintbrushPaintsAboutTheSurfacePointAsOneUndoStep)
 TEST_F(LabelTools3D, ThePaintbrushShowsItsReachWhileHeld)
 {
   ChooseTool("ActionLabelBrush", 14);
-  BrushXSize = BrushYSize = BrushZSize = 1;
+  BrushSizeX = BrushSizeY = BrushSizeZ = 1;
   const float zoom = Zoom3D;
   Zoom3D = 100;
   // Whether a pixel within two of p passes.

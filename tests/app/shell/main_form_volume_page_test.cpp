@@ -107,10 +107,13 @@ TEST_F(MainFormVolumePage, ShowsTheSelectedVolume)
   QTest::keyClick(page.RadAuxVolNameEd, Qt::Key_Return);
   EXPECT_EQ(volume.name, "Maxilla CT");
   volume.Dirty = false;
-  // The filling shows MIDAeffect -0.25 as 75 and writes nothing back.
+  // The filling shows MIDAeffect -0.25 as 75 and writes nothing back; a value halfway
+  // between two positions (a movie frame can set one) goes to the even one.
   volume.MIDAeffect = -0.25f;
+  volume.xrayBright = 0.125f;
   Form().UpdateRadAuxPages();
   EXPECT_EQ(page.RadAuxVolTransferMIDAgammaTB->value(), 75);
+  EXPECT_EQ(page.RadAuxXRayBrightTB->value(), 12);
   EXPECT_FALSE(volume.Dirty);
 }
 

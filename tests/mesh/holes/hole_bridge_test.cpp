@@ -1,12 +1,15 @@
 // Bridging two holes by refinement, joining a second mesh along facing holes, and the
 // union of two meshes it appends with.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include "math/geometry/closest_point.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/holes/hole_fixtures.h"
 #include "mesh/model/mesh_settings.h"
@@ -39,6 +42,25 @@ bool TwinsAgree(const TMeshSurface& m)
     if (t >= 0 && (size_t(t) >= m.edges.size() || m.edges[size_t(t)].e != int32_t(h))) return false;
   }
   return true;
+}
+
+// A strip of 6 squares from y = yBorder to y = yFar in z = 0, facing +z. Vertex k of its
+// row at yBorder lies at x = (k + 3) mod 7, so vertex 0 is the row's middle.
+void BuildZipStrip(TMeshSurface& m, float yBorder, float yFar)
+{
+  std::vector<vector3> pts;
+  for (int32_t k = 0; k <= 6; ++k) pts.push_back({float((k + 3) % 7), yBorder, 0});
+  for (int32_t x = 0; x <= 6; ++x) pts.push_back({float(x), yFar, 0});
+  const auto border = [](int32_t x) { return (x + 4) % 7; };  // index of (x, yBorder)
+  std::vector<Tri> tris;
+  for (int32_t x = 0; x < 6; ++x) {
+    const int32_t a = border(x), b = border(x + 1), c = 7 + x, d = 8 + x;
+    if (yFar < yBorder)
+      tris.insert(tris.end(), {{c, d, b}, {c, b, a}});
+    else
+      tris.insert(tris.end(), {{a, b, d}, {a, d, c}});
+  }
+  BuildMesh(m, pts, tris);
 }
 
 TEST(MeshUnion, AppendsTheCopyInThisMeshsFrameAndFlipsAMirroredOne)
@@ -168,30 +190,38 @@ TEST(HoleBridge, StitchHangsOneOpenTriangleOnEverySideOfTheFirstHole)
 // Two tubes of 8 sides (sides 0.77 long) whose facing ends lie 0.05 apart: within a
 // threshold of 1 both zips sew the whole gap with one triangle per border side (16), which
 // closes the tube between its far ends; below the gap's width the meshes are only joined.
+// An other mesh whose triangles are selected in group 1 is still told apart as the copy.
 TEST(HoleZipMeshes, TheZipsSewFacingBordersWithinTheThreshold)
 {
   for (const bool full : {false, true}) {
     for (const float threshold : {1.0f, 0.04f}) {
-      TMeshSurface lower, upper;
-      BuildTube(lower, 8, 0, 1);
-      BuildTube(upper, 8, 1.05f, 2);
-      const bool sewn = full ? lower.ZipMeshes(upper, threshold) : lower.ZipSimpleMeshes(upper, threshold);
-      SCOPED_TRACE(std::string(full ? "full " : "simple ") + std::to_string(threshold));
-      EXPECT_EQ(lower.vertices.size(), 32u);
-      EXPECT_TRUE(TwinsAgree(lower));
-      if (threshold > 0.1f) {
-        EXPECT_TRUE(sewn);
-        EXPECT_EQ(lower.TriangleCount(), 48);
-        int32_t open = 0;
-        for (const TMeshEdge& e : lower.edges) open += e.e < 0;
-        EXPECT_EQ(open, 16) << "only the far ends stay open";
-        for (size_t t = 32; t < 48; ++t) EXPECT_EQ(lower.groupingTris[t], 0);
-      } else {
-        EXPECT_FALSE(sewn);
-        EXPECT_EQ(lower.TriangleCount(), 32);
+      for (const uint8_t copyGroup : {0, 1}) {
+        TMeshSurface lower, upper;
+        BuildTube(lower, 8, 0, 1);
+        BuildTube(upper, 8, 1.05f, 2);
+        std::fill(upper.groupingTris.begin(), upper.groupingTris.end(), copyGroup);
+        const bool sewn =
+            full ? lower.ZipMeshes(upper, threshold) : lower.ZipSimpleMeshes(upper, threshold);
+        SCOPED_TRACE(std::string(full ? "full " : "simple ") + std::to_string(threshold) +
+                     " copy group " + std::to_string(copyGroup));
+        EXPECT_EQ(lower.vertices.size(), 32u);
+        EXPECT_TRUE(TwinsAgree(lower));
+        if (threshold > 0.1f) {
+          EXPECT_TRUE(sewn);
+          EXPECT_EQ(lower.TriangleCount(), 48);
+          int32_t open = 0;
+          for (const TMeshEdge& e : lower.edges) open += e.e < 0;
+          EXPECT_EQ(open, 16) << "only the far ends stay open";
+          for (size_t t = 32; t < lower.groupingTris.size(); ++t)
+            EXPECT_EQ(lower.groupingTris[t], 0);
+        } else {
+          EXPECT_FALSE(sewn);
+          EXPECT_EQ(lower.TriangleCount(), 32);
+        }
+        EXPECT_EQ(lower.groupingTris[0], 1);
+        EXPECT_EQ(lower.groupingTris[16], 4);
+        EXPECT_EQ(lower.groupingTris[31], 4);
       }
-      EXPECT_EQ(lower.groupingTris[0], 1);
-      EXPECT_EQ(lower.groupingTris[16], 4);
     }
   }
 }
@@ -261,29 +291,123 @@ TEST(HoleZipMeshes, TheFullZipTrimsTheOverlapAndPullsItsCornersHalfway)
       }
     BuildMesh(m, pts, tris);
   };
-  TMeshSurface mesh, copy;
-  sheet(mesh, 0, 0, 3, 2, 0);
-  sheet(copy, 2.3f, -0.5f, 3, 3, 0.05f);
-  mesh.ZipMeshes(copy, 0.2f);
-  for (int32_t v = 0; v < 12; ++v) {
-    const TMeshVertex& p = mesh.vertices[size_t(v)];
-    EXPECT_NEAR(p.z, p.x == 3 ? 0.025 : 0.0, 1e-6) << "vertex " << v;
-  }
-  int32_t own = 0, copied = 0;
-  for (uint8_t g : mesh.groupingTris) {
-    EXPECT_TRUE(g == 0 || g == 1 || g == 4) << int32_t(g);
-    own += g == 1;
-    copied += g == 4;
-  }
-  EXPECT_EQ(own, 12) << "this sheet keeps every triangle";
-  EXPECT_LT(copied, 18) << "the overlapped copy triangles are gone";
-  EXPECT_GT(copied, 0);
+  // Placed in the world by the same move, the sheets trim and pull alike in their own frame.
+  int32_t unplacedCopied = -1;
+  for (const bool placed : {false, true}) {
+    SCOPED_TRACE(placed ? "placed" : "unplaced");
+    TMeshSurface mesh, copy;
+    sheet(mesh, 0, 0, 3, 2, 0);
+    sheet(copy, 2.3f, -0.5f, 3, 3, 0.05f);
+    if (placed)
+      mesh.theMatrix = copy.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 50, 0, 0, true);
+    mesh.ZipMeshes(copy, 0.2f);
+    for (int32_t v = 0; v < 12; ++v) {
+      const TMeshVertex& p = mesh.vertices[size_t(v)];
+      EXPECT_NEAR(p.z, p.x == 3 ? 0.025 : 0.0, 1e-6) << "vertex " << v;
+    }
+    int32_t own = 0, copied = 0;
+    for (uint8_t g : mesh.groupingTris) {
+      EXPECT_TRUE(g == 0 || g == 1 || g == 4) << int32_t(g);
+      own += g == 1;
+      copied += g == 4;
+    }
+    EXPECT_EQ(own, 12) << "this sheet keeps every triangle";
+    EXPECT_LT(copied, 18) << "the overlapped copy triangles are gone";
+    EXPECT_GT(copied, 0);
+    if (placed) {
+      EXPECT_EQ(copied, unplacedCopied);
+      continue;
+    }
+    unplacedCopied = copied;
 
-  // The mesh keeps its triangle tree, emptied, for the distance commands that follow.
-  ASSERT_TRUE(mesh.theKdTreeTri);
-  EXPECT_TRUE(mesh.theKdTreeTri->nodesArray.empty());
-  mesh.ConstructKdTreeTri();
-  EXPECT_FALSE(mesh.theKdTreeTri->nodesArray.empty());
+    // The mesh keeps its triangle tree, emptied, for the distance commands that follow.
+    ASSERT_TRUE(mesh.theKdTreeTri);
+    EXPECT_TRUE(mesh.theKdTreeTri->nodesArray.empty());
+    mesh.ConstructKdTreeTri();
+    EXPECT_FALSE(mesh.theKdTreeTri->nodesArray.empty());
+  }
+}
+
+// A strip of 6 squares 3 high below y = 0 and a copy above y = 0.1, the facing rows 7
+// vertices each. This strip's vertex 0 is the middle of its top row, so the one start
+// pair lies at x = 3. Of the four equal first triangles the first (towards the copy's
+// next vertex, x = 4) is made; the simple zip then walks from its forward rung only, to
+// the left end (3 sides of each row), and leaves x = 4 .. 6 open: 7 triangles. The full
+// zip also walks from the backward rung and sews the whole gap: 12 triangles. Each new
+// triangle covers one of the 28 border sides; the two end rungs stay open.
+TEST(HoleZipMeshes, ParallelBordersAreSewnOneWayOrBothWaysFromTheStart)
+{
+  for (const bool full : {false, true}) {
+    TMeshSurface lower, upper;
+    BuildZipStrip(lower, 0, -3);
+    BuildZipStrip(upper, 0.1f, 3.1f);
+    ASSERT_EQ(lower.vertices[0].x, 3.0f);
+    if (full)
+      lower.ZipMeshes(upper, 1.2f);
+    else
+      lower.ZipSimpleMeshes(upper, 1.2f);
+    SCOPED_TRACE(full ? "full" : "simple");
+    EXPECT_TRUE(TwinsAgree(lower));
+    const int32_t added = lower.TriangleCount() - 24;
+    EXPECT_EQ(added, full ? 12 : 7);
+    EXPECT_EQ(OpenHalfEdges(lower), 28 - added + 2);
+    if (full) continue;
+    int32_t reachingRight = 0;
+    for (int32_t t = 24; t < lower.TriangleCount(); ++t) {
+      float xMax = 0;
+      for (int32_t k = 0; k < 3; ++k)
+        xMax = std::max(xMax, lower.vertices[size_t(lower.edges[size_t(3 * t + k)].v)].x);
+      EXPECT_LE(xMax, 4.0f) << "the gap right of the first triangle stays open";
+      reachingRight += xMax > 3;
+    }
+    EXPECT_EQ(reachingRight, 1) << "only the first triangle lies right of the start";
+  }
+}
+
+// The strips 0.5 apart, and a tiny loose triangle of the copy in the gap at x = 1.5, just
+// above the plane: all its corners are border vertices. The full zip makes no triangle that
+// covers one of them (closest point inside, within the threshold); the simple zip, which
+// only asks for shape, sews straight over them.
+TEST(HoleZipMeshes, OnlyTheFullZipRefusesTrianglesOverAnotherBorderVertex)
+{
+  for (const bool full : {false, true}) {
+    TMeshSurface lower, upper, speck;
+    BuildZipStrip(lower, 0, -3);
+    BuildZipStrip(upper, 0.5f, 3.5f);
+    BuildMesh(speck, {{1.45f, 0.2f, 0.01f}, {1.5f, 0.2f, 0.01f}, {1.45f, 0.25f, 0.01f}},
+              {{0, 1, 2}});
+    upper.UnionMesh(speck);
+    if (full)
+      lower.ZipMeshes(upper, 1.2f);
+    else
+      lower.ZipSimpleMeshes(upper, 1.2f);
+    int32_t covering = 0, made = 0;
+    for (int32_t t = 25; t < lower.TriangleCount(); ++t) {
+      std::array<vectord3, 3> c;
+      std::array<int32_t, 3> corner;
+      for (int32_t k = 0; k < 3; ++k) {
+        corner[size_t(k)] = lower.edges[size_t(3 * t + k)].v;
+        const TMeshVertex& p = lower.vertices[size_t(corner[size_t(k)])];
+        c[size_t(k)] = {p.x, p.y, p.z};
+      }
+      ++made;
+      for (int32_t v = 28; v < 31; ++v) {
+        if (std::find(corner.begin(), corner.end(), v) != corner.end()) continue;
+        const TMeshVertex& p = lower.vertices[size_t(v)];
+        double d2;
+        int32_t region;
+        vectord3 closest, bary;
+        ClosestPointOnTriangle3D(p.x, p.y, p.z, c[0], c[1], c[2], d2, region, closest, bary);
+        covering += region == 0 && d2 <= 1.2 * 1.2;
+      }
+    }
+    SCOPED_TRACE(full ? "full" : "simple");
+    EXPECT_GT(made, 0);
+    if (full)
+      EXPECT_EQ(covering, 0);
+    else
+      EXPECT_GT(covering, 0);
+  }
 }
 
 TEST(HoleZipMeshes, AMeshWithoutHolesIsNotJoined)

@@ -390,10 +390,10 @@ TEST_F(SegmentFormTest, StatisticsOfTheSelectedVoxels)
 TEST_F(SegmentFormTest, SimilarityAndBrushControlsWriteTheirSettings)
 {
   const auto saved =
-      std::make_tuple(RGStatsKappa, RGStatsWeightP, BrushXSize, BrushYSize, BrushZSize, BrushShape);
+      std::make_tuple(RGStatsKappa, RGStatsWeightP, BrushSizeX, BrushSizeY, BrushSizeZ, BrushShape);
   RGStatsKappa = 1.0f;
   RGStatsWeightP = 0.5f;
-  BrushXSize = BrushYSize = BrushZSize = 3;
+  BrushSizeX = BrushSizeY = BrushSizeZ = 3;
   BrushShape = 0;
   form_.UpdateContents();
   EXPECT_EQ(form_.RGStatsKappaTB->value(), 10);
@@ -402,12 +402,12 @@ TEST_F(SegmentFormTest, SimilarityAndBrushControlsWriteTheirSettings)
   form_.RGStatsWeightPTB->setValue(80);
   EXPECT_FLOAT_EQ(RGStatsKappa, 2.5f);
   EXPECT_FLOAT_EQ(RGStatsWeightP, 0.8f);
-  BrushXSize = 9;  // changed elsewhere; the up-downs still show 3
+  BrushSizeX = 9;  // changed elsewhere; the up-downs still show 3
   form_.BrushZSizeUD->stepUp();
-  EXPECT_EQ(std::tie(BrushXSize, BrushYSize, BrushZSize), std::make_tuple(3, 3, 4));
+  EXPECT_EQ(std::tie(BrushSizeX, BrushSizeY, BrushSizeZ), std::make_tuple(3, 3, 4));
   form_.BrushShapeRG->button(1)->click();
   EXPECT_EQ(BrushShape, 1);
-  std::tie(RGStatsKappa, RGStatsWeightP, BrushXSize, BrushYSize, BrushZSize, BrushShape) = saved;
+  std::tie(RGStatsKappa, RGStatsWeightP, BrushSizeX, BrushSizeY, BrushSizeZ, BrushShape) = saved;
 }
 
 }  // namespace

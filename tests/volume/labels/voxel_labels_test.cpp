@@ -62,7 +62,7 @@ TEST(VoxelLabels, StatisticsOfOneInnerVoxel)
 TEST(VoxelLabels, Brushes)
 {
   auto v = Labelled(9);
-  BrushXSize = BrushYSize = BrushZSize = 1;
+  BrushSizeX = BrushSizeY = BrushSizeZ = 1;
   v->MarkVoxelsSphere(4.5f, 4.5f, 4.5f, true);
   EXPECT_EQ(v->CountLabels(), 7);
   v->MarkVoxels(4.5f, 4.5f, 4.5f, true);
@@ -71,7 +71,7 @@ TEST(VoxelLabels, Brushes)
   EXPECT_EQ(v->CountLabels(), 0);
   v->MarkVoxels(-0.5f, 0.5f, 0.5f, true);  // centre outside: its box still reaches in
   EXPECT_EQ(v->CountLabels(), 4);
-  BrushXSize = BrushYSize = BrushZSize = 3;
+  BrushSizeX = BrushSizeY = BrushSizeZ = 3;
 }
 
 TEST(VoxelLabels, UndoRingOfSingleSelection)
