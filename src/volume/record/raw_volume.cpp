@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "document/patient/record_types.h"
 #include "framework/text/format_settings.h"
@@ -22,9 +23,10 @@ constexpr tagRGBTRIPLE Rgb(uint32_t hex)
   return c;
 }
 
-bool ValidViewIndex(int32_t Idx)
+size_t ViewSlot(int32_t Idx)
 {
-  return Idx >= 1 && Idx <= 8;
+  if (Idx < 1 || Idx > 8) throw std::out_of_range("captured view index out of range");
+  return static_cast<size_t>(Idx);
 }
 
 vector3 Transformed(const TMatrix4d& m, double x, double y, double z)
@@ -84,9 +86,9 @@ void TRawVolume::CalculateBoundingCoords()
 
 void TRawVolume::SaveCapturedView(int32_t Idx)
 {
-  if (!ValidViewIndex(Idx)) return;
-  CapturedViewFlags[static_cast<size_t>(Idx)] = true;
-  TVolCapturedView& v = CapturedViews[static_cast<size_t>(Idx)];
+  const size_t slot = ViewSlot(Idx);
+  CapturedViewFlags[slot] = true;
+  TVolCapturedView& v = CapturedViews[slot];
   v.visible = FVisible;
   v.renderVolumeFlag = renderVolumeFlag;
   v.renderingMode = renderingMode;
@@ -98,8 +100,9 @@ void TRawVolume::SaveCapturedView(int32_t Idx)
 
 void TRawVolume::RestoreCapturedView(int32_t Idx)
 {
-  if (!ValidViewIndex(Idx) || !CapturedViewFlags[static_cast<size_t>(Idx)]) return;
-  const TVolCapturedView& v = CapturedViews[static_cast<size_t>(Idx)];
+  const size_t slot = ViewSlot(Idx);
+  if (!CapturedViewFlags[slot]) return;
+  const TVolCapturedView& v = CapturedViews[slot];
   SetVisible(v.visible);
   renderVolumeFlag = v.renderVolumeFlag;
   renderingMode = static_cast<TVolRenderingMode>(v.renderingMode);

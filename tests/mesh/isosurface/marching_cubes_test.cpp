@@ -373,7 +373,21 @@ TEST_F(MarchingCubesTest, NestedRowsGiveTheFlatArraysMesh)
   EXPECT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, empty.Nested(), nullptr), 0);
   EXPECT_TRUE(nested.vertices.empty());
   EXPECT_EQ(nested.TriangleCount(), 0);
+  const TestGrid full = MakeGrid(4, 4, 4, [](int, int, int) { return 500; });
+  EXPECT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, full.Nested(), nullptr), 0);
+  EXPECT_TRUE(nested.vertices.empty());
+  EXPECT_EQ(nested.TriangleCount(), 0);
+
+  // Table index 27 gets its centre vertex here too: six ring vertices and the centre.
+  const TestGrid hexagon =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z >= 2 ? 200 : 0; });
+  ASSERT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, hexagon.Nested(), nullptr), 0);
+  EXPECT_EQ(nested.vertices.size(), 7u);
+  EXPECT_EQ(nested.TriangleCount(), 6);
+
   ASSERT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, slab.Nested(), nullptr), 0);
+  EXPECT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, T3D16bitData{}, nullptr), -1);
+  EXPECT_FALSE(nested.vertices.empty());
   T3D16bitData ragged = slab.Nested();
   ragged[2][1].pop_back();
   EXPECT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, ragged, nullptr), -1);

@@ -3,6 +3,7 @@
 #include "volume/record/raw_volume.h"
 
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,9 @@ TEST(VolumeRecord, ClipBox)
   v.clip = {{{-1, 25, 4}, {50, 6, 3}}};
   v.CalculateBoundingCoords();
   EXPECT_EQ(v.clip, (TClipAr{{{0, 0, 4}, {10, 6, 30}}}));
+  v.clip = {{{8, 0, 0}, {7, 20, 30}}};  // a maximum below the minimum opens to the far end
+  v.CalculateBoundingCoords();
+  EXPECT_EQ(v.clip, (TClipAr{{{8, 0, 0}, {10, 20, 30}}}));
 }
 
 // At the centre of a 100-voxel cube h = 0.05 x sqrt(30000) = 8.66, so every axis clips to
@@ -119,6 +123,10 @@ TEST(VolumeRecord, CapturedViews)
   EXPECT_EQ(v.sliceTrackPositions, (std::array<int32_t, 3>{5, 6, 7}));
   EXPECT_EQ(v.renderingMode, vrmMIP);
   EXPECT_TRUE(v.visible());
+  for (int32_t bad : {0, 9}) {
+    EXPECT_THROW(v.SaveCapturedView(bad), std::out_of_range);
+    EXPECT_THROW(v.RestoreCapturedView(bad), std::out_of_range);
+  }
 }
 
 TEST(VolumeRecord, Transparency)
