@@ -124,10 +124,14 @@ void TView3D::FullRepaint3D(int32_t)
         for (int32_t i = 0; !highlight && i < patient->ChildCount(); ++i)
           if (patient->Child(i)->drawHighlight) highlight = patient->Child(i);
     std::vector<TRadChild*> opaque, transparent;
+    // One count of images runs down over both lists, so that a transparent image drawn
+    // after the opaque ones of its plane lies in front of them.
+    imagesLeft_ = 0;
     for (TQXPatient* patient : PassPatients(open_))
       for (int32_t i = patient->ChildCount() - 1; i >= 0; --i) {
         TRadChild* record = patient->Child(i);
         if (record == highlight) continue;
+        if (dynamic_cast<TRawImage*>(record)) ++imagesLeft_;
         if (record->HasTransparency()) transparent.push_back(record);
         if (record->HasOpaqueness()) opaque.push_back(record);
       }
@@ -171,9 +175,6 @@ void TView3D::FullRepaint3D(int32_t)
 void TView3D::DrawRecords(const std::vector<TRadChild*>& list, bool transparentList)
 {
   const TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
-  imagesLeft_ = 0;
-  for (TRadChild* record : list)
-    if (dynamic_cast<TRawImage*>(record)) ++imagesLeft_;
   for (TRadChild* record : list) {
     const bool savedHighlight = DrawPass.HighlightPass;
     if (record == selected) DrawPass.HighlightPass = false;

@@ -379,7 +379,7 @@ private:
   int32_t shadowMapsDrawn_ = 0;
   bool inPaint_ = false;
   bool glErrorReported_ = false;
-  int32_t imagesLeft_ = 0;  // images of the list still to draw (depth offsets)
+  int32_t imagesLeft_ = 0;  // images of the pass still to draw (depth offsets)
   TRawVolume* sceneVolume_ = nullptr;  // of the pass under way
   bool softStageRan_ = false;  // the pass rendered a software volume stage
   // The moved dataset's coordinates at the press of a Translate or Rotate drag, the

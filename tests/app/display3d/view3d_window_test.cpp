@@ -907,6 +907,37 @@ TEST_F(View3DWindow, TwoRecordsAtOnePixelPickTheNearerOne)
   patient->Visible = true;
 }
 
+// Images in one plane: each drawn earlier lies further back, counted over the opaque and
+// the transparent records alike, so both half-transparent images show over the opaque one
+// drawn before them.
+TEST_F(View3DWindow, TransparentImagesInThePlaneOfAnOpaqueOneShowInFrontOfIt)
+{
+  AddRedImage(400);
+  TQXPatient* patient = Form().OpenPatients().Slot(0);
+  for (const double at : {0.0, 250.0}) {
+    auto image = std::make_unique<TRawImage>();
+    Bitmap bitmap(100, 100, 0xFF0000FFu);
+    image->GetBitsFromBitmap(&bitmap);
+    image->RI_bitmap = bitmap;
+    image->PrepareTexture();
+    image->CalculateBoundingCoords();
+    image->theMatrix[12] = image->theMatrix[13] = at;
+    image->SetOpacity(0.5);
+    ASSERT_TRUE(image->HasTransparency());
+    ASSERT_FALSE(image->HasOpaqueness());
+    patient->InsertChildLastPos(std::move(image));
+  }
+  Show3DPage();
+  const QImage frame = Frame();
+  for (const QPoint p : {PixelOf(50, 50), PixelOf(300, 300)}) {
+    const QRgb c = frame.pixel(p);
+    EXPECT_GT(qBlue(c), 60) << "blue over red at " << p.x() << "," << p.y() << ": " << std::hex
+                            << c;
+    EXPECT_GT(qRed(c), 60) << std::hex << c;
+  }
+  EXPECT_TRUE(IsRed(frame.pixel(PixelOf(200, 200))));
+}
+
 TEST_F(View3DWindow, ADragOrbitsAndTheWheelZooms)
 {
   AddRedImage(400);
