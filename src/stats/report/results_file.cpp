@@ -251,7 +251,12 @@ std::string ResultsText(const TDatasetTable& table, const TShapePCA& pca,
       return TResultsWriter::E(std::sqrt(d2));
     });
   }
-  if (s.groups) w.PerDataset("Groups:", [&](size_t r) { return " " + std::to_string(table.sexes[r]); });
+  if (s.groups) {
+    // A blank before the code, with or without a label.
+    w.Line("Groups:");
+    for (size_t r = 1; r <= static_cast<size_t>(table.Count()); ++r)
+      w.Line(w.Label(r) + " " + std::to_string(table.sexes[r]));
+  }
   if (s.bendingMatrix && warps.Valid()) w.Bending(warps);
   if (s.partialWarps && !warps.PartialWarpScores.empty()) w.PartialWarps(warps);
   return w.out;

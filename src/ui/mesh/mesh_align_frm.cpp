@@ -462,8 +462,8 @@ void TMeshAlignFrm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
   FillLUTList();
-  DistRMSDedit->setText(Q(Format("%.6g", {DistRMSD})));
-  DistAVEedit->setText(Q(Format("%.6g", {DistAverage})));
+  DistRMSDedit->setText(Q(Format("%.6g", {DistRMSD}, DefaultLocaleFormatSettings())));
+  DistAVEedit->setText(Q(Format("%.6g", {DistAverage}, DefaultLocaleFormatSettings())));
   DistMapPageCtrl->setTabText(0, Histo.linearAxis ? QStringLiteral("Histogram (linear axis)")
                                                   : QStringLiteral("Histogram (log axis)"));
   AutoRangeClick();

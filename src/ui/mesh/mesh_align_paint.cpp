@@ -33,7 +33,8 @@ QString HistogramHint(const THistogramData& data, int bin)
   return Q(Format("%.4f to %.4f mm\r\ncount: %d\r\ncumulative: %d (%.2f%%)",
                   {bin * width / 256 + data.low, (bin + 1) * width / 256 + data.low,
                    data.bins[size_t(std::clamp(bin, 0, 255))], cumulative,
-                   double(cumulative) / double(total) * 100}));
+                   double(cumulative) / double(total) * 100},
+                  DefaultLocaleFormatSettings()));
 }
 
 TDistanceHistogram::TDistanceHistogram(const THistogramData& data, QWidget* owner)

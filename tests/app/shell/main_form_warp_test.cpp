@@ -555,6 +555,56 @@ TEST_F(MainFormWarpTest, TheGridsWindowEditsTheSelectedRecordsGrids)
   EXPECT_EQ(g->GridsLB->count(), 0);
 }
 
+// The grids window follows the selected record: a mesh hides the shape box and shortens the
+// window, its grid is chosen and in the controls (a thickness the list does not offer
+// leaves the list without a choice); a dataset shows the box again. With no grid chosen
+// the deformation slider changes nothing, not even the shared amount.
+TEST_F(MainFormWarpTest, TheGridsWindowFollowsTheSelectedRecordsKind)
+{
+  auto made = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(made->CreateFromTriSoup(BoxSoup({0, 0, -5}, {20, 30, 5})));
+  TMeshSurface& mesh = *made;
+  patient_->InsertChildLastPos(std::move(made));
+  TTPSGridRec odd;
+  odd.squareLines = false;
+  odd.numOfLinesX = 4;
+  odd.numOfLinesY = 9;
+  odd.axis = 1;
+  odd.thickness = 6;
+  mesh.arrayTPSGrids.push_back(odd);
+
+  RunFromMenu("MenuObject", ActionId::ActionTPSOptions);
+  auto* g = Form().findChild<TTPSViewForm*>();
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->TPSViewTargetKind, 1);
+  ASSERT_EQ(g->GridsLB->count(), 0);
+  g->DeformTB->setValue(40);
+  EXPECT_FLOAT_EQ(TPSGridAmount, 1.0f);
+  QApplication::processEvents();
+  const int datasetHeight = g->height();
+
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetSelected(patient_, &mesh);
+  open.UpdateAllOpenWindows();
+  QApplication::processEvents();
+  EXPECT_EQ(g->TPSViewTargetKind, 2);
+  EXPECT_FALSE(g->GroupBoxRad->isVisible());
+  EXPECT_LT(g->height(), datasetHeight);
+  ASSERT_EQ(g->GridsLB->count(), 1);
+  EXPECT_EQ(g->GridsLB->currentRow(), 0);
+  EXPECT_EQ(g->GridsLB->item(0)->text(), QStringLiteral("X-Z: Position: 50.0  Density: 4 x 9"));
+  EXPECT_EQ(g->PlaneCB->currentIndex(), 1);
+  EXPECT_EQ(g->DensityYEd->value(), 9);
+  EXPECT_TRUE(g->DensityYEd->isEnabled());
+  EXPECT_EQ(g->ThicknessCB->currentIndex(), -1);
+
+  open.SetSelected(patient_, target_);
+  open.UpdateAllOpenWindows();
+  QApplication::processEvents();
+  EXPECT_TRUE(g->GroupBoxRad->isVisible());
+  EXPECT_EQ(g->height(), datasetHeight);
+}
+
 // F1 in the warping window and in the grids window opens each one's own help page.
 TEST_F(MainFormWarpTest, F1OpensTheWarpingAndTheGridsWindowsHelp)
 {

@@ -151,9 +151,14 @@ TEST(PlaneWalk, FlatGridWalkIsTheStraightLineOfThePlane)
     }
   }
   EXPECT_GE(path.back()[0], 45 - 1e-9);
+  // Each step of the path is an isoline segment, shown; a second walk adds its own.
+  EXPECT_TRUE(grid.showIsolines);
+  ASSERT_EQ(grid.isoLinePoints.size(), 2 * (path.size() - 1));
+  EXPECT_FLOAT_EQ(grid.isoLinePoints[1][0], float(path[1][0]));
   // Flattened: along the heading from the start, nothing across it.
   const TVd3Array flat = grid.WalkOnMesh({15, 42, 0}, {0, 1, 0}, {2, 0, 0}, 30, true, false);
   ASSERT_EQ(flat.size(), path.size());
+  EXPECT_EQ(grid.isoLinePoints.size(), 4 * (path.size() - 1));
   for (size_t k = 0; k < flat.size(); ++k) {
     EXPECT_NEAR(flat[k][0], path[k][0] - 15, 1e-5);
     EXPECT_NEAR(flat[k][1], 0, 1e-9);

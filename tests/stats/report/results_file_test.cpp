@@ -115,6 +115,9 @@ TEST(ResultsFile, SectionsInOrderWithLabels)
   size_t count = 0;
   for (std::string f; scoreFields >> f; ++count) std::stod(f);
   EXPECT_EQ(count, 12u);
+  const auto groups = std::find(lines.begin(), lines.end(), "Groups:") + 1;
+  EXPECT_EQ(*groups, "\"Specimen 1\" " + std::to_string(run.table.sexes[1]))
+      << "one blank after the label";
 
   TResultsSections plain = Only();
   plain.residualsByPoint = true;
