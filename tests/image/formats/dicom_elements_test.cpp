@@ -1,6 +1,8 @@
 #include "image/formats/dicom_elements.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,66 @@ TEST(DicomElements, FindTagStopsAtTheFirstTagAbove)
   TDicomCursor again(data);
   EXPECT_TRUE(DICOMFindTag(true, true, again, 0x0002, 0x0013));
   EXPECT_FALSE(DICOMFindTag(true, true, again, 0x0004, 0x0000));
+}
+
+// Bytes written most significant first, as a big-endian data set stores its numbers.
+std::string Big16(uint16_t v)
+{
+  return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+}
+
+std::string Big32(uint32_t v)
+{
+  return Big16(static_cast<uint16_t>(v >> 16)) + Big16(static_cast<uint16_t>(v & 0xFFFF));
+}
+
+std::string BigTag(uint16_t group, uint16_t element)
+{
+  return Big16(group) + Big16(element);
+}
+
+// A big-endian explicit-VR data set: a defined-length sequence whose item has an undefined
+// length (OB with its 4-byte length inside), then US and UL values and a text. Every
+// header, length and number is swapped; the walk and the readers see the right values.
+TEST(DicomElements, BigEndianHeadersLengthsAndNumbersAreSwapped)
+{
+  const std::string ob = BigTag(0x0009, 0x0010) + "OB" + std::string(2, '\0') + Big32(2) + "ab";
+  const std::string item =
+      BigTag(0xFFFE, 0xE000) + Big32(0xFFFFFFFF) + ob + BigTag(0xFFFE, 0xE00D) + Big32(0);
+  const std::string data =
+      BigTag(0x0008, 0x1115) + "SQ" + std::string(2, '\0') + Big32(uint32_t(item.size())) + item +
+      BigTag(0x0018, 0x0010) + "SQ" + std::string(2, '\0') + Big32(0xFFFFFFFF) + item +
+      BigTag(0xFFFE, 0xE0DD) + Big32(0) + BigTag(0x0028, 0x0010) + "US" + Big16(4) + Big16(512) +
+      Big16(0x0102) + BigTag(0x0028, 0x0100) + "UL" + Big16(4) + Big32(0x01020304) +
+      BigTag(0x0028, 0x0200) + "SH" + Big16(4) + "AB\\C";
+  TDicomCursor cursor(data);
+  ASSERT_TRUE(DICOMFindTag(false, true, cursor, 0x0028, 0x0010));
+  TDicomHeader header;
+  ASSERT_TRUE(DICOMReadNormalisedHeader(false, true, cursor, header));
+  EXPECT_EQ(header.Tag(), DicomTag(0x0028, 0x0010));
+  EXPECT_EQ(header.length16, 4);
+  std::vector<int32_t> shorts;
+  ASSERT_TRUE(DICOMReadUShorts(false, cursor, header.length16, shorts));
+  EXPECT_EQ(shorts, (std::vector<int32_t>{512, 0x0102}));
+  ASSERT_TRUE(DICOMReadNormalisedHeader(false, true, cursor, header));
+  uint32_t ul = 0;
+  ASSERT_TRUE(DICOMReadUL(false, cursor, header.length16, ul));
+  EXPECT_EQ(ul, 0x01020304u);
+  std::vector<std::string> strings;
+  ASSERT_TRUE(DICOMReadStringsElement(false, cursor, strings));
+  EXPECT_EQ(strings, (std::vector<std::string>{"AB", "C"}));
+  EXPECT_TRUE(cursor.AtEnd());
+
+  // Implicit VR: the 32-bit length in bytes 4 to 7 is swapped for every tag.
+  const std::string implicitData =
+      BigTag(0x0010, 0x0010) + Big32(3) + "X^Y" + BigTag(0x0010, 0x0020) + Big32(2) + "42";
+  TDicomCursor implicitCursor(implicitData);
+  ASSERT_TRUE(DICOMFindTag(false, false, implicitCursor, 0x0010, 0x0020));
+  ASSERT_TRUE(DICOMReadNormalisedHeader(false, false, implicitCursor, header));
+  EXPECT_EQ(header.length32, 2u);
+  std::vector<int32_t> integers;
+  ASSERT_TRUE(DICOMReadIntegers(implicitCursor, header.length32, integers));
+  EXPECT_EQ(integers, std::vector<int32_t>{42});
 }
 
 }  // namespace
