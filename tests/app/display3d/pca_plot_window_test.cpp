@@ -170,18 +170,26 @@ bool HasColor(const QImage& image, const QPoint& at, const TPlotColor& c)
          std::abs(qBlue(p) - c.rgbtBlue) < 6;
 }
 
+// Shows the shape window beside a plot of big markers without axes, and draws the plot;
+// null when the window does not show.
+TPCAShapeWin* ShowShapeWindowOverThePlot(TPCAViewForm& v)
+{
+  v.options.pcaShowPositive = true;
+  v.options.pcaShowAxes = false;
+  v.options.pcaMarkerSize = 100;  // radius 50 scene units
+  v.zooms.pcaShapeZoom = 800;
+  v.ActionShowHideShapeWin->setChecked(true);
+  auto* shapeWin = qobject_cast<TPCAShapeWin*>(v.shapeWindow);
+  if (!shapeWin || !QTest::qWaitForWindowExposed(shapeWin)) return nullptr;
+  v.DrawDisplay();
+  return shapeWin;
+}
+
 TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuSetsTheGroupAndAddsKeyframes)
 {
   RunPlot([](TPCAViewForm& v) {
-    v.options.pcaShowPositive = true;
-    v.options.pcaShowAxes = false;
-    v.options.pcaMarkerSize = 100;  // radius 50 scene units
-    v.zooms.pcaShapeZoom = 800;
-    v.ActionShowHideShapeWin->setChecked(true);
-    auto* shapeWin = qobject_cast<TPCAShapeWin*>(v.shapeWindow);
+    TPCAShapeWin* shapeWin = ShowShapeWindowOverThePlot(v);
     ASSERT_NE(shapeWin, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(shapeWin));
-    v.DrawDisplay();
     TPlotView& view = *v.PlotPaintBox;
     ASSERT_NE(view.Layout(), nullptr);
     for (size_t r = 0; r < 8; ++r)
@@ -271,15 +279,8 @@ TEST_F(PCAPlotWindowTest, TheShapeWindowShowsTheShapeOfAGroupsMeanScores)
     TSpecimenTable& t = v.pcaDataTables.at(0);
     for (size_t r = 4; r < 8; ++r) t.PCScoresData[r][3] = r < 6 ? -0.3 : 0.3;
     v.plotDirty = true;
-    v.options.pcaShowPositive = true;
-    v.options.pcaShowAxes = false;
-    v.options.pcaMarkerSize = 100;  // radius 50 scene units
-    v.zooms.pcaShapeZoom = 800;
-    v.ActionShowHideShapeWin->setChecked(true);
-    auto* shapeWin = qobject_cast<TPCAShapeWin*>(v.shapeWindow);
+    TPCAShapeWin* shapeWin = ShowShapeWindowOverThePlot(v);
     ASSERT_NE(shapeWin, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(shapeWin));
-    v.DrawDisplay();
     TPlotView& view = *v.PlotPaintBox;
     ASSERT_NE(view.Layout(), nullptr);
     const QPoint mean = view.PixelOf(view.Layout()->groupMean[1]).toPoint();

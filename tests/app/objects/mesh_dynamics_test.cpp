@@ -101,6 +101,17 @@ protected:
     Q_EMIT menu->aboutToShow();
     item->trigger();
   }
+  // Opens a second sphere as the reference mesh, selects the falling one and chooses the
+  // reference-mesh mode from the Mode menu; null when the sphere does not open.
+  TMeshSurface* ReferenceSphereChosen()
+  {
+    TMeshSurface* ground = OpenSphereMesh();
+    if (!ground) return nullptr;
+    Open().ReferenceObject = ground;
+    Open().SetSelected(Patient(), mesh_);
+    Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsRefMesh);
+    return ground;
+  }
   TMeshSurface* mesh_ = nullptr;
   TMeshDynamicsGroup* group_ = nullptr;
 };
@@ -127,11 +138,8 @@ TEST_F(MeshDynamicsTest, SphereFallsOntoTheGroundPlaneStopsWithinASecondAndUndoR
 
 TEST_F(MeshDynamicsTest, SphereFallsOntoTheReferenceMeshAndStaysAboveIt)
 {
-  TMeshSurface* ground = OpenSphereMesh();
+  TMeshSurface* ground = ReferenceSphereChosen();
   ASSERT_NE(ground, nullptr);
-  Open().ReferenceObject = ground;
-  Open().SetSelected(Patient(), mesh_);
-  Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsRefMesh);
   EXPECT_EQ(DynamicsMode, 0);
   vectord3 c{};
   mesh_->VerticesAverage(c, false, false);
@@ -150,11 +158,8 @@ TEST_F(MeshDynamicsTest, SphereFallsOntoTheReferenceMeshAndStaysAboveIt)
 // does on the ground plane, and comes to rest on it, centres about 3 R apart.
 TEST_F(MeshDynamicsTest, AScaledSphereKeepsItsScaleOnTheReferenceMesh)
 {
-  TMeshSurface* ground = OpenSphereMesh();
+  TMeshSurface* ground = ReferenceSphereChosen();
   ASSERT_NE(ground, nullptr);
-  Open().ReferenceObject = ground;
-  Open().SetSelected(Patient(), mesh_);
-  Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsRefMesh);
   vectord3 c{};
   mesh_->VerticesAverage(c, false, false);
   const double R = mesh_->CentroidRadius(c, false);
@@ -263,11 +268,8 @@ TEST_F(MeshDynamicsTest, ChoosingTheOtherModeStopsARunAndAnotherAxisDoesNot)
 // and the fall is one movement.
 TEST_F(MeshDynamicsTest, ClosingTheReferenceMeshStopsTheRunAndKeepsTheFall)
 {
-  TMeshSurface* ground = OpenSphereMesh();
+  TMeshSurface* ground = ReferenceSphereChosen();
   ASSERT_NE(ground, nullptr);
-  Open().ReferenceObject = ground;
-  Open().SetSelected(Patient(), mesh_);
-  Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsRefMesh);
   vectord3 c{};
   mesh_->VerticesAverage(c, false, false);
   mesh_->theMatrix[14] = 3 * mesh_->CentroidRadius(c, false);

@@ -402,11 +402,7 @@ TEST_F(MainFormPCAViewerTest, RegressionLinesRunToTheShapePredictedThreeSDsOfXAb
     v.DrawDisplay();
     const QImage& shot = v.pcaBitmap2D;
     ASSERT_FALSE(shot.isNull());
-    const double k = std::min(shot.width(), shot.height()) / 2000.0;
-    const auto colour = [&](double x, double y) {
-      return shot.pixelColor(int(std::lround(shot.width() / 2 + x * v.pcaZoom2D * k)),
-                             int(std::lround(shot.height() / 2 + y * v.pcaZoom2D * k)));
-    };
+    const auto colour = [&](double x, double y) { return ShapeColourAt(shot, v.pcaZoom2D, x, y); };
     const auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; };
     const auto red = [](QColor c) { return c.red() > 200 && c.blue() < 80 && c.green() < 80; };
     for (double x : {0.05, 0.15, 0.22}) EXPECT_TRUE(blue(colour(x, -0.5))) << x;

@@ -55,18 +55,6 @@
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "stats/widgets/viewer/select_one_dlg.h"
 
-namespace {
-
-// The colour of the viewer's 2D picture, drawn at zoom2D, at the shape coordinates (x, y).
-QColor ShapeColourAt(const QImage& picture, double zoom2D, double x, double y)
-{
-  const double k = std::min(picture.width(), picture.height()) / 2000.0;
-  return picture.pixelColor(int(std::lround(picture.width() / 2 + x * zoom2D * k)),
-                            int(std::lround(picture.height() / 2 + y * zoom2D * k)));
-}
-
-}  // namespace
-
 TEST_F(MainFormPCAViewerTest, OpensTheCurrentTemplatesShapesAndSteersTheComponents)
 {
   OpenCurrentDataset();
@@ -814,11 +802,7 @@ TEST_F(MainFormPCAViewerTest, ComponentLinesRunThreeSDsEachWayFromTheConsensus)
     v.DrawDisplay();
     const QImage& shot = v.pcaBitmap2D;
     ASSERT_FALSE(shot.isNull());
-    const double k = std::min(shot.width(), shot.height()) / 2000.0;
-    const auto colour = [&](double x, double y) {
-      return shot.pixelColor(int(std::lround(shot.width() / 2 + x * v.pcaZoom2D * k)),
-                             int(std::lround(shot.height() / 2 + y * v.pcaZoom2D * k)));
-    };
+    const auto colour = [&](double x, double y) { return ShapeColourAt(shot, v.pcaZoom2D, x, y); };
     const auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; };
     const auto red = [](QColor c) { return c.red() > 200 && c.blue() < 80 && c.green() < 80; };
     for (double x : {0.1, 0.3, 0.55}) EXPECT_TRUE(blue(colour(x, -0.5))) << x;

@@ -6,7 +6,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +25,14 @@
 #include "main_window_fixture.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "support/exchange_template.h"
+
+// The colour of the viewer's 2D picture, drawn at zoom2D, at the shape coordinates (x, y).
+inline QColor ShapeColourAt(const QImage& picture, double zoom2D, double x, double y)
+{
+  const double k = std::min(picture.width(), picture.height()) / 2000.0;
+  return picture.pixelColor(int(std::lround(picture.width() / 2 + x * zoom2D * k)),
+                            int(std::lround(picture.height() / 2 + y * zoom2D * k)));
+}
 
 // The template "Ceph Exchange" whose shape "Triangle" (three landmarks, shape space)
 // holds a hand-made model: PC 1 (variance 0.04) moves the first landmark along x, PC 2
