@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 
@@ -57,6 +58,41 @@ TEST_F(ToolWindowPlaces, SizedWindowsOpenAtTheirSettingAndTheSettingFollowsThem)
     window->close();
     EXPECT_EQ(c.rect, (TWindowRect{shown.left(), shown.top(), 450, 400}));
   }
+}
+
+// A place saved on a monitor that is gone opens on the present one, at the saved size:
+// the window system pulls a new window into the work area when it is first shown.
+TEST_F(ToolWindowPlaces, WindowsSavedOffTheScreenOpenInsideTheWorkArea)
+{
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  ToolWindowPositions.interactiveMorph = {work.right() + 3000, work.bottom() + 2000, 420, 380};
+  ToolWindowPositions.extendedAnalysis = {-4000, -3000, 430, 390};
+  ToolWindowPositions.custom3DViews = {work.right() + 5000, 10, 0, 0};
+  ToolWindowPositions.custom3DViewsSet = true;
+  struct Case {
+    const char* name;
+    ActionId show;
+    std::function<QWidget*()> window;
+  };
+  const Case cases[] = {
+      {"morph", ActionId::ActionImageMInteractive,
+       [this]() -> QWidget* { return Form().ImageAnalysisWindows().MorphInteractive; }},
+      {"extended", ActionId::ActionShowExtended,
+       [this]() -> QWidget* { return Form().ExtendedReportWindow(); }},
+      {"custom views", ActionId::Action3DViewCustomWin,
+       [this]() -> QWidget* { return Form().findChild<TCustom3DViewForm*>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form().Action(c.show)->trigger();
+    QWidget* window = c.window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(work.contains(window->frameGeometry())) << window->frameGeometry().x() << ","
+                                                        << window->frameGeometry().y();
+  }
+  EXPECT_EQ(Form().ImageAnalysisWindows().MorphInteractive->size(), QSize(420, 380));
+  EXPECT_EQ(Form().ExtendedReportWindow()->size(), QSize(430, 390));
 }
 
 TEST_F(ToolWindowPlaces, CustomViewsWindowKeepsItsDesignedPlaceUntilItWasShown)
