@@ -125,6 +125,31 @@ TEST_F(LabelTools3D, ThePaintbrushShowsItsReachWhileHeld)
   Zoom3D = zoom;
 }
 
+// Hovering with the paintbrush over the volume shows its reach at the surface point under
+// the mouse and paints nothing; over the background the reach goes.
+TEST_F(LabelTools3D, ThePaintbrushShowsItsReachWhileHovering)
+{
+  ChooseTool("ActionLabelBrush", 14);
+  BrushShape = 0;
+  BrushSizeX = BrushSizeY = BrushSizeZ = 1;
+  const float zoom = Zoom3D;
+  Zoom3D = 100;
+  const QImage before = Frame();
+  const QPoint at = PixelOf(50, 30);
+  Hover(at);
+  ASSERT_TRUE(BrushCursorShown);
+  EXPECT_NEAR(BrushCursorPos[0], 50, 10);
+  EXPECT_NEAR(BrushCursorPos[1], 30, 10);
+  EXPECT_GT(BrushCursorPos[2], 0) << "the reach stands on the far side";
+  const QRgb c = Frame().pixel(at);
+  EXPECT_GT(qGreen(c), std::max(qRed(c), qBlue(c)) + 100) << std::hex << c;
+  EXPECT_TRUE(Labelled().empty()) << "hovering painted";
+  Hover(PixelOf(0, 300));
+  EXPECT_FALSE(BrushCursorShown);
+  EXPECT_EQ(Frame().pixel(at), before.pixel(at)) << "the reach stayed over the background";
+  Zoom3D = zoom;
+}
+
 // A right click on the light-direction image is no stroke of the paintbrush: no label
 // undo step is pushed.
 TEST_F(LabelTools3D, ARightClickOnTheLightImageIsNoStroke)
