@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/volume_grids.h"
 
@@ -61,6 +62,35 @@ TEST(VariableThresholdTest, GrowsPastTheFirstReservation)
   ASSERT_EQ(Build(m, {{5, 5, 5, 500}}, g), 0);
   EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(g, 500.0001));
   EXPECT_EQ(m.edges.size() % 3, 0u);
+}
+
+TEST(VariableThresholdTest, TheMarchingCubesTableChoiceChangesNothing)
+{
+  const TestGrid g = SphereGrid(12, 11, 10, 6, 5, 4, 2000, 150);
+  const bool kept = MCSplitsHighVoxels;
+  TMeshSurface low, high;
+  MCSplitsHighVoxels = false;
+  ASSERT_EQ(Build(low, {{0, 0, 0, 1200}, {11, 10, 9, 900}}, g), 0);
+  MCSplitsHighVoxels = true;
+  ASSERT_EQ(Build(high, {{0, 0, 0, 1200}, {11, 10, 9, 900}}, g), 0);
+  MCSplitsHighVoxels = kept;
+  ASSERT_GT(low.TriangleCount(), 0);
+  EXPECT_TRUE(SameGeometry(low, high));
+  EXPECT_EQ(low.edges.size(), high.edges.size());
+  for (size_t k = 0; k < low.edges.size() && k < high.edges.size(); ++k)
+    ASSERT_EQ(low.edges[k].v, high.edges[k].v) << "half-edge " << k;
+}
+
+TEST(VariableThresholdTest, NoCrossingGivesAnEmptyMesh)
+{
+  const TestGrid g = MakeGrid(3, 3, 3, [](int x, int y, int z) { return 100 + x + y + z; });
+  for (float level : {50.0f, 500.0f}) {
+    TMeshSurface m;
+    BuildCube(m);
+    ASSERT_EQ(Build(m, {{1, 1, 1, level}}, g), 0) << level;
+    EXPECT_TRUE(m.vertices.empty()) << level;
+    EXPECT_TRUE(m.edges.empty()) << level;
+  }
 }
 
 TEST(VariableThresholdTest, RefusedInputLeavesTheMeshAlone)

@@ -100,6 +100,39 @@ TEST(VolSliceSections, PositionsMissingTheMeshHaveNoArea)
   EXPECT_EQ(s.SectionDataText(1), "Position\tTotal\r\n0\t0\r\n200\t0");
 }
 
+// Rows of 1, 3 and 2 lines under one header as wide as the widest row, numbers with at most
+// two decimals and no trailing zeros, and each measure's empty cells.
+TEST(VolSliceSections, UnevenRowsShareTheWidestHeader)
+{
+  const double nan = std::nan("");
+  auto line = [](double length, double area) {
+    TSliceLine l;
+    l.length = length;
+    l.area = area;
+    l.closed = !std::isnan(area);
+    return l;
+  };
+  TVolSlice s;
+  s.sliceSectionsGroup = {{{line(12.5, -25)}, 12.5, -25, 0},
+                          {{line(3, 9), line(0.004, nan), line(7, 4)}, 10.004, 13, 10.126},
+                          {{line(2.254, nan), line(1, 1)}, 3.254, 1, 20}};
+  const struct {
+    int32_t option;
+    const char* text;
+  } cases[] = {
+      {0,
+       "Position\tTotal\tArea 1\tArea 2\tArea 3\r\n0\t-25\t-25\r\n10.13\t13\t9\t\t4\r\n20\t1\t\t1"},
+      {1,
+       "Position\tTotal\tPerimeter 1\tPerimeter 2\tPerimeter "
+       "3\r\n0\t12.5\t12.5\r\n10.13\t10\t3\t0\t7"
+       "\r\n20\t3.25\t2.25\t1"},
+      {2,
+       "Position\tTotal\tRatio 1\tRatio 2\tRatio 3\r\n0\t\t2.5\r\n10.13\t\t1\t\t3.5\r\n20\t\t\t1"},
+      {5, "Position\tTotal\r\n0\r\n10.13\r\n20"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(s.SectionDataText(c.option), c.text) << c.option;
+}
+
 // A wall across the path cuts into one open line at every position: no area anywhere,
 // yet each row keeps an (empty) area cell for it under the header.
 TEST(VolSliceSections, OpenLinesHaveEmptyAreaCells)
