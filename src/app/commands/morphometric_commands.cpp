@@ -137,16 +137,17 @@ bool HasShapes(TXRayType& type)
 void ShowPCAViewer(TCommandContext& window, TPCAViewForm& viewer)
 {
   QWidget* parent = window.DialogParent();
-  if (auto* dataset = dynamic_cast<TXRay*>(window.OpenPatients().CurrentRadiograph)) {
-    if (!dataset->xRType || !HasShapes(*dataset->xRType)) {
+  // A current template is its own template.
+  if (TRadiograph* current = window.OpenPatients().CurrentRadiograph) {
+    if (!current->xRType || !HasShapes(*current->xRType)) {
       ShowTaskMessage(parent, QString::fromUtf8(kNoShapes), QString(), tdiNone, tcbClose);
       return;
     }
-    {
+    if (auto* dataset = dynamic_cast<TXRay*>(current)) {
       const TWaitCursor wait;
       dataset->TransferTo();
     }
-    viewer.theXRType = dataset->xRType;
+    viewer.theXRType = current->xRType;
     viewer.CenterInOwner();
     viewer.exec();
     viewer.theXRType = nullptr;

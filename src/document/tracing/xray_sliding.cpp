@@ -161,11 +161,6 @@ void WriteBack(TXRay& dataset)
   dataset.CalculateBoundingCoords();
 }
 
-int32_t Rank(int32_t kind)
-{
-  return kind == skCurve || kind == skSurface || kind == skFree ? kind : skFixed;
-}
-
 }  // namespace
 
 TSlidingArrays SlidingArraysOf(const TXRSlidingGroup& group, const TXRayType& aTemplate)
@@ -177,7 +172,8 @@ TSlidingArrays SlidingArraysOf(const TXRSlidingGroup& group, const TXRayType& aT
   std::vector<TEntry> entries;
   for (size_t i = 0; i < group.points.size(); ++i) {
     const int32_t kind = i < group.slidingModes.size() ? group.slidingModes[i] : skFixed;
-    if (kind == skIgnored) continue;
+    // Only fixed, curve, surface and free points take part; ignored and unknown are left out.
+    if (kind < skFixed || kind > skFree) continue;
     const auto& list = aTemplate.DigPoints;
     const auto at = std::find_if(list.begin(), list.end(),
                                  [&](const auto& p) { return p.get() == group.points[i]; });
@@ -186,7 +182,7 @@ TSlidingArrays SlidingArraysOf(const TXRSlidingGroup& group, const TXRayType& aT
     entries.push_back({static_cast<int32_t>(at - list.begin()), kind, curve});
   }
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const TEntry& a, const TEntry& b) { return Rank(a.kind) < Rank(b.kind); });
+                   [](const TEntry& a, const TEntry& b) { return a.kind < b.kind; });
   TSlidingArrays arrays;
   for (const TEntry& e : entries) {
     arrays.landmarks.push_back(e.index);

@@ -570,6 +570,31 @@ TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)
   EXPECT_TRUE(shown);
 }
 
+// A template that is the current record is its own template: without shapes it says so
+// and never offers the template list.
+TEST_F(MainFormPCAViewerTest, ACurrentTemplateWithoutShapesSaysSoAndListsNoTemplates)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  auto* current = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  current->name = "Bare";
+  TQXPatient* p = patient.get();
+  ASSERT_TRUE(Form().OpenPatients().PlacePatient(0, patient));
+  Form().OpenPatients().SetSelected(p, current);
+  ASSERT_EQ(Form().OpenPatients().CurrentRadiograph, current);
+  std::vector<std::string> seen;
+  AnswerModals(
+      [this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
+      [&seen](QWidget* dialog) {
+        auto* title = dialog->findChild<QLabel*>("MainInstruction");
+        seen.push_back(title ? title->text().toStdString() : dialog->metaObject()->className());
+        if (auto* close = dialog->findChild<QAbstractButton*>("Close"))
+          QMetaObject::invokeMethod(close, &QAbstractButton::click, Qt::QueuedConnection);
+        else
+          QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+      });
+  EXPECT_EQ(seen, std::vector<std::string>{"The selected template does not contain any shapes"});
+}
+
 // The template list reads in order whatever the case of the names.
 TEST_F(MainFormPCAViewerTest, TheTemplateListIsSortedAsItReadsIgnoringCase)
 {

@@ -545,10 +545,12 @@ TEST(Sliding, ArraysFromAGroupAreOrderedByKind)
   g.slidingModes = {1, 7, 2, 4, 1, 0, 3};
   g.slidingCurves[0] = t.DigSnakeAt(0);
   const TSlidingArrays a = SlidingArraysOf(g, t);
-  EXPECT_EQ(a.landmarks, (T1DIntegerArray{5, 1, 6, 2, 4, 0}));
-  EXPECT_EQ(a.slidingAr, (T1DIntegerArray{7, 0, 1, 1, 2, 3}));
-  EXPECT_EQ(a.slidingObjAr[2], t.DigSnakeAt(0));
-  EXPECT_EQ(a.slidingObjAr[3], nullptr);
+  // Fixed first, then on curves, on surfaces and free; ignored (4) and unknown (7) points
+  // are left out.
+  EXPECT_EQ(a.landmarks, (T1DIntegerArray{1, 6, 2, 4, 0}));
+  EXPECT_EQ(a.slidingAr, (T1DIntegerArray{0, 1, 1, 2, 3}));
+  EXPECT_EQ(a.slidingObjAr[1], t.DigSnakeAt(0));
+  EXPECT_EQ(a.slidingObjAr[2], nullptr);
 }
 
 }  // namespace
