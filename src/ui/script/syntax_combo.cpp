@@ -42,16 +42,18 @@ void TSyntaxCombo::UpdateScrollBars()
   const int rows = e.height() / e.TextHeight();
   const int columns = (e.width() - e.GutterWidth()) / e.AveCharWidth();
   const auto lines = static_cast<int>(e.Lines().size());
+  // A range 0..last with a page p lets the thumb reach last - p + 1.
   if (lines + rows <= kBarLimit) {
     vScroll_->setRange(0, std::max(lines + rows - 2 - (rows + 1) + 1, 0));
     vScroll_->setPageStep(rows + 1);
     vScroll_->setValue(e.TopLine());
   } else {
-    vScroll_->setRange(0, kBarLimit - static_cast<int>(std::lround(double(kBarLimit) * rows / lines)));
-    vScroll_->setPageStep(static_cast<int>(std::lround(double(kBarLimit) * rows / lines)));
+    const auto page = static_cast<int>(std::lround(double(kBarLimit) * rows / lines));
+    vScroll_->setRange(0, std::max(kBarLimit - page + 1, 0));
+    vScroll_->setPageStep(page);
     vScroll_->setValue(static_cast<int>(std::lround(double(kBarLimit) * e.TopLine() / lines)));
   }
-  hScroll_->setRange(0, std::max(kColumns - columns, 0));
+  hScroll_->setRange(0, std::max(kColumns - columns + 1, 0));
   hScroll_->setPageStep(std::max(columns, 1));
   hScroll_->setValue(e.LeftPosition());
   vScroll_->setEnabled(vScroll_->maximum() > vScroll_->minimum());

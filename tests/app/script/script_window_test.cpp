@@ -439,6 +439,10 @@ TEST_F(ScriptWindowTest, ShortAndLongTextsDisableOrScaleTheScrollBars)
   combo.HScrollBar().triggerAction(QAbstractSlider::SliderPageStepAdd);
   const int columns = (Editor().width() - Editor().GutterWidth()) / Editor().AveCharWidth();
   EXPECT_EQ(Editor().LeftPosition(), columns);
+  EXPECT_EQ(combo.HScrollBar().maximum(), TSyntaxCombo::kColumns - columns + 1)
+      << "range 0..2000, page C";
+  combo.HScrollBar().setSliderPosition(combo.HScrollBar().maximum());
+  EXPECT_EQ(Editor().LeftPosition(), TSyntaxCombo::kColumns - columns + 1);
   Editor().SetLeftPosition(TSyntaxCombo::kColumns);
   combo.HScrollBar().triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(Editor().LeftPosition(), TSyntaxCombo::kColumns);

@@ -30,6 +30,18 @@ TEST(SegmentQueries, InsideByTheSideOfTheFirstTriangleEachRayMeets)
   EXPECT_FALSE(cube.IsInside({0.5, 0.5, 0.5}, 4, SkewRays)) << "no triangle in the subset";
 }
 
+// A point on the bottom face looks past its own triangle: rays upwards leave through
+// the top face, rays downwards meet nothing.
+TEST(SegmentQueries, APointOnTheSurfaceLooksPastItsOwnTriangle)
+{
+  TMeshSurface cube;
+  BuildCube(cube);
+  const TV3Array up{{0.1f, 0.2f, 1}, {-0.2f, 0.1f, 1}, {0.15f, -0.1f, 1}};
+  const TV3Array down{{0.1f, 0.2f, -1}, {-0.2f, 0.1f, -1}, {0.15f, -0.1f, -1}};
+  EXPECT_TRUE(cube.IsInside({0.4, 0.45, 0}, 0, up));
+  EXPECT_FALSE(cube.IsInside({0.4, 0.45, 0}, 0, down));
+}
+
 TEST(SegmentQueries, TheFloodTakesOnePieceAndStopsAtFlaggedTriangles)
 {
   TMeshSurface m;
@@ -51,6 +63,22 @@ TEST(SegmentQueries, TheFloodTakesOnePieceAndStopsAtFlaggedTriangles)
   EXPECT_LE(filled, 4);
   for (size_t k = size_t(filled); k < 10; ++k) EXPECT_EQ(samples[k], -1);
   EXPECT_EQ(m.SelectContinuousSegment(0, 32, samples), 1) << "flagged neighbours are walls";
+}
+
+// More than the queue's first 1000 places: every triangle of a strip of 1200 is reached,
+// and the samples come in the order of the flood, one square further along each time.
+TEST(SegmentQueries, TheFloodOfALongStripReachesEveryTriangleInOrder)
+{
+  TMeshSurface m;
+  BuildStrip(m, 600);
+  T1DIntegerArray samples;
+  EXPECT_EQ(m.SelectContinuousSegment(0, 32, samples), 1200);
+  for (uint8_t g : m.groupingTris) EXPECT_EQ(g & 32, 32);
+  for (size_t k = 0; k < 10; ++k) {
+    ASSERT_GE(samples[k], 0) << k;
+    EXPECT_EQ(m.vertices[size_t(samples[k])].x, float(k)) << k;
+    EXPECT_EQ(m.vertices[size_t(samples[k])].y, 0.0f) << k;
+  }
 }
 
 TEST(SegmentQueries, CrossingsBetweenTwoFlaggedPartsAreThoseOfEveryPair)
@@ -90,6 +118,29 @@ TEST(SegmentQueries, CrossingsBetweenTwoFlaggedPartsAreThoseOfEveryPair)
   }
   EXPECT_GE(marked, 3);
   for (size_t c = 12; c < 24; ++c) EXPECT_EQ(a.groupingTris[c], 64) << "the cutting part is not marked";
+}
+
+// A triangle carrying both masks is cut and cuts: two crossing triangles of both parts
+// mark each other, while on its own such a triangle (coplanar with itself) stays as it
+// was; without a cutting triangle nothing changes.
+TEST(SegmentQueries, TrianglesOfBothPartsMarkEachOtherAndNoCutterMarksNothing)
+{
+  TMeshSurface two;
+  BuildMesh(two, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5f, 0.5f, -1}, {0.5f, 0.5f, 1}, {3, 3, 0}},
+            {{0, 1, 2}, {3, 5, 4}});
+  two.groupingTris.assign(2, 128 | 64);
+  two.IntersectMeshTriBoolean(128, 64, 32);
+  EXPECT_EQ(two.groupingTris, T1DByteVector(2, 128 | 64 | 32));
+  TMeshSurface one;
+  BuildMesh(one, {{0, 0, 0}, {1, 0, 0.5f}, {0, 1, 0.3f}}, {{0, 1, 2}});
+  one.groupingTris.assign(1, 128 | 64);
+  one.IntersectMeshTriBoolean(128, 64, 32);
+  EXPECT_EQ(one.groupingTris[0], 128 | 64);
+  TMeshSurface cube;
+  BuildCube(cube);
+  cube.groupingTris.assign(12, 128);
+  cube.IntersectMeshTriBoolean(128, 64, 32);
+  EXPECT_EQ(cube.groupingTris, T1DByteVector(12, 128));
 }
 
 }  // namespace
