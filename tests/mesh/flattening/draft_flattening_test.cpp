@@ -195,4 +195,30 @@ TEST(MipsDiskEmbedding, EnergyOfSimilarCopiesAndADescentThatFlipsNothing)
   EXPECT_TRUE(none.lines.empty());
 }
 
+// A 3 x 3 grid of unit cells has area 9 and a loop of twelve unit sides: the loop lies
+// evenly on the circle of radius sqrt(9 / pi), its first vertex at (0, R) and the next ones
+// turning towards +x. Stopped after the first descent step, at most one vertex has moved.
+TEST(MipsDiskEmbedding, TheLargestLoopLiesEvenlyOnTheCircleOfTheMeshsArea)
+{
+  TMeshSurface grid, copy;
+  BuildGrid(grid, 3, 3);
+  BuildGrid(copy, 3, 3);
+  T1DIntegerArray loop;
+  copy.GetLargestHole(loop);
+  ASSERT_EQ(loop.size(), 12u);
+  RecordingServices console;
+  TLongProcessStruct s;
+  LongProcessStop = true;
+  grid.PBD_3_FlattenDraft(s);
+  LongProcessStop = false;
+  const double R = std::sqrt(9 / M_PI);
+  int32_t away = 0;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const TMeshVertex& v = grid.vertices[size_t(loop[i])];
+    const double a = 2 * M_PI * double(i) / 12;
+    away += std::hypot(v.x - R * std::sin(a), v.y - R * std::cos(a)) > 1e-5;
+  }
+  EXPECT_LE(away, 1);
+}
+
 }  // namespace

@@ -117,6 +117,22 @@ TEST(HoleZip, FacingEndsOfTwoClosedTubesZipIntoOneWatertightSolid)
   EXPECT_NEAR(tubes.MeshVolume() * 1000, polygon * 2.3, 1e-4);
 }
 
+// Each vertex of the lower triangle lies straight below one of the upper: three pairs tie
+// at the smallest distance, and the first of the lower loop starts the band, so the first
+// new triangle holds it and its partner above.
+TEST(HoleZip, TheFirstOfEqualNearestPairsStartsTheBand)
+{
+  TMeshSurface caps;
+  BuildMesh(caps, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
+            {{0, 2, 1}, {3, 4, 5}});
+  ASSERT_EQ(caps.DetectHoles(0), 2);
+  const int32_t a0 = caps.meshHoles[0][0], b0 = a0 + 3;
+  const size_t F = caps.edges.size();
+  EXPECT_TRUE(caps.ZipNarrowGap(0, 1, false));
+  EXPECT_EQ(caps.edges[F].v, b0);
+  EXPECT_EQ(caps.edges[F + 2].v, a0);
+}
+
 TEST(HoleZip, StaleOrEqualHolesAreRefusedWithoutChange)
 {
   TMeshSurface caps;
