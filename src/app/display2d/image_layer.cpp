@@ -6,8 +6,8 @@
 
 #include "app/display2d/display_mapping.h"
 #include "app/settings/settings_values.h"
-#include "framework/files/content_hash.h"
 #include "document/patient/patient.h"
+#include "framework/files/content_hash.h"
 #include "image/record/raw_image.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"

@@ -100,7 +100,8 @@ TEST_F(ObjectTree, AnImageThumbnailIsKeptUntilItsPictureChanges)
   EXPECT_EQ(tree->grab().toImage().pixelColor(At(4, 96, 16)), QColor(0x20, 0x40, 0xC0));
   const uint32_t* kept = raw->keptThumbnail.picture.Bits();
   tree->grab();
-  EXPECT_EQ(raw->keptThumbnail.picture.Bits(), kept) << "an unchanged picture is not stretched again";
+  EXPECT_EQ(raw->keptThumbnail.picture.Bits(), kept)
+      << "an unchanged picture is not stretched again";
   raw->RI_bitmap.Fill(0xFFC04020u);
   EXPECT_EQ(tree->grab().toImage().pixelColor(At(4, 96, 16)), QColor(0xC0, 0x40, 0x20));
 }

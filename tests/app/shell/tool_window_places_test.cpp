@@ -88,8 +88,8 @@ TEST_F(ToolWindowPlaces, WindowsSavedOffTheScreenOpenInsideTheWorkArea)
     QWidget* window = c.window();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
-    EXPECT_TRUE(work.contains(window->frameGeometry())) << window->frameGeometry().x() << ","
-                                                        << window->frameGeometry().y();
+    EXPECT_TRUE(work.contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y();
   }
   EXPECT_EQ(Form().ImageAnalysisWindows().MorphInteractive->size(), QSize(420, 380));
   EXPECT_EQ(Form().ExtendedReportWindow()->size(), QSize(430, 390));
