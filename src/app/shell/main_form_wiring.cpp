@@ -5,6 +5,7 @@
 // host when the panels are made (CreatePanels). The readers of image/formats go into the
 // open patients here, before any command can open an image.
 
+#include <QToolBar>
 #include <QToolButton>
 
 #include "app/commands/exchange/exchange_commands.h"
