@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -410,6 +411,55 @@ TEST_F(MeshResampleTest, OptimizeEdgesReportsItsFlipsAndUndoRestoresTheMesh)
   EXPECT_EQ(mesh_->GetObjectUndoCaption(), "Remeshing");
   ASSERT_TRUE(Trigger("ActionObjectUndo"));
   EXPECT_TRUE(before.SameAs(*mesh_));
+}
+
+// Decimate, Remesh and Subdivide change the vertices that the holes window lists: a shown
+// holes window reads the mesh again afterwards.
+TEST_F(MeshResampleTest, TheHolesWindowFollowsTheReshapedMesh)
+{
+  Form().findChild<TMeshPage*>("TabMesh")->findChild<QToolButton*>("ToolButtonMeshHoles")->click();
+  auto* holes = Form().findChild<TMeshHolesForm*>("MeshHolesForm");
+  ASSERT_NE(holes, nullptr);
+  ASSERT_EQ(holes->HolesLB->count(), 0) << "the sphere is closed";
+  std::vector<bool> first(size_t(mesh_->TriangleCount()), false);
+  first[0] = true;
+  ASSERT_TRUE(mesh_->DeleteTriangles(first));
+  mesh_->meshHoles.clear();
+  ASSERT_EQ(holes->HolesLB->count(), 0) << "not yet read again";
+  struct Case {
+    const char* action;
+    std::function<void()> answer;
+  };
+  const Case cases[] = {
+      {"ActionMeshDecimate",
+       [this] {
+         Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm& f) {
+           f.MeshDecimateTrackBar->setValue(20);
+           f.RespectBorderCB->setChecked(true);
+         });
+       }},
+      {"ActionMeshRefine",
+       [this] {
+         Answer<TMeshRemeshOptFrm>([](TMeshRemeshOptFrm& f) {
+           f.SelectionOnlyCB->setChecked(false);
+           f.DoNotTouchBorderCB->setChecked(true);
+         });
+       }},
+      {"ActionMeshSubdivideAll",
+       [this] {
+         Answer<TMeshSubdivideOptFrm>([](TMeshSubdivideOptFrm& f) {
+           f.SubTypeRBUniform->setChecked(true);
+           ClickRow(f.SelectionOptRG, 0);
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    holes->HolesLB->clear();
+    c.answer();
+    FromMenu("PopupMenuMeshVert", c.action);
+    EXPECT_EQ(holes->HolesLB->count(), 1) << c.action;
+  }
+  holes->close();
 }
 
 }  // namespace
