@@ -76,8 +76,8 @@ bool SuperimposeOnto(TXRay& target, TXRay& d, const std::string& supimpName)
   return true;
 }
 
-TAverageBuilder::TAverageBuilder(std::string supimpName, TXRay* reference)
-    : supimpName_(std::move(supimpName)), reference_(reference)
+TAverageBuilder::TAverageBuilder(std::string supimpName, TXRay* reference, bool meanDate)
+    : supimpName_(std::move(supimpName)), reference_(reference), meanDate_(meanDate)
 {}
 
 TAverageBuilder::~TAverageBuilder() = default;
@@ -94,11 +94,11 @@ bool TAverageBuilder::Add(TXRay& d)
     sums_.assign(d.Points.size(), TmultiPt{});
     average_ = std::make_unique<TXRay>();
     average_->CopyXRay(reference_ ? *reference_ : d, false);
-    average_->DateTaken = -0.5;
+    if (meanDate_) average_->DateTaken = -0.5;
   }
   if (!SuperimposeOnto(*average_, d, supimpName_)) return false;
   AddToPointSums(d, sums_);
-  AddToDateSum(average_->DateTaken, d.DateTaken);
+  if (meanDate_) AddToDateSum(average_->DateTaken, d.DateTaken);
   return true;
 }
 
@@ -110,7 +110,7 @@ std::unique_ptr<TXRay> TAverageBuilder::Finish(int32_t& count)
   count = AverageFromPointSums(*average_, sums_);
   average_->name = "Average Dataset";
   average_->Comments = Format("Average of %d datasets", {count});
-  if (count != 0 && dates != -0.5) average_->DateTaken = dates / count;
+  if (meanDate_ && count != 0 && dates != -0.5) average_->DateTaken = dates / count;
   average_->Dirty = true;
   sums_.clear();
   return std::move(average_);

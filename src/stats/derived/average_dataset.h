@@ -41,7 +41,8 @@ bool SuperimposeOnto(TXRay& target, TXRay& d, const std::string& supimpName);
 // are moved.
 class TAverageBuilder {
 public:
-  TAverageBuilder(std::string supimpName, TXRay* reference);
+  // With meanDate false the average keeps the date taken of the dataset it was copied from.
+  TAverageBuilder(std::string supimpName, TXRay* reference, bool meanDate = true);
   ~TAverageBuilder();
 
   // False when d cannot be used: the superimposition's reference points are not all
@@ -53,12 +54,10 @@ public:
   // started. The builder is empty afterwards.
   std::unique_ptr<TXRay> Finish(int32_t& count);
 
-  // Sum of the dates taken of the datasets added (-0.5 while none was added).
-  double dateSum = -0.5;
-
 private:
   std::string supimpName_;
   TXRay* reference_;
+  bool meanDate_;
   std::unique_ptr<TXRay> average_;
   TMultiPtAr sums_;
 };

@@ -182,7 +182,8 @@ private:
 
   void CsvFile()
   {
-    TAverageBuilder builder(o_.supimpName, o_.reference);
+    // The date taken of an average of an old datasets file is the copied one.
+    TAverageBuilder builder(o_.supimpName, o_.reference, false);
     Start(o_.entries.size());
     std::vector<std::string> lines;
     if (!ReadLines(lines)) return;
@@ -210,7 +211,8 @@ private:
     if (!ReadLines(lines)) return;
     // A last entry without a partner is left out.
     for (size_t first = 0; first + 1 < o_.entries.size(); first += 2) {
-      TAverageBuilder builder(o_.supimpName, o_.reference);
+      // The date taken of an average of an old datasets file is the copied one.
+      TAverageBuilder builder(o_.supimpName, o_.reference, false);
       float magnSum = 0;
       int32_t n = 0;
       for (size_t j = first; j < first + 2; ++j) {

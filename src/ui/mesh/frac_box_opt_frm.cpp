@@ -29,6 +29,7 @@
 #include "framework/program/long_process.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/log_file.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/help_key.h"
@@ -265,6 +266,10 @@ void TFracBoxOptFrm::showEvent(QShowEvent* event)
                             {int(points.size()), float(extent[0] / SceneUnitsPerMM),
                              float(extent[1] / SceneUnitsPerMM), float(extent[2] / SceneUnitsPerMM)})));
   BoxPlotSettings.ViewZoom = float(Zoom3D);
+  if (NeedsGLSetup) {
+    WriteLog(LogFileName, objectName().toStdString() + " - Setup OpenGL");
+    NeedsGLSetup = !OpenGLPanel3D->Available();
+  }
   PgCtrl->setTabVisible(PgCtrl->indexOf(TabSheetBoxPlot), OpenGLPanel3D->Available());
   RedrawPlot();
 }

@@ -56,6 +56,8 @@ public:
   TBoxCountArray BoxCounts;
   TBoxCountFit Fit;
   bool BoxCountingRunning = false;
+  // True until the 3D view has been set up at a showing with OpenGL available.
+  bool NeedsGLSetup = true;
 
   QLineEdit* MinSizeEd;
   QLineEdit* MaxSizeEd;

@@ -16,8 +16,11 @@
 #include <cmath>
 
 #include "framework/graphics/colour_conversions.h"
+#include "framework/translation/log_file.h"
 #include "framework/widgets/modal_driver.h"
 #include "render/camera_presets.h"
+#include "support/read_all.h"
+#include "support/temp_folder.h"
 #include "ui/mesh/box_plot_view.h"
 #include "ui/mesh/frac_box_opt_frm.h"
 #include "view3d_window_fixture.h"
@@ -184,6 +187,22 @@ TEST_F(BoxPlotWindow, ShowsTheOccupiedBoxesOfTheChosenSizeWhereTheyLie)
 // The wheel zooms by a sixth and two thirds per notch (delta x zoom / 800) only on the Box
 // Plot page; a Ctrl drag far right stops at 1, far left at 5000; the tool buttons keep
 // their switches, and "XY - 2D" moves the origin to the upper left corner.
+// The 3D view is set up, and logged, at the first showing only.
+TEST_F(BoxPlotWindow, LogsTheSetUpOfItsViewOnce)
+{
+  Show3DPage();
+  const TempFolder logFolder;
+  const std::string savedLog = LogFileName;
+  LogFileName = logFolder.Str() + "/log.txt";
+  InWindow([](TFracBoxOptFrm& form) { EXPECT_FALSE(form.NeedsGLSetup); });
+  InWindow([](TFracBoxOptFrm&) {});
+  const std::string log = ReadAll(LogFileName);
+  LogFileName = savedLog;
+  const size_t setup = log.find("FracBoxOptFrm - Setup OpenGL");
+  EXPECT_NE(setup, std::string::npos);
+  EXPECT_EQ(log.find("FracBoxOptFrm - Setup OpenGL", setup + 1), std::string::npos);
+}
+
 TEST_F(BoxPlotWindow, ZoomsWithinItsLimitsAndKeepsItsSwitches)
 {
   Show3DPage();

@@ -1038,9 +1038,9 @@ TEST_F(MainFormMorphometricsTest, AverageWithinEachPatientWritesTheOutputFile)
 }
 
 // Pairs of an old datasets file: five entries append two averages (the fifth has no
-// partner) to the output datasets file, each "Average Dataset" in the line's name field
-// and the mean of its pair; a second run appends two more. A pair that cannot be
-// appended is reported and the next pair is tried.
+// partner) to the output datasets file, each "Average Dataset" in the line's name field,
+// with the date taken of the pair's first dataset and the mean of its pair; a second run
+// appends two more. A pair that cannot be appended is reported and the next pair is tried.
 TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
 {
   std::string lines;
@@ -1048,6 +1048,7 @@ TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
   for (size_t c : {0, 1, 3, 4, 6}) {
     TXRay& x = AddTriangle(holder, c);
     x.name = "Triangle " + std::to_string(c);
+    x.DateTaken = 40000 + 10 * double(c);
     lines += CsvDatasetLine(x);
   }
   const std::string source = folder_.File("triangles.csv");
@@ -1068,6 +1069,7 @@ TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
     EXPECT_EQ(written[k].substr(0, 31), "Average Dataset" + std::string(15, ' ') + ",");
     EXPECT_EQ(x.name, "Average Dataset");
     EXPECT_EQ(x.Comments, "Average of 2 datasets");
+    EXPECT_DOUBLE_EQ(x.DateTaken, 40000 + 10 * double(pairs[k][0]));  // the first of the pair's
     for (size_t c = 0; c < 6; ++c) {
       TDigPoint& point = *x.Points.at(c / 2);
       EXPECT_NEAR(c % 2 ? point.GetY() : point.GetX(), MeanOf(pairs[k], c), 1e-2) << k << " " << c;
