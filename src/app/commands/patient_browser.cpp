@@ -24,6 +24,7 @@
 #include <set>
 
 #include "app/commands/delete_folders_form.h"
+#include "app/commands/exchange/export_sources.h"
 #include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/commands/patient_file_delete.h"
@@ -119,12 +120,6 @@ private:
   const bool& included_;
   int rowHeight_;
 };
-
-bool IsXmlFile(const std::string& file)
-{
-  return QString::fromStdString(std::filesystem::path(file).extension().string())
-             .compare(".xml", Qt::CaseInsensitive) == 0;
-}
 
 QTreeWidget* MakeList(const char* const captions[BrowserColumnCount])
 {
@@ -366,7 +361,7 @@ TFileQuestions& TOpenXRayDlg::FileAsk()
 
 bool TOpenXRayDlg::CsvListed() const
 {
-  return !FFileName.empty() && !IsXmlFile(FFileName);
+  return !FFileName.empty() && !IsPatientsXmlFile(FFileName);
 }
 
 QTreeWidget* TOpenXRayDlg::ActiveList() const

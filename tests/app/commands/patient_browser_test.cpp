@@ -473,4 +473,27 @@ TEST_F(PatientBrowser, OldDatasetFilesAreListedFilteredAndOpenedByLine)
   EXPECT_EQ(open.CurrentPatient->GetName(), "Bob Roe");
 }
 
+// The command line's and automation's lookups read an old datasets file as the browser
+// lists it: by line number and name, there being no ID.
+TEST_F(PatientBrowser, LookupsFindOldDatasetLinesByNumberAndName)
+{
+  const std::string file = work.File("old.csv");
+  const std::string tail = "1,2,nil,nil,nil,nil,nil";
+  Write(file, OldLine("Ann Lee", "12/1/2020", tail) + OldLine("Bob Roe", "5/6/2021", tail) +
+                  OldLine("Ann Lee", "3/3/2022", tail));
+  using Rows = std::vector<int32_t>;
+  EXPECT_EQ(GetRecordsByData(file, "Ann Lee", "", false), (Rows{1, 3}));
+  EXPECT_EQ(GetRecordsByData(file, "Bo", "7", true), (Rows{2}));
+  EXPECT_EQ(GetRecordsByData(file, "", "", false), (Rows{1, 2, 3}));
+  EXPECT_EQ(GetRecordsByParams(file, 2, "x", "Bob Roe", 0), (Rows{2}));
+  EXPECT_EQ(GetRecordsByParams(file, 1, "", "Bob Roe", 0), Rows{});
+  EXPECT_EQ(GetRecordsByParams(file, 0, "", "Ann Lee", 1), (Rows{1, 3}));
+  EXPECT_EQ(GetRecordsByParams(file, 3, "", "", 7), (Rows{1, 2, 3}));
+  EXPECT_EQ(GetRecordsByParams(work.File("missing.csv"), 1, "", "", 7), Rows{});
+
+  EXPECT_EQ(OpenPatientByData(open, file, "Bob Roe", "", false, false), 1);
+  ASSERT_NE(open.CurrentPatient, nullptr);
+  EXPECT_EQ(open.CurrentPatient->GetName(), "Bob Roe");
+}
+
 }  // namespace
