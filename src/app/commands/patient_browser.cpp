@@ -265,6 +265,7 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
 
   auto* buttons = new QHBoxLayout;
   auto* loadBut = new QPushButton("&Load");
+  loadBut->setObjectName("LoadBut");
   auto* cancelBut = new QPushButton("Cancel");
   auto* loadDatasetsBut = new QPushButton("Load &Datasets");
   auto* helpBut = new QPushButton("&Help");
@@ -293,6 +294,8 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
     FileOpen(name.toStdString());
   });
   connect(loadBut, &QPushButton::clicked, ActionLoad, &QAction::trigger);
+  connect(ActionLoad, &QAction::changed, loadBut,
+          [this, loadBut] { loadBut->setEnabled(ActionLoad->isEnabled()); });
   connect(loadDatasetsBut, &QPushButton::clicked, ActionLoadDatasets, &QAction::trigger);
   connect(ActionLoadDatasets, &QAction::changed, loadDatasetsBut, [this, loadDatasetsBut] {
     loadDatasetsBut->setEnabled(ActionLoadDatasets->isEnabled());

@@ -187,13 +187,19 @@ TEST_F(PatientBrowser, ListsFiltersSortsAndOpensByPositionInTheFile)
   // The lookup of the command line and automation ignores the dialog's filter.
   EXPECT_EQ(GetRecordsByData(patientsFile, "", "", false), (std::vector<int32_t>{1, 2, 3, 4}));
 
+  // "Load" needs a chosen row, its button too.
+  auto* loadBut = dlg.findChild<QPushButton*>("LoadBut");
+  ASSERT_NE(loadBut, nullptr);
+  dlg.ListViewXML->clearSelection();
+  EXPECT_FALSE(loadBut->isEnabled());
   Select(dlg, {1});
   EXPECT_TRUE(dlg.ActionLoad->isEnabled());
+  EXPECT_TRUE(loadBut->isEnabled());
   dlg.ActionIncludeImage->trigger();  // load without the linked objects, greyed in the list
   EXPECT_EQ(dlg.SelectedRecords(), std::vector<int32_t>{3});
   EXPECT_EQ(dlg.ListViewXML->topLevelItem(0)->foreground(bcObjects).color(),
             dlg.palette().color(QPalette::Disabled, QPalette::Text));
-  dlg.ActionLoad->trigger();
+  QTest::mouseClick(loadBut, Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.SelectedRecordsArray, std::vector<int32_t>{3});
   EXPECT_EQ(OpenBrowserSelection(open, &ask, dlg), 1);
