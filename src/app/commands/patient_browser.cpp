@@ -24,6 +24,7 @@
 #include <set>
 
 #include "app/commands/delete_folders_form.h"
+#include "app/commands/exchange/export_sources.h"
 #include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/commands/patient_file_delete.h"
@@ -119,12 +120,6 @@ private:
   const bool& included_;
   int rowHeight_;
 };
-
-bool IsXmlFile(const std::string& file)
-{
-  return QString::fromStdString(std::filesystem::path(file).extension().string())
-             .compare(".xml", Qt::CaseInsensitive) == 0;
-}
 
 QTreeWidget* MakeList(const char* const captions[BrowserColumnCount])
 {
@@ -270,6 +265,7 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
 
   auto* buttons = new QHBoxLayout;
   auto* loadBut = new QPushButton("&Load");
+  loadBut->setObjectName("LoadBut");
   auto* cancelBut = new QPushButton("Cancel");
   auto* loadDatasetsBut = new QPushButton("Load &Datasets");
   auto* helpBut = new QPushButton("&Help");
@@ -298,6 +294,8 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
     FileOpen(name.toStdString());
   });
   connect(loadBut, &QPushButton::clicked, ActionLoad, &QAction::trigger);
+  connect(ActionLoad, &QAction::changed, loadBut,
+          [this, loadBut] { loadBut->setEnabled(ActionLoad->isEnabled()); });
   connect(loadDatasetsBut, &QPushButton::clicked, ActionLoadDatasets, &QAction::trigger);
   connect(ActionLoadDatasets, &QAction::changed, loadDatasetsBut, [this, loadDatasetsBut] {
     loadDatasetsBut->setEnabled(ActionLoadDatasets->isEnabled());
@@ -366,7 +364,7 @@ TFileQuestions& TOpenXRayDlg::FileAsk()
 
 bool TOpenXRayDlg::CsvListed() const
 {
-  return !FFileName.empty() && !IsXmlFile(FFileName);
+  return !FFileName.empty() && !IsPatientsXmlFile(FFileName);
 }
 
 QTreeWidget* TOpenXRayDlg::ActiveList() const

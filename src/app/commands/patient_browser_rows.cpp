@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/commands/exchange/export_sources.h"
 #include "document/patient/byte_parse.h"
 #include "document/patient/file_encoding.h"
 #include "document/patient/file_replace.h"
@@ -152,6 +153,14 @@ std::vector<int32_t> GetRecordsByParams(const std::string& aFileName, int32_t id
                                         uint8_t dontcare)
 {
   std::vector<int32_t> found;
+  if (!IsPatientsXmlFile(aFileName)) {
+    std::vector<TCsvBrowserRow> lines;
+    if (!ListCsvBrowserRows(aFileName, TBrowserFilter{}, lines)) return found;
+    for (const TCsvBrowserRow& line : lines)
+      if (((dontcare & 1) || line.index == idx) && ((dontcare & 4) || line.name == aName))
+        found.push_back(line.index);
+    return found;
+  }
   std::vector<TBrowserRow> rows;
   if (!ListBrowserRows(aFileName, TBrowserFilter{}, rows)) return found;
   for (const TBrowserRow& row : rows)

@@ -47,10 +47,10 @@ std::string BrowserCell(const TBrowserRow& row, int column);
 bool BrowserRowBefore(const TBrowserRow& a, const TBrowserRow& b, int column, bool ascending);
 
 // The lookup of automation and the command line by position, ID and name, over every
-// patient of the file (the browser's filter plays no part): exact comparisons, an empty
-// value compared like any other; the bits of dontcare switch tests off (1 the position,
-// 2 the ID, 4 the name). The row numbers of the matches; empty when the file cannot be
-// read.
+// row of the file (the browser's filter plays no part): exact comparisons, an empty value
+// compared like any other; the bits of dontcare switch tests off (1 the position, 2 the
+// ID, 4 the name). An old datasets file has no ID: its lines are tested by line number
+// and name. The row numbers of the matches; empty when the file cannot be read.
 std::vector<int32_t> GetRecordsByParams(const std::string& aFileName, int32_t idx,
                                         const std::string& aID, const std::string& aName,
                                         uint8_t dontcare);

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/commands/exchange/export_sources.h"
 #include "app/commands/image_open.h"
 #include "app/commands/linked_files.h"
+#include "app/commands/patient_browser_rows.h"
 #include "app/commands/patient_questions.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
@@ -22,8 +24,8 @@
 #include "framework/program/services.h"
 #include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
-#include "framework/widgets/control_helpers.h"
 #include "framework/translation/text_lines.h"
+#include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/rotation_builders.h"
 
@@ -352,6 +354,14 @@ std::vector<int32_t> GetRecordsByData(const std::string& aFileName, const std::s
                                       const std::string& strID, bool flagPartial)
 {
   std::vector<int32_t> found;
+  if (!IsPatientsXmlFile(aFileName)) {
+    // An old datasets file has no ID: its lines match by name alone.
+    std::vector<TCsvBrowserRow> lines;
+    if (!ListCsvBrowserRows(aFileName, TBrowserFilter{}, lines)) return found;
+    for (const TCsvBrowserRow& line : lines)
+      if (Matches(line.name, strName, flagPartial)) found.push_back(line.index);
+    return found;
+  }
   std::string bytes;
   if (!TryReadWholeFile(aFileName, bytes)) return found;
   std::vector<TPatientRow> rows;

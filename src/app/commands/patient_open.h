@@ -86,8 +86,8 @@ int32_t MainOpenPatientArray(TOpenPatients& open, TPatientQuestions* ask,
                              bool silent);
 
 // Row numbers of the patients of a file whose name and ID match (whole texts, or parts
-// with flagPartial; an empty name or ID matches every patient). Empty when the file
-// cannot be read.
+// with flagPartial; an empty name or ID matches every patient); the line numbers of an
+// old datasets file whose name matches. Empty when the file cannot be read.
 std::vector<int32_t> GetRecordsByData(const std::string& aFileName, const std::string& strName,
                                       const std::string& strID, bool flagPartial);
 

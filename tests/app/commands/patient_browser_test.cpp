@@ -187,13 +187,19 @@ TEST_F(PatientBrowser, ListsFiltersSortsAndOpensByPositionInTheFile)
   // The lookup of the command line and automation ignores the dialog's filter.
   EXPECT_EQ(GetRecordsByData(patientsFile, "", "", false), (std::vector<int32_t>{1, 2, 3, 4}));
 
+  // "Load" needs a chosen row, its button too.
+  auto* loadBut = dlg.findChild<QPushButton*>("LoadBut");
+  ASSERT_NE(loadBut, nullptr);
+  dlg.ListViewXML->clearSelection();
+  EXPECT_FALSE(loadBut->isEnabled());
   Select(dlg, {1});
   EXPECT_TRUE(dlg.ActionLoad->isEnabled());
+  EXPECT_TRUE(loadBut->isEnabled());
   dlg.ActionIncludeImage->trigger();  // load without the linked objects, greyed in the list
   EXPECT_EQ(dlg.SelectedRecords(), std::vector<int32_t>{3});
   EXPECT_EQ(dlg.ListViewXML->topLevelItem(0)->foreground(bcObjects).color(),
             dlg.palette().color(QPalette::Disabled, QPalette::Text));
-  dlg.ActionLoad->trigger();
+  QTest::mouseClick(loadBut, Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.SelectedRecordsArray, std::vector<int32_t>{3});
   EXPECT_EQ(OpenBrowserSelection(open, &ask, dlg), 1);
@@ -469,6 +475,29 @@ TEST_F(PatientBrowser, OldDatasetFilesAreListedFilteredAndOpenedByLine)
   dlg.ListView->topLevelItem(0)->setSelected(true);
   dlg.ActionLoad->trigger();
   ASSERT_EQ(OpenBrowserSelection(open, &ask, dlg), 1);
+  ASSERT_NE(open.CurrentPatient, nullptr);
+  EXPECT_EQ(open.CurrentPatient->GetName(), "Bob Roe");
+}
+
+// The command line's and automation's lookups read an old datasets file as the browser
+// lists it: by line number and name, there being no ID.
+TEST_F(PatientBrowser, LookupsFindOldDatasetLinesByNumberAndName)
+{
+  const std::string file = work.File("old.csv");
+  const std::string tail = "1,2,nil,nil,nil,nil,nil";
+  Write(file, OldLine("Ann Lee", "12/1/2020", tail) + OldLine("Bob Roe", "5/6/2021", tail) +
+                  OldLine("Ann Lee", "3/3/2022", tail));
+  using Rows = std::vector<int32_t>;
+  EXPECT_EQ(GetRecordsByData(file, "Ann Lee", "", false), (Rows{1, 3}));
+  EXPECT_EQ(GetRecordsByData(file, "Bo", "7", true), (Rows{2}));
+  EXPECT_EQ(GetRecordsByData(file, "", "", false), (Rows{1, 2, 3}));
+  EXPECT_EQ(GetRecordsByParams(file, 2, "x", "Bob Roe", 0), (Rows{2}));
+  EXPECT_EQ(GetRecordsByParams(file, 1, "", "Bob Roe", 0), Rows{});
+  EXPECT_EQ(GetRecordsByParams(file, 0, "", "Ann Lee", 1), (Rows{1, 3}));
+  EXPECT_EQ(GetRecordsByParams(file, 3, "", "", 7), (Rows{1, 2, 3}));
+  EXPECT_EQ(GetRecordsByParams(work.File("missing.csv"), 1, "", "", 7), Rows{});
+
+  EXPECT_EQ(OpenPatientByData(open, file, "Bob Roe", "", false, false), 1);
   ASSERT_NE(open.CurrentPatient, nullptr);
   EXPECT_EQ(open.CurrentPatient->GetName(), "Bob Roe");
 }
