@@ -1,10 +1,10 @@
 #pragma once
 // The step frame shared by the drop and disk flatteners: at most FlatteningSteps steps,
 // each ending with the dependents updated, a redraw and a progress step, then the
-// question whether to go on; and their one random generator.
+// question whether to go on. Their random draws come from the program-wide generator
+// (MeshRandom, MeshRandomReal), taken as found and never reseeded.
 
 #include <cstdint>
-#include <random>
 
 class TMeshSurface;
 class TProgressGauge;
@@ -15,9 +15,3 @@ constexpr int32_t FlatteningSteps = 10000;
 void StartFlatteningSteps(TProgressGauge* gauge);
 // Ends step number step (from 0); false when the run is to stop.
 bool EndFlatteningStep(TMeshSurface& mesh, TProgressGauge* gauge, int32_t step);
-// Drawn from as found, never reseeded.
-std::mt19937& FlatteningRandom();
-// An integer in [0, n).
-int32_t FlatteningRandomInt(int32_t n);
-// A real in [0, 1).
-double FlatteningRandomReal();

@@ -15,6 +15,7 @@
 #include "framework/text/format_settings.h"
 #include "math/sparse/sparse_matrix_spd.h"
 #include "mesh/flattening/flattening_steps.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -237,7 +238,7 @@ void PBD_3_FlattenDraft(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 
   T1DIntegerArray leaving;
   for (int32_t step = 0; step < FlatteningSteps; ++step) {
-    const int32_t v = FlatteningRandomInt(int32_t(mesh.vertices.size()));
+    const int32_t v = MeshRandom(int32_t(mesh.vertices.size()));
     leaving.clear();
     mesh.GetEmanatingEdges(v, leaving);
     const TPlanar X0 = P[size_t(v)];

@@ -14,6 +14,7 @@
 #include "framework/program/services.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/flattening/flattening_steps.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -124,22 +125,6 @@ bool EndFlatteningStep(TMeshSurface& mesh, TProgressGauge* gauge, int32_t step)
   return LongProcessStep(gauge, step + 1);
 }
 
-std::mt19937& FlatteningRandom()
-{
-  static std::mt19937 generator{std::random_device{}()};
-  return generator;
-}
-
-int32_t FlatteningRandomInt(int32_t n)
-{
-  return std::uniform_int_distribution<int32_t>(0, n - 1)(FlatteningRandom());
-}
-
-double FlatteningRandomReal()
-{
-  return std::uniform_real_distribution<double>(0.0, 1.0)(FlatteningRandom());
-}
-
 void PBD_FlattenDraft(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
   mesh.FreezeTransform();
@@ -172,8 +157,8 @@ void PBD_FlattenDraft(TMeshSurface& mesh, TLongProcessStruct& aStruct)
   std::vector<bool> inContact;
   for (int32_t step = 0; step < FlatteningSteps; ++step) {
     for (int32_t s = 0; s < N; ++s) {
-      const int32_t i = FlatteningRandomInt(N);
-      const int32_t j = FlatteningRandomInt(N);
+      const int32_t i = MeshRandom(N);
+      const int32_t j = MeshRandom(N);
       std::swap(order[size_t(i)], order[size_t(j)]);
     }
     for (size_t v = 0; v < p.size(); ++v) {
@@ -228,8 +213,8 @@ void PBD_2_FlattenDraft(TMeshSurface& mesh, TLongProcessStruct& aStruct)
   mesh.SetShowVertexColors(true);
   const double R = std::sqrt(SurfaceArea(mesh) / std::numbers::pi);
   for (TMeshVertex& v : mesh.vertices) {
-    const double r = R * std::sqrt(FlatteningRandomReal());
-    const double theta = 2 * std::numbers::pi * FlatteningRandomReal();
+    const double r = R * std::sqrt(MeshRandomReal());
+    const double theta = 2 * std::numbers::pi * MeshRandomReal();
     v.x = float(r * std::cos(theta));
     v.y = float(r * std::sin(theta));
     v.z = 0;

@@ -73,3 +73,9 @@ int32_t MeshRandom(int32_t n)
   return static_cast<int32_t>((static_cast<uint64_t>(MeshRandSeed) * static_cast<uint64_t>(n)) >>
                               32);
 }
+
+double MeshRandomReal()
+{
+  MeshRandSeed = MeshRandSeed * 134775813u + 1u;
+  return static_cast<double>(MeshRandSeed) / 4294967296.0;
+}

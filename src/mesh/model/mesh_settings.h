@@ -96,3 +96,5 @@ inline constexpr double GravityAcceleration = 98100;
 // is (state * n) >> 32. Starts at 0.
 extern uint32_t MeshRandSeed;
 int32_t MeshRandom(int32_t n);
+// A real in [0, 1) from the same generator: the new state divided by 2^32.
+double MeshRandomReal();

@@ -1,6 +1,7 @@
 // The draft flatteners: dropping z with edge relaxation, the position-based drop onto the
 // plane, the random disk placement and the disk embedding with MIPS descent.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
 
 namespace {
 
@@ -152,6 +154,37 @@ TEST(DiskPlacement, PutsTheLoopOnTheCircleAndTheRestInside)
   BuildTetrahedron(copy);
   closed.PBD_2_FlattenDraft(s);
   EXPECT_TRUE(SameGeometry(closed, copy));
+}
+
+// The placement draws from the program-wide generator as it finds it: u1 then u2 for each
+// vertex in index order, each the next state of state * 134775813 + 1 over 2^32.
+TEST(DiskPlacement, DrawsFromTheProgramWideGenerator)
+{
+  TMeshSurface m;
+  BuildGrid(m, 4, 4);
+  StoppingServices console(1);
+  TLongProcessStruct s;
+  MeshRandSeed = 12345;
+  m.PBD_2_FlattenDraft(s);
+  T1DIntegerArray loop;
+  m.GetLargestHole(loop);
+  const double R = std::sqrt(16 / M_PI);
+  uint32_t state = 12345;
+  const auto next = [&state] {
+    state = state * 134775813u + 1u;
+    return double(state) / 4294967296.0;
+  };
+  bool checked = false;
+  for (size_t v = 0; v < m.vertices.size(); ++v) {
+    const double r = R * std::sqrt(next());
+    const double theta = 2 * M_PI * next();
+    if (std::find(loop.begin(), loop.end(), int32_t(v)) != loop.end()) continue;
+    EXPECT_NEAR(m.vertices[v].x, r * std::cos(theta), 1e-5);
+    EXPECT_NEAR(m.vertices[v].y, r * std::sin(theta), 1e-5);
+    checked = true;
+  }
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(MeshRandSeed, state);
 }
 
 TEST(MipsDiskEmbedding, EnergyOfSimilarCopiesAndADescentThatFlipsNothing)

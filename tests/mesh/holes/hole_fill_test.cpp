@@ -3,6 +3,7 @@
 // tests/tools/mesh_holes_fixtures.py); fills that would cross the surface, below.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -214,6 +215,53 @@ TEST(HoleFill, StitchingClosesEveryCornerWithLinkedTriangles)
       for (int32_t t = 0; t < ring.TriangleCount(); ++t)
         EXPECT_EQ(ring.groupingTris[size_t(t)], select && t >= before ? 2 : 0);
     }
+}
+
+// An octahedron without three of its four upper faces: the loop's corner at the apex would
+// cut off a copy of the face still standing there, its diagonal an edge the surface already
+// has. That corner is never cut, whatever the cost, even when it rates cheapest (first in the
+// loop, tied at 60 degrees); the other corners close the hole.
+TEST(HoleFill, ACornerWhoseDiagonalTheMeshHasIsNeverCut)
+{
+  const std::vector<vector3> pts = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0},
+                                    {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
+  const std::vector<Tri> tris = {{0, 5, 2}, {1, 3, 2}, {1, 4, 3}, {1, 5, 4}, {1, 2, 5}};
+  for (int32_t method : {0, 1, 2}) {
+    TMeshSurface m;
+    BuildMesh(m, pts, tris);
+    ASSERT_EQ(m.DetectHoles(0), 1);
+    T1DIntegerArray& loop = m.meshHoles[0];
+    ASSERT_EQ(loop.size(), 5u);
+    std::rotate(loop.begin(), std::find(loop.begin(), loop.end(), 0), loop.end());
+    ASSERT_TRUE(m.CloseHolesStitch(0, false, method));
+    ASSERT_EQ(m.TriangleCount(), 8) << "method " << method;
+    std::vector<std::array<int32_t, 3>> faces;
+    for (int32_t t = 0; t < m.TriangleCount(); ++t) {
+      std::array<int32_t, 3> f{m.edges[size_t(3 * t)].v, m.edges[size_t(3 * t + 1)].v,
+                               m.edges[size_t(3 * t + 2)].v};
+      std::sort(f.begin(), f.end());
+      faces.push_back(f);
+    }
+    std::sort(faces.begin(), faces.end());
+    EXPECT_EQ(std::adjacent_find(faces.begin(), faces.end()), faces.end()) << "method " << method;
+    EXPECT_EQ(OpenHalfEdges(m), 0) << "method " << method;
+  }
+}
+
+// A hole of two vertices has no corner to cut: the stitch adds nothing, leaves both sides
+// open and still reports the hole processed.
+TEST(HoleFill, StitchingATwoVertexHoleAddsNothing)
+{
+  TMeshSurface tet;
+  BuildTetrahedron(tet);
+  const int32_t twin = tet.edges[0].e;
+  tet.edges[0].e = -1;
+  tet.edges[size_t(twin)].e = -1;
+  ASSERT_EQ(tet.DetectHoles(0), 1);
+  const size_t before = tet.edges.size();
+  EXPECT_TRUE(tet.CloseHolesStitch(0, false, 0));
+  EXPECT_EQ(tet.edges.size(), before);
+  EXPECT_EQ(OpenHalfEdges(tet), 2);
 }
 
 TEST(HoleFill, BadHolesAreRefusedAndTheMeshStaysAsItWas)
