@@ -84,6 +84,24 @@ protected:
       form->OKBut->click();
     });
   }
+  // Shows the holes window from the mesh page (the sphere has none), then deletes the
+  // first triangle without the window reading the mesh again.
+  TMeshHolesForm* HolesShownThenFirstTriangleDeleted()
+  {
+    Form()
+        .findChild<TMeshPage*>("TabMesh")
+        ->findChild<QToolButton*>("ToolButtonMeshHoles")
+        ->click();
+    auto* holes = Form().findChild<TMeshHolesForm*>("MeshHolesForm");
+    EXPECT_NE(holes, nullptr);
+    if (!holes) return nullptr;
+    EXPECT_EQ(holes->HolesLB->count(), 0) << "the sphere is closed";
+    std::vector<bool> first(size_t(mesh_->TriangleCount()), false);
+    first[0] = true;
+    EXPECT_TRUE(mesh_->DeleteTriangles(first));
+    mesh_->meshHoles.clear();
+    return holes;
+  }
   TMeshSurface* mesh_ = nullptr;
 };
 
@@ -394,14 +412,8 @@ TEST_F(MeshResampleTest, StopEndsADecimationWithinASecond)
 // refreshed, one undo step.
 TEST_F(MeshResampleTest, OptimizeEdgesReportsItsFlipsAndUndoRestoresTheMesh)
 {
-  Form().findChild<TMeshPage*>("TabMesh")->findChild<QToolButton*>("ToolButtonMeshHoles")->click();
-  auto* holes = Form().findChild<TMeshHolesForm*>("MeshHolesForm");
+  TMeshHolesForm* holes = HolesShownThenFirstTriangleDeleted();
   ASSERT_NE(holes, nullptr);
-  ASSERT_EQ(holes->HolesLB->count(), 0) << "the sphere is closed";
-  std::vector<bool> first(size_t(mesh_->TriangleCount()), false);
-  first[0] = true;
-  ASSERT_TRUE(mesh_->DeleteTriangles(first));
-  mesh_->meshHoles.clear();
   for (int32_t v = 0; v < int32_t(mesh_->vertices.size()); v += 7) mesh_->vertices[size_t(v)].z *= 1.1f;
   const TGroupedShapeCopy before(*mesh_);
   FromMenu("PopupMeshBool", "ActionMeshOptimizeEdges");
@@ -417,14 +429,8 @@ TEST_F(MeshResampleTest, OptimizeEdgesReportsItsFlipsAndUndoRestoresTheMesh)
 // holes window reads the mesh again afterwards.
 TEST_F(MeshResampleTest, TheHolesWindowFollowsTheReshapedMesh)
 {
-  Form().findChild<TMeshPage*>("TabMesh")->findChild<QToolButton*>("ToolButtonMeshHoles")->click();
-  auto* holes = Form().findChild<TMeshHolesForm*>("MeshHolesForm");
+  TMeshHolesForm* holes = HolesShownThenFirstTriangleDeleted();
   ASSERT_NE(holes, nullptr);
-  ASSERT_EQ(holes->HolesLB->count(), 0) << "the sphere is closed";
-  std::vector<bool> first(size_t(mesh_->TriangleCount()), false);
-  first[0] = true;
-  ASSERT_TRUE(mesh_->DeleteTriangles(first));
-  mesh_->meshHoles.clear();
   ASSERT_EQ(holes->HolesLB->count(), 0) << "not yet read again";
   struct Case {
     const char* action;

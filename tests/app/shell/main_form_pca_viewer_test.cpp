@@ -816,22 +816,11 @@ TEST_F(MainFormPCAViewerTest, ComponentLinesRunThreeSDsEachWayFromTheConsensus)
 {
   OpenCurrentDataset();
   RunViewer({[](TPCAViewForm& v) {
-    v.options.pcaShowAxes = false;
-    v.options.pcaShowPositive = false;
-    v.options.pcaShowNegative = false;
-    v.options.pcaShowLines = true;
-    v.options.pcaLineWidth = 8;  // a pen of 16 drawing units, a few pixels wide
-    v.PgCtrl->setCurrentWidget(v.TabGraph);
-    v.GraphicsPage->setCurrentWidget(v.Graphics2D);
-    v.PCNumCB->setCurrentIndex(1);
-    v.DrawDisplay();
-    const QImage& shot = v.pcaBitmap2D;
+    const QImage& shot = DrawComponentLinesOnly(v, 1);
     ASSERT_FALSE(shot.isNull());
     const auto colour = [&](double x, double y) { return ShapeColourAt(shot, v.pcaZoom2D, x, y); };
-    const auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; };
-    const auto red = [](QColor c) { return c.red() > 200 && c.blue() < 80 && c.green() < 80; };
-    for (double x : {0.1, 0.3, 0.55}) EXPECT_TRUE(blue(colour(x, -0.5))) << x;
-    for (double x : {-0.1, -0.3, -0.55}) EXPECT_TRUE(red(colour(x, -0.5))) << x;
+    for (double x : {0.1, 0.3, 0.55}) EXPECT_TRUE(IsLineBlue(colour(x, -0.5))) << x;
+    for (double x : {-0.1, -0.3, -0.55}) EXPECT_TRUE(IsLineRed(colour(x, -0.5))) << x;
     for (double x : {0.7, -0.7}) EXPECT_EQ(colour(x, -0.5), QColor(Qt::white)) << x;
     EXPECT_EQ(colour(0.55, 0.25), QColor(Qt::white));
   }});

@@ -34,6 +34,32 @@ inline QColor ShapeColourAt(const QImage& picture, double zoom2D, double x, doub
                             int(std::lround(picture.height() / 2 + y * zoom2D * k)));
 }
 
+// The viewer's 2D picture of component pc's lines alone: lines 8 wide, no axes, shapes or
+// table data.
+inline const QImage& DrawComponentLinesOnly(TPCAViewForm& v, int pc)
+{
+  v.options.pcaShowAxes = false;
+  v.options.pcaShowPositive = false;
+  v.options.pcaShowNegative = false;
+  v.options.pcaShowTableData = false;
+  v.options.pcaShowLines = true;
+  v.options.pcaLineWidth = 8;  // a pen of 16 drawing units, a few pixels wide
+  v.PgCtrl->setCurrentWidget(v.TabGraph);
+  v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+  v.PCNumCB->setCurrentIndex(pc);
+  v.DrawDisplay();
+  return v.pcaBitmap2D;
+}
+// The blue of a line's positive half and the red of its negative half.
+inline bool IsLineBlue(QColor c)
+{
+  return c.blue() > 200 && c.red() < 80 && c.green() < 80;
+}
+inline bool IsLineRed(QColor c)
+{
+  return c.red() > 200 && c.blue() < 80 && c.green() < 80;
+}
+
 // The template "Ceph Exchange" whose shape "Triangle" (three landmarks, shape space)
 // holds a hand-made model: PC 1 (variance 0.04) moves the first landmark along x, PC 2
 // (variance 0.01) the second along y.
