@@ -42,6 +42,25 @@ TEST(MeshMeasures, ClosedCube)
   EXPECT_EQ(m.MeshVolume(), -1);
 }
 
+// Stretching z by 2 doubles the area of the triangle standing in x = 5 and leaves the
+// one lying in z = 0 as it was: the centroid of the stretched surface weights them 1 : 2,
+// (0.5 * 1/3 + 1 * 5) / 1.5 = 31/9 in x, (1 * 2/3) / 1.5 = 4/9 in z.
+TEST(MeshMeasures, ScaledCentroidWeightsTheTrianglesByTheirStretchedAreas)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {5, 1, 0}, {5, 0, 1}},
+            {{0, 1, 2}, {3, 4, 5}});
+  const vectord3 c = m.MeshCentroidScaled({1, 1, 2});
+  EXPECT_NEAR(c[0], 31.0 / 9, 1e-12);
+  EXPECT_NEAR(c[1], 1.0 / 3, 1e-12);
+  EXPECT_NEAR(c[2], 4.0 / 9, 1e-12);
+  const vectord3 plain = m.MeshCentroidScaled({1, 1, 1});
+  EXPECT_NEAR(plain[0], 8.0 / 3, 1e-12);
+  EXPECT_NEAR(plain[2], 1.0 / 6, 1e-12);
+  TMeshSurface empty;
+  EXPECT_EQ(empty.MeshCentroidScaled({1, 1, 2}), (vectord3{0, 0, 0}));
+}
+
 TEST(MeshMeasures, HeightBelowPlaneNeverAboveZero)
 {
   TMeshSurface m;
