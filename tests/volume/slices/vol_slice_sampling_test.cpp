@@ -187,6 +187,49 @@ TEST(VolSliceSampling, ThicknessAveragesAlongThePlaneNormal)
   EXPECT_NE(v->GetVolumeByte({1, 2, 4}), s.image.theBits.Memory()[(2 * 4 + 1) * 3]);
 }
 
+// The strip of a straight path along z (frames: Bvec x, Nvec y) over voxels of one unit:
+// column c reads path sample Round(c / 9 * 5), two units apart; the thickness averages
+// along Bvec in length units; the pixels stay grey under a colour table and a label.
+TEST(VolSliceSampling, StripAveragesAlongTheBinormalAndStaysGrey)
+{
+  auto v = MakeVolume(9, 4, 12, [](int x, int, int z) { return x * x * 100 + z * 50; });
+  v->theMatrix[12] = -4;
+  v->theMatrix[13] = -2;
+  for (size_t i = 0; i < 256; ++i) v->mipLUT[i] = {7, static_cast<uint8_t>(255 - i), 9};
+  ASSERT_TRUE(v->AddLabels());
+  v->currentLabel = 0;
+  v->theLabelsInfo[0].color = {10, 20, 30};
+  for (auto& b : v->theLabelVoxels) b = 1;
+  TVolSlice s;
+  s.height = 2;
+  s.SetPixelDims(1, 1, 1);
+  s.SetPoint(1, 0, 0, 10);
+  ASSERT_EQ(s.pathDetailed.size(), 6u);
+  struct Case {
+    int32_t column, z;
+  };
+  for (int32_t t : {0, 2}) {
+    s.sliceThickness = t;
+    EXPECT_EQ(s.GetBitsFromVolume(v.get(), 3, 0), 0);
+    ASSERT_EQ(s.image.width, 10);
+    ASSERT_EQ(s.image.height, 2);
+    // Row 1 lies on the path (offset 0 along Nvec): voxel row y = 2.
+    for (const Case c : {Case{0, 0}, Case{3, 4}, Case{9, 10}}) {
+      int sum = 0;
+      for (int k = -t; k <= t; ++k) sum += v->GetVolumeByte({4.0 + k, 2, double(c.z)});
+      const uint8_t* px = s.image.theBits.Memory() + (10 + c.column) * 3;
+      EXPECT_EQ(px[0], std::nearbyint(sum / (2.0 * t + 1))) << t << " column " << c.column;
+      EXPECT_EQ(px[1], px[0]);
+      EXPECT_EQ(px[2], px[0]);
+    }
+  }
+  EXPECT_NE(s.image.theBits.Memory()[(10 + 3) * 3], v->GetVolumeByte({4, 2, 4}));
+  // Row 0 lies one unit against Nvec: voxel row y = 1.
+  s.sliceThickness = 0;
+  s.GetBitsFromVolume(v.get(), 3, 0);
+  EXPECT_EQ(s.image.theBits.Memory()[3 * 3], v->GetVolumeByte({4, 1, 4}));
+}
+
 // Half a step off the voxel grid, the column between a labelled and an unlabelled voxel
 // has membership 0.5: the mean of label colour and grey, and half a pixel of area.
 TEST(VolSliceSampling, HalfMembershipBlendsAndCountsHalfAPixel)
