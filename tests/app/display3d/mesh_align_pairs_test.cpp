@@ -2,8 +2,8 @@
 // of several kept pairs against poses and an error worked out by hand, the Global list's
 // pop-up menu, "Move only" against "Move and scale" on a half-size copy picked with the
 // Digitizer, the spline warp, the kept pairs' points drawn where a moved target holds
-// them, and the automatic page's scaling to the centroid size and its two selection
-// options.
+// them, the automatic page's scaling to the centroid size and its two selection options,
+// and the picks on overlapping meshes with the pairs as the 3D view draws them.
 
 #include <QListWidget>
 #include <QPushButton>
@@ -187,6 +187,15 @@ TEST_F(MeshAlignPairs, TheGlobalListMenuTicksAndDeletesItsEntries)
   MenuItem(w.GlobalListMenu, "GlobalDeleteAll");
   EXPECT_EQ(w.GlobalObjectsLB->count(), 0);
   EXPECT_TRUE(w.GlobalICPList.empty());
+
+  // Keeping a pair of the same two meshes the other way round replaces the first: the
+  // last entry takes its place and the new one goes to the end.
+  Keep(w, b, a, points, shift);
+  Keep(w, c, a, points, shift);
+  Keep(w, a, b, {{1, 2, 3}}, shift);
+  ASSERT_EQ(w.GlobalObjectsLB->count(), 2);
+  EXPECT_EQ(w.GlobalObjectsLB->item(0)->text(), "tooth - skull - 4");
+  EXPECT_EQ(w.GlobalObjectsLB->item(1)->text(), "skull - jaw - 1");
 }
 
 // A half-size copy of the target, turned and shifted, with four pairs picked at matching
@@ -448,6 +457,66 @@ TEST_F(MeshAlignPairs, VertexToVertexOnTheSelectedVerticesIgnoresTheOthers)
   const vectord3 centroid = MatrixTransformPoint3D({0, 0, 0.5}, source.theMatrix);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(centroid[i], 0, 1e-6) << i;
   EXPECT_GT(std::abs(source.theMatrix[14]), 0.1) << "pulled off by the dent";
+}
+
+// A digitizer pick goes to the mesh hit nearer the eye, to the target on a tie, and is
+// no pick with Ctrl held; the pairs show as cyan source and red target spheres joined
+// in green, one line per pair.
+TEST_F(MeshAlignPairs, PicksGoToTheNearerMeshAndPairsDrawAsJoinedMarkers)
+{
+  TMeshSurface& target = AddBox({-50, -50, 0}, {50, 50, 10}, "target");
+  TMeshSurface& source = AddBox({-150, -50, -30}, {150, 50, -20}, "source");
+  Choose(source, target);
+  Show3DPage();
+  TMeshAlignFrm& w = ShowWindow();
+  ChooseTool("ActionDig", 8);
+  Click(Qt::RightButton, PixelOf(0, 0));  // through both; the target's top is nearer
+  Click(Qt::RightButton, PixelOf(100, 0));  // the source alone
+  ASSERT_EQ(w.theTargetPoints.size(), 1u);
+  ASSERT_EQ(w.theSourcePoints.size(), 1u);
+  EXPECT_NEAR(w.theTargetPoints[0][2], 10, 1e-3);
+  EXPECT_NEAR(w.theSourcePoints[0][2], -20, 1e-3);
+  // A copy of the target as the source: both hit at the same distance.
+  TMeshSurface& twin = AddBox({-50, -50, 0}, {50, 50, 10}, "twin");
+  Choose(twin, target);
+  Click(Qt::RightButton, PixelOf(20, 20));
+  EXPECT_EQ(w.theTargetPoints.size(), 2u);
+  EXPECT_EQ(w.theSourcePoints.size(), 1u);
+  EXPECT_EQ(w.TargetPtsLbl->text(), "Target points: 2");
+
+  // Five source and three target points, off the meshes on the white background.
+  target.SetVisible(false);
+  source.SetVisible(false);
+  twin.SetVisible(false);
+  w.theSourcePoints = {{-80, 60, 0}, {-40, 60, 0}, {0, 60, 0}, {40, 60, 0}, {80, 60, 0}};
+  w.theTargetPoints = {{-80, -60, 0}, {-40, -60, 0}, {0, -60, 0}};
+  const QImage frame = Frame();
+  const auto cyan = [](QRgb c) { return qRed(c) < 80 && qGreen(c) > 120 && qBlue(c) > 120; };
+  const auto green = [](QRgb c) { return qGreen(c) > 120 && qRed(c) < 80 && qBlue(c) < 80; };
+  // A one-pixel line may fall either side of the rounded pixel.
+  const auto greenNear = [&](const QImage& picture, double x, double y) {
+    const QPoint p = PixelOf(x, y);
+    for (int dx = -1; dx <= 1; ++dx)
+      if (green(picture.pixel(p.x() + dx, p.y()))) return true;
+    return false;
+  };
+  for (const vectord3& p : w.theSourcePoints)
+    EXPECT_TRUE(cyan(frame.pixel(PixelOf(p[0], p[1])))) << "source " << p[0];
+  for (const vectord3& p : w.theTargetPoints)
+    EXPECT_TRUE(IsRed(frame.pixel(PixelOf(p[0], p[1])))) << "target " << p[0];
+  for (const double x : {-80.0, -40.0, 0.0}) EXPECT_TRUE(greenNear(frame, x, 0)) << "pair at " << x;
+  for (const double x : {40.0, 80.0}) EXPECT_FALSE(greenNear(frame, x, 0)) << "no pair at " << x;
+  w.close();
+  EXPECT_FALSE(greenNear(Frame(), 0, 0)) << "a closed window draws no pairs";
+
+  // With Ctrl held the press is the look-at tool's, not a pick (last: it moves the view).
+  // The digitizer went with the last visible mesh; it comes back with one.
+  ShowWindow();
+  source.SetVisible(true);
+  Choose(source, target);
+  ChooseTool("ActionDig", 8);
+  Click(Qt::RightButton, PixelOf(100, 0), Qt::ControlModifier);
+  EXPECT_EQ(w.theSourcePoints.size(), 5u);
 }
 
 }  // namespace

@@ -826,6 +826,42 @@ TEST_F(MeshAlignWindow, ButtonsThatCannotActCarryTheWarningGlyph)
       "The currently selected object is a Mesh and it is not compatible"));
 }
 
+// Matching points to the mesh surface needs no nearest-neighbour search: the rigid and
+// non-rigid pages set their own search list aside, and the dataset page, which has none,
+// sets the rigid page's.
+TEST_F(MeshAlignWindow, MatchingOnTheSurfaceSetsTheNearestSearchAside)
+{
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(1);
+  const auto choose = [&w](TMeshAlignMode mode, int item) {
+    w.AlignModeCB->setCurrentIndex(mode);
+    auto* option =
+        w.modeControls[mode].matching->findChild<QRadioButton*>(QStringLiteral("Item%1").arg(item));
+    ASSERT_NE(option, nullptr);
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    ASSERT_TRUE(option->isChecked()) << mode << " item " << item;
+  };
+  const auto searching = [&w](TMeshAlignMode mode) {
+    const TAutoModeControls& c = w.modeControls[mode];
+    EXPECT_EQ(c.nearest->isEnabled(), c.nearestLbl->isEnabled());
+    return c.nearest->isEnabled();
+  };
+  EXPECT_EQ(w.modeControls[mamRigid].nearestLbl->text(), "Nearest Neighbour Point Search:");
+  choose(mamRigid, 3);
+  EXPECT_FALSE(searching(mamRigid));
+  choose(mamRigid, 2);
+  EXPECT_TRUE(searching(mamRigid));
+  choose(mamNonRigid, 3);
+  EXPECT_FALSE(searching(mamNonRigid));
+  EXPECT_TRUE(searching(mamRigid));
+  choose(mamDigPoints, 3);
+  EXPECT_FALSE(searching(mamRigid));
+  EXPECT_FALSE(searching(mamNonRigid));
+  choose(mamDigPoints, 0);
+  EXPECT_TRUE(searching(mamRigid));
+  EXPECT_FALSE(searching(mamNonRigid));
+}
+
 // "Results", "Apply" and "Copy" drop their menu under themselves, titled, and a click
 // within half a second of its closing does not drop it again.
 TEST_F(MeshAlignWindow, MenuButtonsDropTheirTitledMenusOnceInHalfASecond)
