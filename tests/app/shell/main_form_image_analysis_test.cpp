@@ -1,11 +1,12 @@
 // The image analysis commands of the main window: denoising, the SUSAN filter, box
 // counting, Create Morph and its menu, the interactive morph window and the image
-// alignment window.
+// alignment window with its mutual-information map.
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,8 +22,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
-#include <functional>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "app/commands/image_morph_sources.h"
 #include "app/commands/patient_open.h"
@@ -417,6 +420,58 @@ TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAs
   });
   dialog.AlignBut->click();
   EXPECT_TRUE(told);
+}
+
+TEST_F(MainFormImageAnalysisTest, MutualInformationMapCopiesTheValuesOfEveryShiftToTheClipboard)
+{
+  TRawImage* fixed = AddImage(60, 50);
+  TRawImage* moving = AddImage(60, 50);
+  // A black frame, so that the unshifted samples all land on the same values; inside, a
+  // pattern that no shift maps onto itself.
+  std::array<int, 64> counts{};
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const bool frame = x == 0 || y == 0 || x == 59 || y == 49;
+      const uint32_t level = frame ? 0 : (x * x * 7 + y * y * 13 + x * y * 5) % 220 + 20;
+      fixed->RI_bitmap.SetPixel(x, y, 0xFF000000u | level << 16 | level << 8 | level);
+      ++counts[level / 4];
+    }
+  moving->RI_bitmap = fixed->RI_bitmap;
+  moving->AllSelection();
+  const TMatrix4d pose = moving->theMatrix;
+  Open().ObjectSetRef(fixed, true);
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionImageAlignImage)->trigger();
+  ASSERT_NE(Form().ImageAnalysisWindows().ImageAlignDlg, nullptr);
+  TImageAlignDlg& dialog = *Form().ImageAnalysisWindows().ImageAlignDlg;
+  dialog.OptionsItems[0]->setChecked(true);  // nearest neighbour: unshifted samples are exact
+  QApplication::clipboard()->clear();
+  dialog.MapBut->click();
+
+  const QStringList rows = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(rows.size(), 102);
+  EXPECT_TRUE(rows.back().isEmpty());
+  std::vector<std::vector<double>> map;
+  for (int r = 0; r < 101; ++r) {
+    const QStringList values = rows[r].split(QLatin1Char('\t'));
+    ASSERT_EQ(values.size(), 102) << r;
+    EXPECT_TRUE(values.back().isEmpty());
+    map.emplace_back();
+    for (int c = 0; c < 101; ++c) map.back().push_back(values[c].toDouble());
+  }
+  // Unshifted, the information the image has about itself is its entropy over 64 levels.
+  double entropy = 0;
+  for (const int n : counts)
+    if (n > 0) entropy -= n / 3000.0 * std::log(n / 3000.0);
+  EXPECT_NEAR(map[50][50], entropy, 1e-5);
+  for (int r = 0; r < 101; ++r)
+    for (int c = 0; c < 101; ++c) {
+      if (r == 50 && c == 50) continue;
+      EXPECT_LT(map[r][c], map[50][50]) << r << " " << c;
+    }
+  EXPECT_NEAR(dialog.MutualInfoEd->text().toDouble(), map[100][100], 1e-5);
+  EXPECT_EQ(dialog.PixelNumEd->text(), QStringLiteral("3000"));
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(moving->theMatrix[i], pose[i]);
 }
 
 TEST_F(MainFormImageAnalysisTest, MorphQualityIsChosenFromItsMenuAndChecked)
