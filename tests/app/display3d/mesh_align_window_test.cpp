@@ -662,6 +662,51 @@ TEST_F(MeshAlignWindow, ThePositionDialogsScreenFrameTurnsAboutTheViewersAxes)
   d->close();
 }
 
+// Typed scale factors make the object's scale, a letter among them moves nothing; "Reset
+// Position" keeps the scale and "Set to None" clears the whole pose. On the 2D page the
+// "Screen" frame turns about (0, 0, 1) whatever the camera looks along.
+TEST_F(MeshAlignWindow, ThePositionDialogScalesResetsAndTurnsInThePlaneOnThe2DPage)
+{
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
+  ASSERT_NE(d, nullptr);
+  TMeshSurface& mesh = *box;
+  Show3DPage();
+  d->MyUpdate();
+  EXPECT_EQ(d->scaleEd[0]->text(), "1");
+  Type(d->scaleEd[0], QStringLiteral("2"));
+  EXPECT_NEAR(mesh.theMatrix[0], 2, 1e-6);
+  EXPECT_NEAR(mesh.theMatrix[5], 1, 1e-6);
+  Type(d->scaleEd[1], QStringLiteral("x"));
+  EXPECT_FALSE(d->scaleEd[1]->styleSheet().isEmpty());
+  EXPECT_NEAR(mesh.theMatrix[5], 1, 1e-6);
+  Type(d->scaleEd[1], QStringLiteral("3"));
+  EXPECT_TRUE(d->scaleEd[1]->styleSheet().isEmpty());
+  EXPECT_NEAR(mesh.theMatrix[5], 3, 1e-6);
+
+  Type(d->posEd[0], QStringLiteral("7"));
+  EXPECT_NEAR(mesh.theMatrix[12], 70, 1e-4);
+  d->ActionResetPosition->trigger();
+  EXPECT_NEAR(mesh.theMatrix[12], 0, 1e-6);
+  EXPECT_EQ(d->posEd[0]->text(), "0");
+  EXPECT_NEAR(mesh.theMatrix[0], 2, 1e-6) << "the scale stays";
+  d->ActionReset->trigger();
+  const TMatrix4d identity = MatrixIdentity4x4D();
+  for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(mesh.theMatrix[i], identity[i], 1e-6) << i;
+  EXPECT_EQ(d->scaleEd[0]->text(), "1");
+
+  ASSERT_NE(MainCamera, nullptr);
+  const TGLCameraPos kept = MainCamera->cameraPos;
+  MainCamera->cameraPos.eye = {1, 0, 0};
+  MainCamera->cameraPos.up = {0, 0, 1};
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
+  d->ScreenRotRB->setChecked(true);
+  Type(d->angleEd[2], QStringLiteral("30"));
+  EXPECT_NEAR(mesh.theMatrix[10], 1, 1e-6) << "z stays where it was";
+  EXPECT_NEAR(std::fabs(std::atan2(mesh.theMatrix[1], mesh.theMatrix[0])) * 180 / M_PI, 30, 1e-4);
+  MainCamera->cameraPos = kept;
+  d->close();
+}
 }  // namespace
 
 TEST_F(MeshAlignWindow, TheDatasetModeBringsADatasetsPointsDownOntoTheReferenceMesh)

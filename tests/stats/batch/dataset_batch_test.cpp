@@ -192,6 +192,36 @@ TEST_F(DatasetBatchTest, LabelsUseTheUsersFormat)
   ValueFormatSettings = saved;
 }
 
+// A patients file is known by its extension in any case; datasets of another template in
+// a chosen patient give no row and are not refused.
+TEST_F(DatasetBatchTest, AnUpperCaseXMLIsAPatientsFileAndOtherTemplatesAreSkipped)
+{
+  const std::string otherFile = TemplatesFolderPath() + "every_kind.qxrx";
+  std::ofstream(otherFile, std::ios::binary) << ReadWholeFile(
+      std::string(MORVANE_TEST_DATA) + "/document/tracing/every_kind_template.qxrx");
+  TXRayType* other = GetOrLoadType("Every kind & <co>", otherFile, true);
+  ASSERT_NE(other, nullptr);
+  TQXPatient& anna = AddPatient("Anna", true);
+  auto& foreign = static_cast<TXRay&>(*anna.AddChild(&NewRecord<TXRay>));
+  foreign.xRType = other;
+  foreign.InitializeType();
+  foreign.Initialize();
+  AddDataset(anna, {0, 0, 2, 0, 0, 3});
+  const std::string saved = Save();
+  const std::string upper = work.File("batch.XML");
+  std::filesystem::rename(saved, upper);
+
+  int refused = 0;
+  TBatchFeedback feedback;
+  feedback.unusable = [&refused](const std::string&) { return ++refused, true; };
+  TDatasetTable t;
+  const TStatus read = ReadDatasetBatch(Input(upper, {1}), t, feedback);
+  ASSERT_TRUE(read.Ok()) << read.Message();
+  EXPECT_EQ(t.Count(), 1);
+  EXPECT_EQ(refused, 0);
+  EXPECT_DOUBLE_EQ(t.Coord(1, 5), 3);
+}
+
 // A truncated patients file and an unreadable source are reported, never passed on as
 // a complete batch.
 TEST_F(DatasetBatchTest, UnreadableFilesAreReported)
