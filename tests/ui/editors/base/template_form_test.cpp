@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -108,10 +109,14 @@ TEST_F(TemplateFormTest, ShowsTheTemplateOrderOrSortedWithoutRearrange)
 TEST_F(TemplateFormTest, TwelveCopiesAreNumberedAfterConfirmationAndCopyTheCurrent)
 {
   form->MainCB->setCurrentIndex(1);  // "A"
-  QString question;
-  AnswerDialogs({TypeName("P", QString("12")), Answer("Yes", &question)});
+  QString question, names;
+  AnswerDialogs({TypeName("P", QString("12")), [&](QWidget* dialog) {
+                   names = dialog->findChild<QLabel*>("Content")->text();
+                   Answer("Yes", &question)(dialog);
+                 }});
   form->ToolButtonNew->click();
   EXPECT_EQ(question, "This will create 12 copies. Continue?");
+  EXPECT_EQ(names, "The new objects will be named:\r\n\r\nP 01\r\n : \r\nP 12");
   ASSERT_EQ(type.DigSnakes.size(), 15u);
   for (int i = 1; i <= 12; ++i) {
     const auto& copy = dynamic_cast<TDigSnake&>(*type.DigSnakes[size_t(2 + i)]);
