@@ -163,6 +163,8 @@ void TDigitizeForm::BuildControls()
   auto* navigation = new QHBoxLayout;
   auto* previous = Named(new QPushButton(QStringLiteral("Previous"), this), "PreviousBut");
   auto* next = Named(new QPushButton(QStringLiteral("Next"), this), "NextBut");
+  previous->setToolTip(previous->text());
+  next->setToolTip(next->text());
   connect(previous, &QPushButton::clicked, this, [this] { PreviousButClick(); });
   connect(next, &QPushButton::clicked, this, [this] { NextButClick(); });
   navigation->addWidget(previous);
@@ -197,6 +199,7 @@ void TDigitizeForm::BuildControls()
   auto* pointButtons = new QHBoxLayout;
   auto* nextPt =
       Named(new QPushButton(QStringLiteral("Select next point"), PanelPoint), "NextPtBut");
+  nextPt->setToolTip(nextPt->text());
   auto* deletePt = Named(new QToolButton(PanelPoint), "DeletePtBut");
   deletePt->setText(QStringLiteral("Delete"));
   deletePt->setPopupMode(QToolButton::MenuButtonPopup);

@@ -197,7 +197,7 @@ void TTemplateForm::NewCopyElement(QComboBox* aCB)
     const std::vector<std::string> names = CopySeriesNames(name, n);
     if (n > 1 &&
         ShowTaskMessage(this, QStringLiteral("This will create %1 copies. Continue?").arg(n),
-                        QStringLiteral("The new objects will be named:\n\n%1\n : \n%2")
+                        QStringLiteral("The new objects will be named:\r\n\r\n%1\r\n : \r\n%2")
                             .arg(Q(names.front()), Q(name + ' ' + std::to_string(n))),
                         tdiNone, tcbYes | tcbNo, tcbYes) != mrYes)
       return;

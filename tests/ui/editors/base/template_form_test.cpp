@@ -1,13 +1,14 @@
-#include "support/help_topics.h"
 #include "ui/editors/base/template_form.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
+#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/modal_driver.h"
 #include "support/help_topics.h"
 #include "ui/editors/base/arrange_form.h"
@@ -107,10 +109,14 @@ TEST_F(TemplateFormTest, ShowsTheTemplateOrderOrSortedWithoutRearrange)
 TEST_F(TemplateFormTest, TwelveCopiesAreNumberedAfterConfirmationAndCopyTheCurrent)
 {
   form->MainCB->setCurrentIndex(1);  // "A"
-  QString question;
-  AnswerDialogs({TypeName("P", QString("12")), Answer("Yes", &question)});
+  QString question, names;
+  AnswerDialogs({TypeName("P", QString("12")), [&](QWidget* dialog) {
+                   names = dialog->findChild<QLabel*>("Content")->text();
+                   Answer("Yes", &question)(dialog);
+                 }});
   form->ToolButtonNew->click();
   EXPECT_EQ(question, "This will create 12 copies. Continue?");
+  EXPECT_EQ(names, "The new objects will be named:\r\n\r\nP 01\r\n : \r\nP 12");
   ASSERT_EQ(type.DigSnakes.size(), 15u);
   for (int i = 1; i <= 12; ++i) {
     const auto& copy = dynamic_cast<TDigSnake&>(*type.DigSnakes[size_t(2 + i)]);
@@ -360,3 +366,83 @@ TEST(TemplateEditorHelp, F1InTheNameDialogOpensItsTopic)
 }
 
 }  // namespace
+
+// Activating an editor with no element of its kind points the balloon at New, each time
+// it is activated; an editor with elements shows none.
+TEST(TemplateEditorActivation, AnEmptyListPointsTheBalloonAtNewEachTime)
+{
+  TEditorWindows windows;
+  TXRayType type;
+  type.AddElement("Profile line", xrDrawing);
+  const auto activate = [](QWidget* w) {
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w, 1000)) return false;
+    QCoreApplication::processEvents();  // the posted balloon request
+    return true;
+  };
+  type.OpenDefiningDlg(xrDigSnake);
+  type.OpenDefiningDlg(xrDrawing);
+  TTemplateForm* curves = nullptr;
+  TTemplateForm* drawings = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<TTemplateForm*>(w); f && f->theXRType == &type)
+      (f->theElementType == xrDigSnake ? curves : drawings) = f;
+  ASSERT_TRUE(curves && drawings);
+  curves->show();
+  drawings->show();
+  for (int round = 0; round < 2; ++round) {
+    BalloonTip->Close();
+    ASSERT_TRUE(activate(curves));
+    ASSERT_FALSE(BalloonTip->hWndTip.isNull()) << "activation " << round;
+    EXPECT_EQ(BalloonTip->ti.hwnd.data(), static_cast<QWidget*>(curves->ToolBarMain));
+    EXPECT_EQ(BalloonTip->ti.text, QStringLiteral("Click here to create a new item"));
+    BalloonTip->Close();
+    ASSERT_TRUE(activate(drawings));
+    EXPECT_TRUE(BalloonTip->hWndTip.isNull()) << "the drawings editor has an element";
+  }
+  curves->close();
+  drawings->close();
+  FlushDeletes();
+}
+
+// Closing an editor brings forward the template's editor nearest the front (not the
+// first by kind); closing the last of the points, curves, derived points and variables
+// editors ends the template's digitizing, closing another kind's editor does not.
+TEST(TemplateEditorClosing, TheFrontmostEditorComesForwardAndTheLastDigitizingOneEndsDigitizing)
+{
+  TEditorWindows windows;
+  TXRayType type;
+  const auto form = [&](TElementType kind) -> TTemplateForm* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = dynamic_cast<TTemplateForm*>(w);
+          f && f->theXRType == &type && f->theElementType == kind && f->isVisible())
+        return f;
+    return nullptr;
+  };
+  const auto activate = [](QWidget* w) {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, 1000);
+  };
+  type.Digitizing = true;
+  for (TElementType kind : {xrDigPoint, xrDigSnake, xrArea}) type.OpenDefiningDlg(kind);
+  for (TElementType kind : {xrDigPoint, xrArea, xrDigSnake}) {
+    ASSERT_NE(form(kind), nullptr);
+    ASSERT_TRUE(activate(form(kind)));
+  }  // front to back: curves, areas, points
+
+  form(xrDigSnake)->close();
+  FlushDeletes();
+  EXPECT_TRUE(type.Digitizing) << "the points editor is still open";
+  ASSERT_NE(form(xrArea), nullptr);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(form(xrArea), 1000))
+      << "the areas editor was in front of the points editor";
+
+  form(xrDigPoint)->close();
+  FlushDeletes();
+  EXPECT_FALSE(type.Digitizing) << "the last digitizing editor closed";
+
+  type.Digitizing = true;
+  form(xrArea)->close();
+  FlushDeletes();
+  EXPECT_TRUE(type.Digitizing);
+}

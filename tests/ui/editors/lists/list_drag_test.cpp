@@ -1,5 +1,5 @@
-// Reordering the lists of an editor by dragging with the mouse. The offscreen platform
-// runs no drag and drop, so these tests run on a display (xvfb-run -a).
+// Reordering and filling the lists of the editors by dragging with the mouse. The
+// offscreen platform runs no drag and drop, so these tests run on a display (xvfb-run -a).
 
 #include <QApplication>
 #include <QListWidget>
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "document/analysis/xr_analysis.h"
+#include "document/measure/drawing.h"
+#include "ui/editors/drawings/drawing_form.h"
 #include "ui/editors/lists/analyses_form.h"
 #include "ui/editors/support/editor_test_support.h"
 #include "ui/editors/widgets/ref_list_box.h"
@@ -94,6 +96,42 @@ TEST_F(ListDragTest, AnalysesReorderByDraggingWithinTheirOwnList)
   const std::string before = Names(analysis->points);
   DragRows(form->AllVars, 1, in, in->visualItemRect(in->item(3)).center());
   EXPECT_EQ(Names(analysis->points), before) << "a drag from the available variables";
+}
+
+// A drawing's list takes candidates dropped on one of its rows there, in their order; its
+// own rows dragged below the last row go to the end in their order; rows dragged back onto
+// the candidates leave the drawing.
+TEST_F(ListDragTest, DrawingPointsAreInsertedReorderedAndRemovedByDragging)
+{
+  for (const char* n : {"PA", "PB", "PC", "PD"}) type.AddElement(n, xrDigPoint);
+  type.AddElement("Outline", xrDrawing);
+  type.OpenDefiningDlg(xrDrawing);
+  auto* form = EditorWindow<TDrawingForm>(type);
+  ASSERT_TRUE(form);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  auto* graphic = static_cast<TXRGraphic*>(type.FindElement("Outline", xrDrawing));
+  TRefListBox* all = form->DrawAllP;
+  TRefListBox* in = form->DrawInP;
+  Select(all, {"PA", "PD"});
+  form->ButDrawInclude->click();
+  ASSERT_EQ(Names(graphic->points), "PA,PD");
+
+  Select(all, {"PB", "PC"});
+  DragRows(all, all->row(all->findItems("PB", Qt::MatchExactly).front()), in,
+           in->visualItemRect(in->item(1)).center());
+  EXPECT_EQ(Names(graphic->points), "PA,PB,PC,PD") << "dropped on row 1: rows 1 and 2";
+
+  SelectRows(in, {0, 2});
+  const QRect last = in->visualItemRect(in->item(in->count() - 1));
+  DragRows(in, 0, in, QPoint(last.center().x(), last.bottom() + 8));
+  EXPECT_EQ(Names(graphic->points), "PB,PD,PA,PC") << "rows 0 and 2 below the last row";
+
+  SelectRows(in, {1});
+  DragRows(in, 1, all, all->visualItemRect(all->item(0)).center());
+  EXPECT_EQ(Names(graphic->points), "PB,PA,PC") << "dragged back onto the candidates";
+  EXPECT_EQ(in->count(), 3);
+  form->close();
 }
 
 }  // namespace
