@@ -60,6 +60,7 @@
 #include "document/tracing/xray.h"
 #include "framework/program/long_run.h"
 #include "framework/program/program_folders.h"
+#include "framework/program/single_instance.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/translation.h"
 #include "framework/widgets/control_helpers.h"
@@ -111,6 +112,7 @@ TMainForm::TMainForm(std::vector<std::string> programArgs)
 
 TMainForm::~TMainForm()
 {
+  if (receivesLaterStarts_) SetInstanceHandOverNotify({});
   qApp->removeEventFilter(this);
   // The slices' viewer windows go with the window and tell it nothing more.
   if (sliceWindows_) sliceWindows_->MainWindowGoing();

@@ -502,6 +502,9 @@ public:
   void ProcessParameters(const std::string& theParam, bool fromSecondStart);
   // A second start handed over its arguments: restore, raise and process them.
   void AppOnMessage();
+  // From now until the window goes, each hand-over of a later start reaches
+  // AppOnMessage on the user-interface thread.
+  void ReceiveLaterStarts();
   // Runs the close query; unless it is refused, starts the program again with
   // "/pid:" and this process's id and ends the message loop.
   void RestartApplication();
@@ -733,6 +736,7 @@ private:
   bool idleWakePending_ = false;
   bool drawHeld_ = false;  // a redraw asked during a long run, made when it ends
   bool restarting_ = false;
+  bool receivesLaterStarts_ = false;  // hand-overs of later starts reach AppOnMessage
   bool ending_ = false;
 };
 

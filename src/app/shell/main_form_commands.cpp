@@ -142,7 +142,8 @@ void TMainForm::ProcessParameters(const std::string& theParam, bool fromSecondSt
 
 void TMainForm::AppOnMessage()
 {
-  if (isMinimized()) showNormal();
+  // Back to the state before it was minimised: a maximised window stays maximised.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   raise();
   activateWindow();
   try {
@@ -152,4 +153,11 @@ void TMainForm::AppOnMessage()
   } catch (const std::exception& error) {
     ShowTaskMessage(this, QString(), QString::fromStdString(error.what()), tdiError, tcbOk);
   }
+}
+
+void TMainForm::ReceiveLaterStarts()
+{
+  receivesLaterStarts_ = true;
+  SetInstanceHandOverNotify(
+      [this] { QMetaObject::invokeMethod(this, &TMainForm::AppOnMessage, Qt::QueuedConnection); });
 }

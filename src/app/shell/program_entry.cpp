@@ -137,14 +137,11 @@ int RunProgram(int argc, char** argv)
   SplashForm->DisplayText();
   CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(mainForm);
 
-  SetInstanceHandOverNotify([mainForm] {
-    QMetaObject::invokeMethod(mainForm, &TMainForm::AppOnMessage, Qt::QueuedConnection);
-  });
+  mainForm->ReceiveLaterStarts();
   CloseMainFormOnTerminate(mainForm);
   if (StartMode == smStandalone) mainForm->show();
   const int exitCode = application.exec();
 
-  SetInstanceHandOverNotify({});
   delete SplashForm;
   SplashForm = nullptr;
   delete mainForm;

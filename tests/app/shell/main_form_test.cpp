@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -22,6 +23,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/commands/patient_browser.h"
@@ -41,6 +44,7 @@
 #include "frame_counter.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
+#include "framework/program/single_instance.h"
 #include "framework/translation/log_file.h"
 #include "platform/input/multiaxis_input.h"
 #include "support/command_defaults.h"
@@ -746,6 +750,55 @@ TEST_F(MainFormTest, ExchangeCommandsShowTheirDialogs)
     form.Action(ActionNamed(c.action))->trigger();
     EXPECT_EQ(shown, c.title);
   }
+}
+
+// A later start of the program hands its commands to this window, which comes back from
+// being minimised in the state it had before (maximised here) and runs them.
+TEST_F(MainFormTest, ALaterStartRestoresTheMinimisedWindowAsItWasAndRunsItsCommands)
+{
+  TempFolder runtime;
+  const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string oldRuntime = savedRuntime ? savedRuntime : "";
+  setenv("XDG_RUNTIME_DIR", runtime.Str().c_str(), 1);
+  ASSERT_FALSE(CheckPreviousInstance({}));
+
+  std::vector<std::string> opened;
+  TestShellLinks().onOpenPatientByData = [&](const std::string& file, const std::string&,
+                                             const std::string&, bool, bool) {
+    opened.push_back(file);
+    return 0;
+  };
+  TestMainForm& form = Show();
+  form.ReceiveLaterStarts();
+  form.showMaximized();
+  QApplication::processEvents();
+  form.setWindowState(form.windowState() | Qt::WindowMinimized);
+  QApplication::processEvents();
+  ASSERT_TRUE(form.isMinimized());
+
+  std::vector<std::string> command{MORVANE_BINARY, "/load", "f:/data/Patients.xml"};
+  std::vector<char*> argv;
+  for (std::string& arg : command) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t second = 0;
+  ASSERT_EQ(posix_spawn(&second, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  int status = -1;
+  ASSERT_EQ(waitpid(second, &status, 0), second);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  QElapsedTimer waited;
+  waited.start();
+  while (opened.empty() && waited.elapsed() < 10000) QTest::qWait(20);
+
+  EXPECT_EQ(opened, std::vector<std::string>{"/data/Patients.xml"});
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_TRUE(form.isMaximized());
+
+  form_.reset();
+  CloseInstanceHandOver();
+  if (savedRuntime)
+    setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 // "Convert Template..." is an item of the Tools menu itself, and clicking it there shows
