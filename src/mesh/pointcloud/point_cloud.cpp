@@ -65,6 +65,13 @@ std::string TPointCloud::NameTemplate() const
   return SCloudName.str();
 }
 
+void TPointCloud::SetVerticesLength(int32_t newL)
+{
+  TPtCloudVertex fresh{};
+  fresh.attr = std::numeric_limits<float>::quiet_NaN();
+  vertices.resize(static_cast<size_t>(std::max(newL, 0)), fresh);
+}
+
 void TPointCloud::NormalizeNormals()
 {
   for (TPtCloudVertex& v : vertices) {

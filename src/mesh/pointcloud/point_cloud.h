@@ -49,6 +49,8 @@ public:
   // False while the linked file could not be read and nothing filled the cloud since:
   // the patient then keeps that file rather than write an empty one over it.
   bool HasValidData() const override { return !linkedFileUnread; }
+  // Resizes vertices; points added at the end have attr NaN and every other field zero.
+  void SetVerticesLength(int32_t newL);
   // Scales every non-zero normal to unit length.
   void NormalizeNormals();
   // Bounding box of the points; the clip box is fitted into it (six zeros: the whole

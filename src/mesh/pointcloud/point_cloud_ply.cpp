@@ -150,20 +150,19 @@ TReturnStruct TPointCloud::LoadFromPLYFile(const std::string& theFileName, TProg
     size_t vertexElement = h.elements.size();
     for (size_t i = 0; i < h.elements.size() && vertexElement == h.elements.size(); ++i)
       if (h.elements[i].name == "vertex") vertexElement = i;
-    TPtCloudVertexArray points;
+    vertices.clear();
     if (vertexElement < h.elements.size()) {
-      TPtCloudVertex fresh{};
-      fresh.attr = std::numeric_limits<float>::quiet_NaN();
-      points.assign(static_cast<size_t>(h.elements[vertexElement].count), fresh);
+      const int64_t count = h.elements[vertexElement].count;
+      if (count > std::numeric_limits<int32_t>::max()) throw EMeshFileFormat("too many points");
+      SetVerticesLength(static_cast<int32_t>(count));
     }
     TMeshLoadProgress progress(aGauge, h.totalCount);
     const double factor = DefaultMeshUnitScale();
     if (h.encoding == 0)
-      ReadAsciiBody(std::string_view(bytes).substr(h.bodyStart), h, vertexElement, points, factor,
+      ReadAsciiBody(std::string_view(bytes).substr(h.bodyStart), h, vertexElement, vertices, factor,
                     progress);
     else
-      ReadBinaryBody(bytes, h, vertexElement, points, factor, progress);
-    vertices = std::move(points);
+      ReadBinaryBody(bytes, h, vertexElement, vertices, factor, progress);
     readNormals = vertexElement < h.elements.size() && h.elements[vertexElement].Has(plyNX);
   } catch (const std::exception& e) {
     lastFileStatus = TStatus::FromException(e);

@@ -15,13 +15,6 @@ using namespace mesh_query;
 
 namespace {
 
-// A real in [0, 1) from the program-wide generator.
-double RandomReal()
-{
-  MeshRandSeed = MeshRandSeed * 134775813u + 1u;
-  return MeshRandSeed / 4294967296.0;
-}
-
 struct WorldTriangle {
   vectord3 p0, p1, p2;
   double area;
@@ -55,7 +48,7 @@ bool DistributePointsRandom(const TMeshSurface& mesh, TVd3Array& pts, int32_t n)
   if (!(total > 0)) return false;
   for (double& w : weight) w *= 1 / total;
   for (int32_t i = 0; i < n; ++i) {
-    const double z = RandomReal();
+    const double z = MeshRandomReal();
     int32_t t = 0;
     double sum = 0;
     for (; t < mesh.TriangleCount(); ++t) {
@@ -65,7 +58,7 @@ bool DistributePointsRandom(const TMeshSurface& mesh, TVd3Array& pts, int32_t n)
     // rounding can leave the running sum just below z: take the last weighted triangle
     while (t >= mesh.TriangleCount() || weight[t] == 0) --t;
     const WorldTriangle w = WorldCorners(mesh, t);
-    double r1 = RandomReal(), r2 = RandomReal();
+    double r1 = MeshRandomReal(), r2 = MeshRandomReal();
     if (r1 + r2 > 1) r1 = 1 - r1, r2 = 1 - r2;
     for (int a = 0; a < 3; ++a) pts[i][a] = w.p0[a] + r2 * (w.p1[a] - w.p0[a]) + r1 * (w.p2[a] - w.p0[a]);
   }

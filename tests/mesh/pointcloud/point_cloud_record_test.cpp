@@ -39,6 +39,29 @@ TEST(PointCloudRecord, NewCloudHasTheDefaults)
   DefaultObjectColorIndex = 0;
 }
 
+TEST(PointCloudRecord, ResizingKeepsThePointsAndAddsPointsWithoutAttribute)
+{
+  TPointCloud c;
+  c.vertices = {NormalVertex(1, 2, 3, 0, 0, 1)};
+  c.vertices[0].attr = 5;
+  c.vertices[0].r = 200;
+  c.SetVerticesLength(3);
+  ASSERT_EQ(c.vertices.size(), 3u);
+  EXPECT_EQ(c.vertices[0].attr, 5);
+  EXPECT_EQ(c.vertices[0].r, 200);
+  EXPECT_EQ(c.vertices[0].z, 3);
+  for (size_t i = 1; i < 3; ++i) {
+    const TPtCloudVertex& v = c.vertices[i];
+    EXPECT_TRUE(std::isnan(v.attr));
+    EXPECT_FALSE(v.visible);
+    EXPECT_EQ(v.x + v.y + v.z + v.nx + v.ny + v.nz, 0);
+    EXPECT_EQ(v.r + v.g + v.b, 0);
+  }
+  c.SetVerticesLength(1);
+  ASSERT_EQ(c.vertices.size(), 1u);
+  EXPECT_EQ(c.vertices[0].attr, 5);
+}
+
 TEST(PointCloudRecord, EmptyCloudKeepsItsBoxesAndHasANaNCentroid)
 {
   TPointCloud c;
