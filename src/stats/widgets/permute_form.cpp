@@ -169,7 +169,9 @@ void TPermuteForm::BuildControls()
   for (QLineEdit* count :
        {NumOfDatasetsEd, NumOfDatasetsRndEd, NumOfSamplesCorEd, NumOfDatasetsCorEd})
     count->setValidator(new QRegularExpressionValidator(digits, count));
-  Run.locked = {FileInBut, FileInEd, TypeNamesCB, SupimpsCB, UseReferenceCB, magn, datasets, PgCtrl, CancelBut};
+  // Close stays usable during a run: it closes the window once the run has ended.
+  Run.locked = {FileInBut,      FileInEd, TypeNamesCB, SupimpsCB,
+                UseReferenceCB, magn,     datasets,    PgCtrl};
 
   connect(FileInBut, &QPushButton::clicked, this, &TPermuteForm::FileInButClick);
   connect(TypeNamesCB, &QComboBox::activated, this, &TPermuteForm::TypeNamesCBChange);

@@ -1318,33 +1318,44 @@ TEST_F(MainFormMorphometricsTest, StopEndsALargeCorrelationRunWithinASecond)
   EXPECT_EQ(std::stod(lines.back()), 0.0);
 }
 
-// Closing the window during a run (its title-bar button) lets the run go on; the window
-// closes once the run has ended (here by Stop).
+// Closing the window during a run (its title-bar button or its Close button, which stays
+// usable) lets the run go on; the window closes once the run has ended (here by Stop).
 TEST_F(MainFormMorphometricsTest, ClosingRandomDatasetsDuringARunClosesItAfterTheRun)
 {
   WritePatients("complete.xml", {{"C1", {0}}, {"C2", {1}}, {"C4", {3}}});
-  int configured = 0;
-  bool stillRunning = false;
-  RunPermute(folder_.File("closed.txt"),
-             [&](TPermuteForm& form) {
-               form.PgCtrl->setCurrentIndex(2);
-               form.NumOfSamplesCorEd->setText(QStringLiteral("10000"));
-               form.NumOfDatasetsCorEd->setText(QStringLiteral("10000"));
-               if (++configured != 2) return;
-               QTimer::singleShot(300, &form, [&form, &stillRunning] {
-                 QCloseEvent close;
-                 QSpontaneKeyEvent::setSpontaneous(&close);
-                 QApplication::instance()->notify(&form, &close);
-                 QApplication::processEvents();
-                 stillRunning = form.Run.Running && form.isVisible();
-                 form.OKBtn->click();
-               });
-             },
-             [&](TPermuteForm& form) {
-               EXPECT_FALSE(form.Run.Running);
-               EXPECT_FALSE(form.isVisible());
-             });
-  EXPECT_TRUE(stillRunning);
+  const std::function<void(TPermuteForm&)> closers[] = {[](TPermuteForm& form) {
+                                                          QCloseEvent close;
+                                                          QSpontaneKeyEvent::setSpontaneous(&close);
+                                                          QApplication::instance()->notify(&form,
+                                                                                           &close);
+                                                        },
+                                                        [](TPermuteForm& form) {
+                                                          ASSERT_TRUE(form.CancelBut->isEnabled());
+                                                          form.CancelBut->click();
+                                                        }};
+  for (const auto& closeIt : closers) {
+    int configured = 0;
+    bool stillRunning = false;
+    RunPermute(
+        folder_.File("closed.txt"),
+        [&](TPermuteForm& form) {
+          form.PgCtrl->setCurrentIndex(2);
+          form.NumOfSamplesCorEd->setText(QStringLiteral("10000"));
+          form.NumOfDatasetsCorEd->setText(QStringLiteral("10000"));
+          if (++configured != 2) return;
+          QTimer::singleShot(300, &form, [&form, &stillRunning, &closeIt] {
+            closeIt(form);
+            QApplication::processEvents();
+            stillRunning = form.Run.Running && form.isVisible();
+            form.OKBtn->click();
+          });
+        },
+        [&](TPermuteForm& form) {
+          EXPECT_FALSE(form.Run.Running);
+          EXPECT_FALSE(form.isVisible());
+        });
+    EXPECT_TRUE(stillRunning);
+  }
 }
 
 // F1 in each batch dialog opens its own help page, as its Help button does.

@@ -163,6 +163,23 @@ TEST_F(MainFormPCAViewerTest, PagesAndWheelZoom)
     QApplication::sendEvent(&v, &forward);
     EXPECT_FLOAT_EQ(v.zooms.pcaShapeZoom, 1275);
     v.zooms.pcaShapeZoom = 1500;
+    // Over the component's track bar the wheel zooms too, and leaves the component as it is;
+    // so over an axis list on the plot.
+    const int position = v.TrackBarPC->value();
+    QApplication::sendEvent(v.TrackBarPC, &forward);
+    EXPECT_FLOAT_EQ(v.zooms.pcaShapeZoom, 1275);
+    EXPECT_EQ(v.TrackBarPC->value(), position);
+    v.zooms.pcaShapeZoom = 1500;
+    v.PgCtrl->setCurrentWidget(v.TabPlot);
+    const int axis = v.PlotXCB->currentIndex();
+    v.zooms.plotZoom = 800;
+    QApplication::sendEvent(v.PlotXCB, &forward);
+    EXPECT_FLOAT_EQ(v.zooms.plotZoom, 680);
+    EXPECT_EQ(v.PlotXCB->currentIndex(), axis);
+    // The text page keeps the wheel for its own controls.
+    v.PgCtrl->setCurrentWidget(v.TabText);
+    QApplication::sendEvent(v.PlotXCB, &forward);
+    EXPECT_FLOAT_EQ(v.zooms.plotZoom, 680);
   }});
 }
 

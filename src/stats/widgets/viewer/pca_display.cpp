@@ -1,7 +1,6 @@
 #include "stats/widgets/viewer/pca_display.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -25,9 +24,4 @@ void TPCADisplay::paintEvent(QPaintEvent*)
 void TPCADisplay::mousePressEvent(QMouseEvent* event)
 {
   if (event->button() == Qt::RightButton) viewer_.ActionShapeOptions->trigger();
-}
-
-void TPCADisplay::wheelEvent(QWheelEvent* event)
-{
-  QApplication::sendEvent(&viewer_, event);
 }

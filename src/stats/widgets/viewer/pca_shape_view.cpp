@@ -1,17 +1,16 @@
 #include "stats/widgets/viewer/pca_shape_view.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
 #include "platform/bitmap.h"
+#include "render/camera_presets.h"
 #include "render/draw_pass.h"
 #include "render/eps/feedback_builder.h"
 #include "render/eps/recorded_scene_eps.h"
-#include "render/camera_presets.h"
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
@@ -227,9 +226,4 @@ void TPCAShapeView::mouseReleaseEvent(QMouseEvent*)
 {
   pcaShapeDragging = false;
   viewer_.DrawDisplay();
-}
-
-void TPCAShapeView::wheelEvent(QWheelEvent* event)
-{
-  QApplication::sendEvent(&viewer_, event);
 }

@@ -1,6 +1,7 @@
 #include "stats/widgets/viewer/pca_view_form.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -359,6 +360,8 @@ int32_t TPCAViewForm::ThePC() const
 void TPCAViewForm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
+  // Wheel events of every control of the window pass the viewer first (eventFilter).
+  qApp->installEventFilter(this);
   // A window restored from the task bar keeps its tables and choices.
   if (event->spontaneous()) return;
   const TWaitCursor wait;
@@ -633,22 +636,35 @@ void TPCAViewForm::ZoomPlotBy(double r)
   Zoom3DPanel->repaint();
 }
 
+void TPCAViewForm::hideEvent(QHideEvent* event)
+{
+  qApp->removeEventFilter(this);
+  TBaseForm::hideEvent(event);
+}
+
+bool TPCAViewForm::WheelZooms() const
+{
+  QWidget* page = PgCtrl->currentWidget();
+  return page == TabPlot || (page == TabGraph && (GraphicsPage->currentWidget() == Graphics2D ||
+                                                  GraphicsPage->currentWidget() == Graphics3D));
+}
+
 void TPCAViewForm::wheelEvent(QWheelEvent* event)
 {
+  if (!WheelZooms()) return TBaseForm::wheelEvent(event);
   const int d = event->angleDelta().y();
   QWidget* page = PgCtrl->currentWidget();
-  if (page == TabGraph && GraphicsPage->currentWidget() == Graphics3D)
-    zooms.pcaShapeZoom = WheelShapeZoom(zooms.pcaShapeZoom, d);
-  else if (page == TabGraph)
-    zooms.pcaHalfExtent = WheelHalfExtent(zooms.pcaHalfExtent, d);
-  else if (page == TabPlot) {
+  if (page == TabPlot) {
     ZoomPlotBy(-d / 800.0);
     // A zoom changes the view alone: the plot's data is not read again.
     if (PlotPaintBox && isVisible()) PlotPaintBox->DrawPlotView();
     event->accept();
     return;
-  } else
-    return TBaseForm::wheelEvent(event);
+  }
+  if (GraphicsPage->currentWidget() == Graphics3D)
+    zooms.pcaShapeZoom = WheelShapeZoom(zooms.pcaShapeZoom, d);
+  else
+    zooms.pcaHalfExtent = WheelHalfExtent(zooms.pcaHalfExtent, d);
   DrawDisplay();
   event->accept();
 }
@@ -667,6 +683,13 @@ void TPCAViewForm::PlaceZoom3DPanel()
 
 bool TPCAViewForm::eventFilter(QObject* watched, QEvent* event)
 {
+  // On the shape views and the plot the wheel zooms whichever control of the window is
+  // under the mouse (a track bar or a list would otherwise take it).
+  if (event->type() == QEvent::Wheel && watched != this && WheelZooms())
+    if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this) {
+      wheelEvent(static_cast<QWheelEvent*>(event));
+      return true;
+    }
   if (watched == PanelPlotTop && event->type() == QEvent::Resize) PlaceZoom3DPanel();
   if (watched == Zoom3DPanel && event->type() == QEvent::MouseButtonPress) {
     Zoom3DEd->setText(Q(Format("%.2f", {kZoomReference / zooms.plotZoom}, ValueFormatSettings)));

@@ -227,12 +227,15 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void done(int result) override;
   void wheelEvent(QWheelEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The wheel zooms the shown view: the 2D or 3D shape view or the plot.
+  bool WheelZooms() const;
   friend class TPCADataPage;
   friend class TPCAStatisticsPage;
   friend class TPCAMiscPage;
