@@ -186,6 +186,15 @@ TEST(Dataset, CopiesAndTakesCoordinatesFromOtherRecords)
   EXPECT_DOUBLE_EQ(b->Points[0]->GetX(), 10);
   EXPECT_TRUE(b->Snakes[0]->isDirty);
   EXPECT_EQ(b->Snakes[0]->activePoints.size(), 3u);
+
+  // A default curve without points still counts as digitized once taken.
+  t->AddElement("Chin", xrDigSnake);
+  t->RebuildWorkingCopies();
+  auto c = MakeSampleDataset(*t);
+  ASSERT_FALSE(c->Snakes[1]->isDirty);
+  c->TransferFromType();
+  EXPECT_TRUE(c->Snakes[1]->isDirty);
+  EXPECT_TRUE(c->Snakes[1]->activePoints.empty());
 }
 
 TEST(Dataset, ViewAndAnalysisByName)

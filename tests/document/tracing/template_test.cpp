@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "../patient/file_test_support.h"
+#include "document/analysis/xr_analysis.h"
+#include "document/derived/der_point.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/element_types.h"
+#include "document/elements/hard_soft.h"
 #include "document/elements/movement.h"
+#include "document/measure/variable.h"
 #include "document/patient/display_defaults.h"
 #include "document/support/translated_text.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
+#include "document/traced/sliding_group.h"
 #include "document/tracing/xray_type.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
@@ -108,6 +113,89 @@ TEST(Template, FindPrefersDerivedPointsAndCurvesWhereAsked)
   const std::vector<TDigPoint*> partial = t->digPointPartial({dk_Preset});
   ASSERT_EQ(partial.size(), 2u);
   EXPECT_EQ(partial[1], &Landmark(*t, 2));
+}
+
+// Each kind of reference keeps its target from being deleted, and the refusal names the
+// first element that holds it, as list name and element name.
+TEST(Template, DeleteNamesTheElementThatReferencesIt)
+{
+  struct Case {
+    const char* what;
+    void (*link)(TXRayType&);
+    const char* deleted;
+    TElementType list;
+    const char* by;
+  } cases[] = {
+      {"variable anchor",
+       [](TXRayType& t) { static_cast<TXRVariable&>(*t.Variables[0]).anchor = &Landmark(t, 1); },
+       "N", xrDigPoint, "Variable: 'ANB'"},
+      {"landmark hint graphic",
+       [](TXRayType& t) { Landmark(t, 2).hintGraphic = t.Xgraphics[0].get(); }, "Outline",
+       xrDrawing, "Point: 'Me'"},
+      {"landmark symmetry pair",
+       [](TXRayType& t) { Landmark(t, 2).symmetryPair = &Landmark(t, 1); }, "N", xrDigPoint,
+       "Point: 'Me'"},
+      {"curve symmetry pair", [](TXRayType& t) { Curve(t, 0).symmetryPair = &Curve(t, 1); }, "Chin",
+       xrDigSnake, "Curve: 'Profile'"},
+      {"analysis graphics",
+       [](TXRayType& t) {
+         static_cast<TXRAnalysis&>(*t.Analyses[0]).anGraphics = {t.Xgraphics[0].get()};
+       },
+       "Outline", xrDrawing, "Analysis: 'Steiner'"},
+      {"view variables",
+       [](TXRayType& t) { static_cast<TXRView&>(*t.Views[0]).viewVars = {t.Variables[0].get()}; },
+       "ANB", xrVariable, "View: 'Lateral'"},
+      {"relation master",
+       [](TXRayType& t) { static_cast<TXRHardSoft&>(*t.HardSofts[0]).Master = &Landmark(t, 1); },
+       "N", xrDigPoint, "Relation: 'Lip'"},
+      {"sliding group curves",
+       [](TXRayType& t) {
+         auto& g = static_cast<TXRSlidingGroup&>(*t.SlidingGroups[0]);
+         g.points = {&Landmark(t, 2)};
+         g.slidingModes = {1};
+         g.slidingCurves = {&Curve(t, 1)};
+       },
+       "Chin", xrDigSnake, "Sliding Group: 'Group'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto t = MakeSampleTemplate();
+    for (auto [name, kind] : {std::pair{"Chin", xrDigSnake},
+                              {"Outline", xrDrawing},
+                              {"ANB", xrVariable},
+                              {"Steiner", xrAnalysis},
+                              {"Lateral", xrView},
+                              {"Lip", xrHardSoft},
+                              {"Group", xrSlidingGroup}})
+      ASSERT_EQ(t->AddElement(name, kind).returnType, rtOK);
+    c.link(*t);
+    TElementOwnList& list = t->ElementList(c.list);
+    const size_t before = list.size();
+    const TReturnStruct r = t->DeleteElement(c.deleted, list);
+    EXPECT_EQ(r.returnType, rtFatal);
+    EXPECT_EQ(r.title, std::string("Cannot delete \"") + c.deleted + "\"\r\n\r\nReferenced in " +
+                           c.by + ".");
+    EXPECT_EQ(list.size(), before);
+  }
+}
+
+TEST(Template, DeletingTheShownAnalysisClearsItAndDerivedPointsWinTheirName)
+{
+  auto t = MakeSampleTemplate();
+  ASSERT_EQ(t->AddElement("Steiner", xrAnalysis).returnType, rtOK);
+  auto d = MakeSampleDataset(*t);
+  t->Initialize();
+  d->Initialize();
+  ASSERT_EQ(d->currentAnalysis, t->Analyses[0].get());
+  EXPECT_EQ(t->DeleteElement("Steiner", t->Analyses).returnType, rtOK);
+  EXPECT_EQ(t->currentAnalysis, nullptr);
+  EXPECT_EQ(d->currentAnalysis, nullptr);
+
+  // A file may hold a derived point under a landmark's name: the derived point is found.
+  ASSERT_EQ(t->AddElement("D", xrDerPoint).returnType, rtOK);
+  t->DerPoints[0]->name = "N";
+  EXPECT_EQ(t->FindElement("N", xrAllPoints), t->DerPoints[0].get());
+  EXPECT_EQ(t->FindElement("N", xrDigPoint), &Landmark(*t, 1));
 }
 
 TEST(Template, SelectionInverseAndMarkers)
