@@ -197,6 +197,28 @@ TEST_F(ExportTest, MeasurementsUseTheChosenDecimalSeparatorAndVariableFilter)
   }
 }
 
+// A variable that cannot be computed writes "N/A"; an analysis the template lacks leaves
+// the fixed fields alone: the header keeps the delimiter after its last field, the data
+// line ends with its last field.
+TEST_F(ExportTest, MeasurementsWithoutAValueOrWithoutTheAnalysis)
+{
+  TQXPatient& p = Open("P05", "Partial");
+  AddDataset(p, {{0, 0}, {NAN, NAN}, {0, 12}});
+  struct Case {
+    const char* analysis;
+    const char* expected;
+  };
+  for (const Case c : {Case{"Basic", "ID\tName\tS-N\r\nP05\tPartial\tN/A\r\n"},
+                       Case{"Missing", "ID\tName\t\r\nP05\tPartial\r\n"}}) {
+    SCOPED_TRACE(c.analysis);
+    TExportOptions o = ExampleOptions();
+    o.age = o.sex = false;
+    o.page = TExportPage::Measurements;
+    o.analysisName = c.analysis;
+    EXPECT_EQ(ExportOpen(o), c.expected);
+  }
+}
+
 TEST_F(ExportTest, PatientsFileIsReadOnceInFileOrderAndStopsWhenAsked)
 {
   for (const char* id : {"P1", "P2", "P3"}) {

@@ -29,6 +29,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "exchange_test_support.h"
+#include "framework/program/program_folders.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/modal_driver.h"
 
@@ -141,6 +142,40 @@ TEST_F(ExportFormTest, ChecksRefuseBeforeAnythingIsWritten)
   EXPECT_EQ(Read(out),
             "\xEF\xBB\xBFID\tX S\tY S\tX N\tY N\tX Ar\tY "
             "Ar\r\nP01\t10.25\t-3.5\tnil\tnil\t1.2346\t7\r\n");
+}
+
+// The export never writes over the patients file it reads; with no template at all the
+// lists stay empty and the Export button refuses for the page shown.
+TEST_F(ExportFormTest, SameInputAndOutputAndAnEmptyTemplateListAreRefused)
+{
+  PickThreePatients();
+  const std::string before = Read(patientsFile);
+  form->SendFileRB->setChecked(true);
+  form->chooseOutputFile = [this] { return patientsFile; };
+  form->FileOutButClick();
+  form->OKBtnClick();
+  ASSERT_FALSE(messages.titles.empty());
+  EXPECT_EQ(messages.titles.back(), "Source and Destination files are the same");
+  EXPECT_EQ(Read(patientsFile), before);
+
+  const std::string savedPath = TemplatePath;
+  TempFolder empty;
+  TemplatePath = empty.Path().string();
+  form->hide();
+  form->show();
+  TemplatePath = savedPath;
+  EXPECT_EQ(form->TypeNamesCB->count(), 0);
+  EXPECT_EQ(form->AnalysesCB->count(), 0);
+  EXPECT_EQ(form->PointsObjCB->count(), 0);
+  OpenWorkedExample();
+  form->GetDataLoadedRB->setChecked(true);
+  form->PgCtrl->setCurrentWidget(form->TabPoints);
+  form->OKBtnClick();
+  EXPECT_EQ(form->lastBalloon, "No graphic and no shape is selected");
+  form->PgCtrl->setCurrentWidget(form->TabAnalysis);
+  form->OKBtnClick();
+  EXPECT_EQ(form->lastBalloon, "No analysis is selected");
+  EXPECT_EQ(Read(patientsFile), before);
 }
 
 // The output file chosen without an extension gets ".txt"; an existing file is not

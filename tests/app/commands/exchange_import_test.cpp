@@ -129,6 +129,26 @@ TEST_F(ImportTest, TwoHundredLinesGiveTwoHundredPatientsAndExportBackToTheSameCo
   EXPECT_EQ(w.Text(), expected);
 }
 
+// Without "First Line ... is a Header Row" the header line is read as data: a patient
+// named by the header's first two names, with no date and no point set.
+TEST_F(ImportTest, AnUntickedHeaderRowBecomesAPatientWithoutPointsOrDates)
+{
+  const std::vector<std::string> lines{ImportHeaderLine(Template(), '\t'),
+                                       "P1\tA\tF\t2000-01-01\t2010-01-01\t\t0\t1\t2"};
+  EXPECT_EQ(ImportDatasets(lines, Template(), Tabs(), patientsFile, {}).processed, 2);
+  TQXPatient header;
+  ASSERT_EQ(header.LoadFromXMLFile(patientsFile, 1), 0);
+  EXPECT_EQ(header.GetID(), "patientID");
+  EXPECT_EQ(header.GetName(), "patientName");
+  EXPECT_FALSE(header.Sex);
+  EXPECT_EQ(header.DateOfBirth, Date());
+  auto& dataset = dynamic_cast<TXRay&>(*header.Child(0));
+  for (const auto& point : dataset.Points) EXPECT_FALSE(point->GetValid());
+  TQXPatient data;
+  ASSERT_EQ(data.LoadFromXMLFile(patientsFile, 2), 0);
+  EXPECT_EQ(data.GetID(), "P1");
+}
+
 TEST_F(ImportTest, StopRequestWritesTheLinesReadSoFar)
 {
   std::vector<std::string> lines(5, "P\tA\tM\t\t\t\t\t1\t2");

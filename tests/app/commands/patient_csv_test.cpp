@@ -104,6 +104,30 @@ TEST_F(PatientCsv, AnUnreadableLineTakesNoSlotAndIsReported)
                   "not be read."));
 }
 
+// "Load Datasets": a line that fails leaves the current patient in its slot with the records
+// it had; a good line then adds its dataset and keeps the patient's identity.
+TEST_F(PatientCsv, LoadingDatasetsIntoTheCurrentPatient)
+{
+  const std::string bad = work.File("bad.csv");
+  Write(bad, "Ann,3/7/1990,F,12/1/2020,0,,No such template,1,2\r\n");
+  TQXPatient& current = Open("7", "Current");
+  AddObject(current, "kept");
+  LoadIntoCurrentPatient = true;
+  EXPECT_EQ(MainOpenPatientArray(open, &ask, bad, {1}, false), -9);
+  EXPECT_EQ(ask.asked.size(), 1u);
+  ASSERT_EQ(open.NumberOfPatients(), 1);
+  EXPECT_EQ(open.Slot(0), &current);
+  EXPECT_EQ(current.ChildCount(), 1);
+
+  EXPECT_EQ(MainOpenPatientArray(open, &ask, File(), {2}, false), 1);
+  ASSERT_EQ(open.NumberOfPatients(), 1);
+  ASSERT_EQ(current.ChildCount(), 2);
+  EXPECT_NE(dynamic_cast<TXRay*>(current.Child(1)), nullptr);
+  EXPECT_EQ(current.CurrentRad, current.Child(1));
+  EXPECT_EQ(current.GetName(), "Current");
+  EXPECT_EQ(current.GetID(), "7");
+}
+
 // Coordinates that do not fit the template (status 11) are told as such.
 TEST_F(PatientCsv, CoordinatesThatDoNotFitTheTemplateAreTold)
 {

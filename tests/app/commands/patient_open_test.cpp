@@ -1,10 +1,12 @@
 #include "app/commands/patient_open.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/commands/patient_save.h"
 #include "app/settings/settings_values.h"
 #include "command_test_support.h"
+#include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/date_time.h"
@@ -68,6 +70,43 @@ TEST_F(PatientOpen, NewDatasetNeedsACurrentPatientAndSharesItsTemplate)
   EXPECT_EQ(first.xRType, second.xRType);
   EXPECT_FALSE(first.xRType->fileMissing);
   EXPECT_TRUE(second.Dirty);
+}
+
+// Datasets opened from the same unchanged template file share one template; once the file
+// is written anew a dataset read afterwards gets its own, and opening frees the templates
+// that no open dataset uses any more.
+TEST_F(PatientOpen, OpenedDatasetsShareTheirTemplateUntilItsFileChanges)
+{
+  const std::string templateFile = templates.File("ceph.qxrx");
+  TQXPatient& saved = Open("1", "A");
+  ASSERT_EQ(NewXRayBasic(open, SampleTemplate, templateFile, true), 0);
+  ASSERT_TRUE(SavePatientComplete(ask, &saved, false, true, true, false));
+  open.RemovePatient(&saved);
+  LoadedTypes().clear();
+
+  const auto templateOf = [this](int32_t slot) {
+    return dynamic_cast<TXRay&>(*open.Slot(slot)->Child(0)).xRType;
+  };
+  ASSERT_EQ(MainOpenPatientArray(open, &ask, patientsFile, {1}, true), 1);
+  ASSERT_EQ(MainOpenPatientArray(open, &ask, patientsFile, {1}, true), 1);
+  EXPECT_EQ(templateOf(0), templateOf(1));
+  EXPECT_EQ(LoadedTypes().size(), 1u);
+
+  namespace fs = std::filesystem;
+  fs::last_write_time(templateFile, fs::last_write_time(templateFile) + std::chrono::hours(1));
+  ASSERT_EQ(MainOpenPatientArray(open, &ask, patientsFile, {1}, true), 1);
+  EXPECT_NE(templateOf(2), templateOf(0));
+  EXPECT_EQ(LoadedTypes().size(), 2u);
+
+  // Closing keeps the templates; the next open frees the one only closed patients used.
+  const TXRayType* changed = templateOf(2);
+  open.RemovePatient(open.Slot(1));
+  open.RemovePatient(open.Slot(0));
+  EXPECT_EQ(LoadedTypes().size(), 2u);
+  ASSERT_EQ(MainOpenPatientArray(open, &ask, patientsFile, {1}, true), 1);
+  ASSERT_EQ(LoadedTypes().size(), 1u);
+  EXPECT_EQ(LoadedTypes().front().get(), changed);
+  EXPECT_EQ(dynamic_cast<TXRay&>(*open.CurrentPatient->Child(0)).xRType, changed);
 }
 
 TEST_F(PatientOpen, NewPatientFromTheDialogWithItsFirstDataset)
