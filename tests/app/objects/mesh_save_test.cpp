@@ -282,6 +282,44 @@ TEST_F(MeshSaveTest, ThePlyOptionsKeepTheirChoicesAndWarnOfForeignTextureNames)
   EXPECT_FALSE(warned);
 }
 
+// A texture picture that is already beside the chosen name is replaced only when the user
+// agrees; declining writes nothing. A mesh without vertex attributes offers none.
+TEST_F(MeshSaveTest, ThePlyTextureIsReplacedOnlyWhenTheUserAgrees)
+{
+  mesh_->texWidth = mesh_->texHeight = 2;
+  mesh_->texPixelsMS = std::make_unique<MemoryStream>();
+  mesh_->texPixelsMS->SetSize(16);
+  const std::string texture = Write("skull.png", "keep");
+  bool attributesOffered = true, attributesChecked = true, textureChecked = false;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* attributes = dialog->findChild<QAbstractButton*>("SaveVertexAttrCB");
+    attributesOffered = attributes->isEnabled();
+    attributesChecked = attributes->isChecked();
+    textureChecked = dialog->findChild<QAbstractButton*>("SaveTextureCB")->isChecked();
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  files_.yesAnswers = {false};
+  const std::string file = SaveAs("skull.ply");
+  EXPECT_FALSE(attributesOffered);
+  EXPECT_FALSE(attributesChecked);
+  EXPECT_TRUE(textureChecked) << "a textured mesh offers its texture";
+  ASSERT_FALSE(files_.asked.empty());
+  EXPECT_EQ(files_.asked.back(),
+            "File " + texture + " exists and will be overwritten.\r\n\r\nOverwrite file?");
+  EXPECT_TRUE(ConsoleHas("Saving cancelled."));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(ReadWholeFile(texture), "keep");
+  EXPECT_TRUE(mesh_->Dirty);
+
+  AnswerOptions({});
+  files_.yesAnswers = {true};
+  SaveAs("skull.ply");
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_NE(ReadWholeFile(texture), "keep");
+  EXPECT_FALSE(mesh_->Dirty);
+  EXPECT_EQ(mesh_->fileName, file);
+}
+
 // F1 in the STL, OBJ and PLY options opens their help page.
 TEST_F(MeshSaveTest, TheSaveOptionsOpenTheirHelpOnF1)
 {

@@ -303,6 +303,65 @@ TEST_F(SoftRay, IsosurfaceAndTransferFunctionFindTheBall)
   EXPECT_EQ(v->renderAr[20 * 40 + 2][3], 0);
 }
 
+// A flat transfer function over a uniform volume: every sample has gradient class 0, so
+// it adds opacity f x 0.25 per step but no light, and the ray stops once its opacity
+// reaches 0.98. By hand: one step of 4 voxels saturates (255); steps of 4 at opacity 0.2
+// give 0.8, 0.96, 0.992 (253); steps of 1 at 0.25 give 1 - 0.75^14 = 0.982 (250). With
+// every brick transparent the ray crosses the box and writes nothing but zeros.
+TEST_F(SoftRay, TransferFunctionOpacityPerStepAndUnlitFlatSamples)
+{
+  BuildSRGBTables();
+  const TLightSettings savedLight = LightSettings;
+  LightSettings.lightIntensity = 100;
+  LightSettings.skylightIntensity = 100;
+  auto v = std::make_unique<TRawVolume>();
+  v->xnum = v->ynum = v->znum = 20;
+  std::string voxels;
+  for (int i = 0; i < 20 * 20 * 20; ++i) voxels += std::string{char(1000 & 0xFF), char(1000 >> 8)};
+  ASSERT_EQ(v->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  v->theMatrix = MatrixIdentity4x4D();
+  v->CalculateBoundingCoords();
+  v->winMin = 0;
+  v->winMax = 1000;
+  v->CalcWin16LookUp();
+  v->CalculateHistogramForTransferFunct(nullptr);
+  const TSoftRayView view = AxisView(*v);
+  AdaptiveRayStep = false;
+  v->theSimpleLUT.fill(false);
+  v->theSimpleLUT[255] = true;
+  for (THierarchicalBrick& b : v->theHBricks) b.empty = false;
+  const size_t centre = 10 * 20 + 10;
+  for (const auto& [sampling, opacity, alpha] :
+       {std::tuple<int32_t, float, int>{0, 0.25f, 255}, {0, 0.2f, 253}, {2, 0.25f, 250}}) {
+    VoxelSampling = sampling;
+    v->theLUT.assign(256 * 256, TTransferQuad{});
+    for (size_t G = 0; G < 256; ++G) v->theLUT[255 * 256 + G] = {{255, 255, 255, 0}, opacity};
+    RenderAll(*v, view, Mode::Transfer);
+    const TRGBAPixel p = v->renderAr[centre];
+    EXPECT_EQ(int(p[3]), alpha) << sampling << " " << opacity;
+    EXPECT_EQ(int(p[0]) + p[1] + p[2], 0) << "no light on a flat sample";
+  }
+  for (THierarchicalBrick& b : v->theHBricks) b.empty = true;
+  for (int32_t stage = 1; stage <= ProgressiveStageCount; ++stage)
+    v->CastTransferStage(stage, view);
+  EXPECT_EQ(v->renderAr[centre], (TRGBAPixel{0, 0, 0, 0}));
+  EXPECT_EQ(v->hitVolumeAr[centre], 1);
+
+  // Where the same table meets a surface (the ball's core), the sample is lit.
+  auto ball = LoadFixtureVolume("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(ball);
+  ball->theSimpleLUT.fill(false);
+  ball->theLUT.assign(256 * 256, TTransferQuad{});
+  for (size_t g = 200; g < 256; ++g) {
+    ball->theSimpleLUT[g] = true;
+    for (size_t G = 0; G < 256; ++G) ball->theLUT[g * 256 + G] = {{255, 255, 255, 0}, 1.0f};
+  }
+  for (THierarchicalBrick& b : ball->theHBricks) b.empty = false;
+  RenderAll(*ball, AxisView(*ball), Mode::Transfer);
+  EXPECT_GT(int(ball->renderAr[20 * 40 + 20][0]), 0);
+  LightSettings = savedLight;
+}
+
 // The ball's 1000 level (radius 13) lies about half a voxel outside its 1500 level
 // (radius 12.45). Along the centre ray: the outer surface first, then peeled one
 // by one the inner near side, the inner far side, the outer far side, then nothing; two
