@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis_fixtures.h"
+#include "image/record/raw_image.h"
 
 namespace {
 
@@ -49,6 +50,13 @@ TEST(GaborFilter, KernelHasZeroMeanAndIsCorrelatedUnflipped)
   const double expect = std::cos(2 * std::numbers::pi * xr / lambda + std::numbers::pi / 2) *
                         std::exp(-(xr * xr + yr * yr) / (2 * sigma * sigma)) / (lambda * lambda);
   EXPECT_NEAR(out[c][c - 1], expect, 1e-6);
+  // Width 0 takes (11 / 2 - 1) 0.3 + 0.8 = 2.15.
+  GaborFilter2D(Impulse(size, 1), out, lambda, theta, std::numbers::pi / 2, 0, 1, n);
+  const double sigma0 = 2.15;
+  EXPECT_NEAR(out[c][c - 1],
+              std::cos(2 * std::numbers::pi * xr / lambda + std::numbers::pi / 2) *
+                  std::exp(-(xr * xr + yr * yr) / (2 * sigma0 * sigma0)) / (lambda * lambda),
+              1e-6);
 
   T2DSingleArray flat(size, std::vector<float>(size, 200.0f));
   GaborFilter2D(flat, out, lambda, 0, 0, 0, 1, n);
@@ -80,4 +88,16 @@ TEST(PhaseCongruency, StepEdgesOfAnyOrientationAndPolarityComeOutBright)
     EXPECT_EQ(up.Pixel(4, c), Grey(0, 100));
     EXPECT_EQ(up.Pixel(c, n - 5), Grey(0, 100));
   }
+}
+
+TEST(PhaseCongruency, ImageRecordReplacesItsBitmapAndRebuildsTheTexture)
+{
+  TRawImage image;
+  image.RI_bitmap = StepEdge(40, 0, 60, 180);
+  image.aMS.Clear();
+  Bitmap expected = image.RI_bitmap;
+  PhaseCongruencyBitmap(&expected);
+  image.PhaseCongruency();
+  EXPECT_EQ(image.RI_bitmap, expected);
+  EXPECT_GT(image.aMS.Size(), 0);
 }
