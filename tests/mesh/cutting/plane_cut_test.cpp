@@ -237,6 +237,50 @@ TEST(PlaneSplit, OpenEdgesAndCornersOnThePlane)
   EXPECT_EQ(corner.vertices[3].y, 0.5f);
 }
 
+// Three triangles on the edge from 0 to 1, the third holding it as a non-manifold extra
+// half-edge (twin -2); every other edge is open. The plane x = 0.5 crosses that edge and
+// the three edges from vertex 1.
+TEST(PlaneSplit, ExtraHalfEdgeIsCutOnItsOwnAndNewVerticesBlendTheEnds)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}},
+            {{0, 1, 2}, {1, 0, 3}, {1, 0, 4}}, false);
+  // Half-edge 0 runs 2 -> 0 and 1 runs 0 -> 1 in the first triangle; 3 runs 3 -> 1 and 4
+  // runs 1 -> 0 in the second; 7 runs 1 -> 0 in the third.
+  m.edges[1].e = 4, m.edges[4].e = 1, m.edges[7].e = -2;
+  for (int32_t v : {0, 1, 2, 3, 4}) m.vertices[size_t(v)].e = -1;
+  for (int32_t h = 0; h < 9; ++h)
+    if (m.vertices[size_t(Tail(m, size_t(h)))].e < 0) m.vertices[size_t(Tail(m, size_t(h)))].e = h;
+  m.vertices[0].r = 0, m.vertices[1].r = 255;
+  m.vertices[0].g = 0, m.vertices[1].g = 1;
+  m.vertices[0].nx = 1, m.vertices[0].ny = 0, m.vertices[0].nz = 0;
+  m.vertices[1].nx = 0, m.vertices[1].ny = 1, m.vertices[1].nz = 0;
+  m.SplitByPlane(1, 0, 0, 0.5, 0, 0);
+  // The shared pair one vertex and two triangles, the extra half-edge and the three open
+  // edges one vertex and one triangle each.
+  EXPECT_EQ(m.vertices.size(), 10u);
+  EXPECT_EQ(m.TriangleCount(), 9);
+  ExpectConsistent(m);
+  EXPECT_EQ(OpenHalfEdges(m), 3 * 2 + 2 + 3);
+  for (const TMeshEdge& e : m.edges)
+    EXPECT_NE(e.e, -2) << "both pieces of the extra half-edge are open";
+  int32_t onTheCutEdge = 0;
+  for (size_t v = 5; v < 10; ++v) {
+    const TMeshVertex& x = m.vertices[v];
+    EXPECT_EQ(x.x, 0.5f);
+    if (x.y != 0 || x.z != 0) continue;
+    ++onTheCutEdge;
+    EXPECT_EQ(x.r, 128) << "127.5 rounds to the even neighbour";
+    EXPECT_EQ(x.g, 0) << "0.5 rounds to the even neighbour";
+    EXPECT_NEAR(x.nx, std::sqrt(0.5), 1e-6);
+    EXPECT_NEAR(x.ny, std::sqrt(0.5), 1e-6);
+    EXPECT_EQ(x.nz, 0);
+  }
+  EXPECT_EQ(onTheCutEdge, 2)
+      << "the twin pair shares one new vertex, the extra half-edge has its own";
+  EXPECT_EQ(Marked(m), 3) << "the pieces at vertex 1";
+}
+
 TEST(CropToClip, StraightKeepsTheBoxAndOpensTheMesh)
 {
   TMeshSurface m;
