@@ -1,21 +1,24 @@
 // "Open Volume..." and "Save As..." of a volume through the real window: nibabel's test
 // volume opened into a new patient with its size reported, unreadable files told and
-// leaving nothing behind, and the volume saved as NIfTI-1 that nibabel reads back
-// (references.json).
+// leaving nothing behind, its thresholds set from the histogram as the settings say, and
+// the volume saved as NIfTI-1 that nibabel reads back (references.json).
 
 #include <QAction>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "app/objects/volume_open.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/console_rows.h"
 #include "framework/files/file_io.h"
 #include "framework/program/services.h"
@@ -160,6 +163,48 @@ TEST_F(VolumeTest, AVolumeBeyondTheLargest3DTextureIsWarnedAbout)
         << limit;
   }
   Max3DTextureSize = saved;
+}
+
+// "Open Volume..." sets the thresholds from the histogram only when the settings ask for
+// it. Three noisy materials (means 180, 300, 420) split into three classes where
+// skimage's multi-level Otsu splits them (within a few bins: the window is the volume's
+// whole range, not the fixture's 100..499); seven classes are held to four.
+TEST_F(VolumeTest, OpeningSetsTheThresholdsFromTheHistogramAsTheSettingsSay)
+{
+  struct TRestore {
+    TGeneralSettings kept = GeneralSettings;
+    ~TRestore() { GeneralSettings = kept; }
+  } restore;
+  const std::string file =
+      Write("materials.nrrd",
+            "NRRD0004\ntype: unsigned short\ndimension: 3\nsizes: 32 32 16\n"
+            "spacings: 1 1 1\nendian: little\nencoding: raw\n\n" +
+                ReadWholeFile(MORVANE_TEST_DATA "/volume/otsu_three_materials.raw"));
+  std::ifstream reference(MORVANE_TEST_DATA "/volume/otsu_three_materials.txt");
+  int32_t t0 = 0, t1 = 0;
+  ASSERT_TRUE(reference >> t0 >> t1);
+  const auto openedThresholds = [this, &file] {
+    files_.openFile = file;
+    EXPECT_TRUE(Trigger("ActionVolumeOpen"));
+    auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+    return volume ? volume->volThresholds : std::array<int32_t, 2>{-1, -1};
+  };
+  GeneralSettings.volumeThresholdOnLoadAuto = false;
+  const std::array<int32_t, 2> loaded = openedThresholds();
+
+  GeneralSettings.volumeThresholdOnLoadAuto = true;
+  GeneralSettings.volumeThresholdOnLoadClasses = 3;
+  const std::array<int32_t, 2> three = openedThresholds();
+  EXPECT_NE(three, loaded);
+  EXPECT_NEAR(three[0], t0, 3);
+  EXPECT_NEAR(three[1], t1, 3);
+
+  GeneralSettings.volumeThresholdOnLoadClasses = 7;
+  const std::array<int32_t, 2> seven = openedThresholds();
+  EXPECT_NE(seven, three);
+  auto& volume = dynamic_cast<TRawVolume&>(*Patient()->SelectedChild);
+  AutoVolThreshold(volume, 4);
+  EXPECT_EQ(volume.volThresholds, seven);
 }
 
 TEST_F(VolumeTest, AFileThatDoesNotLoadIsToldAndLeavesNothing)
