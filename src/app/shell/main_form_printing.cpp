@@ -511,10 +511,13 @@ bool TMainForm::WriteVectorPicture(const std::string& fileName)
 
 void TMainForm::DrawVectorPicture(QPainter& painter)
 {
-  // The whole 30 x 30 cm display area; images at a fifth of a millimetre per pixel.
+  // The whole 30 x 30 cm display area; images at a fifth of a millimetre per pixel, the
+  // grid under the tracings.
+  TDisplay2D::TPictureOptions options;
+  options.gridUnder = true;
   Display2D->DrawPictureOn(painter, QRectF(0, 0, DisplayAreaSize, DisplayAreaSize), 0, 0,
                            DisplayAreaSize, DisplayAreaSize, DisplayAreaSize / 2,
-                           DisplayAreaSize / 2, {});
+                           DisplayAreaSize / 2, options);
   Display2D->DrawDisplay();
 }
 
@@ -627,7 +630,9 @@ void TMainForm::SaveOrCopyPicture()
   // The bitmap form at a fifth of a millimetre per pixel.
   Bitmap picture;
   picture.SetSize(DisplayAreaSize / 2, DisplayAreaSize / 2);
-  Display2D->DrawPicture(picture, 0, 0, DisplayAreaSize, DisplayAreaSize, {});
+  TDisplay2D::TPictureOptions options;
+  options.gridUnder = true;
+  Display2D->DrawPicture(picture, 0, 0, DisplayAreaSize, DisplayAreaSize, options);
   Display2D->DrawDisplay();
   auto* data = new QMimeData;
   data->setData(QStringLiteral("image/svg+xml"), svg);

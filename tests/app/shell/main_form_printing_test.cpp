@@ -1008,13 +1008,20 @@ TEST_F(MainFormPrintingTest, TheMetafileCommandSavesTheVectorPicture)
 // "Copy 2D as Vector Image" offers the display as SVG and as a bitmap.
 TEST_F(MainFormPrintingTest, CopyPictureGivesSvgAndABitmap)
 {
+  ViewSettings.viewGrid = true;
+  ViewSettings.gridColor = 0x123456;
   QApplication::clipboard()->clear();
   QAction* copy = MenuItem(Form().MenuFile, Form().Action(ActionId::ActionCopyPicture));
   ASSERT_NE(copy, nullptr);
   copy->trigger();
   const QMimeData* data = QApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
-  EXPECT_TRUE(data->data(QStringLiteral("image/svg+xml")).startsWith("<?xml"));
+  const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+  EXPECT_TRUE(svg.startsWith("<?xml"));
+  // The grid lies under the tracing: the dataset's value is drawn after its last line.
+  const qsizetype lastGrid = svg.lastIndexOf("#563412");
+  ASSERT_GE(lastGrid, 0);
+  EXPECT_GT(svg.indexOf(">12.5<"), lastGrid);
   const QImage image = qvariant_cast<QImage>(data->imageData());
   EXPECT_EQ(image.size(), QSize(1500, 1500));
 }
