@@ -327,8 +327,9 @@ void TDisplay2D::DrawPictureShapes(const TShapeCanvas& canvas, double ppmm,
 {
   const TPrintedDrawing printedDrawing(options);
   const TViewSettings& view = ViewSettings;
-  // The report lays its tracings over the grid; printouts and pictures draw it over them.
-  const bool gridUnder = options.datasets != nullptr;
+  // The report and the vector pictures lay their tracings over the grid; printouts and
+  // bitmap pictures draw it over them.
+  const bool gridUnder = options.gridUnder || options.datasets != nullptr;
   if (view.viewGrid && gridUnder) DrawGrid(canvas, view.gridDensity, view.gridColor);
   if (options.datasets)
     DrawReportTracings(*options.datasets, canvas);

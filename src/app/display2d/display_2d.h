@@ -94,6 +94,8 @@ public:
     bool printed = false;
     bool printAll = true;
     bool rotationPoint = false;
+    // The grid under the tracings (vector pictures) rather than over them.
+    bool gridUnder = false;
     const std::vector<TRadiograph*>* datasets = nullptr;
   };
   void DrawPicture(Bitmap& target, double left, double top, double width, double height,

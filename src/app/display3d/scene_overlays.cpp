@@ -182,8 +182,10 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   if (ViewSettings.viewGrid) {
     const float spacing = float(ViewSettings.gridDensity * 10);
     const tagRGBTRIPLE colour = ColorToRGBTriple(ViewSettings.gridColor);
+    // Bit 0 the grid fixed to the screen; bits 1 to 3 the planes normal to the scene's
+    // axes 0 to 2. Each set bit draws its grid.
     const int32_t axisGrid = ViewSettings.axisGrid;
-    if (axisGrid == 1) {
+    if (axisGrid & 1) {
       ModelViewStack->PushMatrix();
       ModelViewStack->LoadIdentity();
       glDepthFunc(GL_ALWAYS);
@@ -192,9 +194,9 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
       glDepthMask(GL_TRUE);
       glDepthFunc(GL_LEQUAL);
       ModelViewStack->PopMatrix();
-    } else if (axisGrid == 2 || axisGrid == 4 || axisGrid == 8) {
-      GLDrawPlaneGrid(spacing, colour, axisGrid == 2 ? 0 : axisGrid == 4 ? 1 : 2);
     }
+    for (int32_t axis = 0; axis < 3; ++axis)
+      if (axisGrid & (2 << axis)) GLDrawPlaneGrid(spacing, colour, axis);
   }
   if (View3DSettings.drawAxes && !AxesIntegrated) {
     glDepthFunc(GL_ALWAYS);

@@ -127,7 +127,7 @@ void RegisterView3DCommands(TCommandRegistry& commands, TCommandContext& window,
                                                 {ActionId::ActionGridXY, 2},
                                                 {ActionId::ActionGridXZ, 4},
                                                 {ActionId::ActionGridYZ, 8}};
+  // Each grid is its own bit: its item turns that grid on or off and leaves the others.
   for (const auto& [action, grid] : grids)
-    setting(action,
-            [grid = grid] { ViewSettings.axisGrid = ViewSettings.axisGrid == grid ? 0 : grid; });
+    setting(action, [grid = grid] { ViewSettings.axisGrid ^= grid; });
 }

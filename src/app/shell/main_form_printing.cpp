@@ -69,9 +69,10 @@ int CurrentPrinterIndex()
 
 // A file name from the program's save dialog (asks before replacing a file); empty when
 // cancelled.
-std::string AskSaveFile(QWidget* parent, const QString& filter, const QString& suffix)
+std::string AskSaveFile(QWidget* parent, const QString& filter, const QString& suffix,
+                        const QString& caption = QString())
 {
-  QFileDialog dialog(parent, QString(), QString::fromStdString(ImagePath), filter);
+  QFileDialog dialog(parent, caption, QString::fromStdString(ImagePath), filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(suffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -278,24 +279,44 @@ void TMainForm::InstallPrintingCommands()
     DrawDisplay();
     if (!print) return;
     PrintKinds = printDialog_->Selection();
-    if (PrintKinds[0]) PrintOrAskPdfFile(this, [this] { PrintTracing(); });
-    if (PrintKinds[1]) PrintOrAskPdfFile(this, [this] { PrintTextAnalysis(); });
-    if (PrintKinds[2]) PrintOrAskPdfFile(this, [this] { PrintExtendedAnalysis(); });
-    if (PrintKinds[3]) PrintOrAskPdfFile(this, [this] { Print3DDisplay(); });
+    // Each printout is a job of its own. A PDF file holds one job, so a printout after the
+    // first to the PDF file chosen here asks for a file of its own rather than replace it.
+    bool pdfFileTaken = false;
+    const auto printOne = [this, &pdfFileTaken](const char* name,
+                                                const std::function<void()>& print) {
+      const QString caption = QStringLiteral("PDF File for the %1").arg(QString::fromLatin1(name));
+      if (PrinterChoice.pdfFile.empty()) return PrintOrAskPdfFile(this, print, caption);
+      if (!pdfFileTaken) {
+        pdfFileTaken = true;
+        return print();
+      }
+      const std::string file =
+          AskSaveFile(this, QStringLiteral("PDF File (*.pdf)"), QStringLiteral("pdf"), caption);
+      if (!file.empty()) PrintToPdfFile(file, print);
+    };
+    if (PrintKinds[0]) printOne("2D Display", [this] { PrintTracing(); });
+    if (PrintKinds[1]) printOne("Text Analysis", [this] { PrintTextAnalysis(); });
+    if (PrintKinds[2]) printOne("Extended Report", [this] { PrintExtendedAnalysis(); });
+    if (PrintKinds[3]) printOne("3D Display", [this] { Print3DDisplay(); });
   });
 
   RegisterPictureCommands();
   InstallExtendedReport();
 }
 
-void PrintOrAskPdfFile(QWidget* parent, const std::function<void()>& print)
+void PrintOrAskPdfFile(QWidget* parent, const std::function<void()>& print, const QString& caption)
 {
   if (ReadyPrinter()) {
     print();
     return;
   }
-  const std::string file = AskSaveFile(parent, QStringLiteral("PDF File (*.pdf)"), QStringLiteral("pdf"));
-  if (file.empty()) return;
+  const std::string file =
+      AskSaveFile(parent, QStringLiteral("PDF File (*.pdf)"), QStringLiteral("pdf"), caption);
+  if (!file.empty()) PrintToPdfFile(file, print);
+}
+
+void PrintToPdfFile(const std::string& file, const std::function<void()>& print)
+{
   const TPrinterChoice chosen = PrinterChoice;
   PrinterChoice.pdfFile = file;
   try {
@@ -490,10 +511,13 @@ bool TMainForm::WriteVectorPicture(const std::string& fileName)
 
 void TMainForm::DrawVectorPicture(QPainter& painter)
 {
-  // The whole 30 x 30 cm display area; images at a fifth of a millimetre per pixel.
+  // The whole 30 x 30 cm display area; images at a fifth of a millimetre per pixel, the
+  // grid under the tracings.
+  TDisplay2D::TPictureOptions options;
+  options.gridUnder = true;
   Display2D->DrawPictureOn(painter, QRectF(0, 0, DisplayAreaSize, DisplayAreaSize), 0, 0,
                            DisplayAreaSize, DisplayAreaSize, DisplayAreaSize / 2,
-                           DisplayAreaSize / 2, {});
+                           DisplayAreaSize / 2, options);
   Display2D->DrawDisplay();
 }
 
@@ -606,7 +630,9 @@ void TMainForm::SaveOrCopyPicture()
   // The bitmap form at a fifth of a millimetre per pixel.
   Bitmap picture;
   picture.SetSize(DisplayAreaSize / 2, DisplayAreaSize / 2);
-  Display2D->DrawPicture(picture, 0, 0, DisplayAreaSize, DisplayAreaSize, {});
+  TDisplay2D::TPictureOptions options;
+  options.gridUnder = true;
+  Display2D->DrawPicture(picture, 0, 0, DisplayAreaSize, DisplayAreaSize, options);
   Display2D->DrawDisplay();
   auto* data = new QMimeData;
   data->setData(QStringLiteral("image/svg+xml"), svg);

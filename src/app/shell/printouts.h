@@ -10,6 +10,7 @@ class TExtReportDrawer;
 struct TExtReportDatasets;
 class TOpenPatients;
 class TView3D;
+class QString;
 class QWidget;
 
 // The chosen printer's sheet in an orientation, in its pixels; an A4 sheet at 300 dots
@@ -17,9 +18,12 @@ class QWidget;
 TPageMetrics PrinterPageMetrics(bool portrait);
 
 // Runs one printout on the chosen printer. With neither a system printer nor a chosen
-// PDF file the user names, in a dialog over parent, the PDF file that this printout alone
-// writes; Cancel prints nothing.
-void PrintOrAskPdfFile(QWidget* parent, const std::function<void()>& print);
+// PDF file the user names, in a dialog over parent titled caption, the PDF file that this
+// printout alone writes; Cancel prints nothing.
+void PrintOrAskPdfFile(QWidget* parent, const std::function<void()>& print,
+                       const QString& caption = QString());
+// Runs one printout into the PDF file, whatever printer is chosen, which stays chosen.
+void PrintToPdfFile(const std::string& file, const std::function<void()>& print);
 
 // The printouts of the main window, each one job on the chosen printer (PrinterChoice);
 // without one nothing is printed and the console says so: the 2D display at its scale, the text analysis of the

@@ -477,8 +477,10 @@ void TPageLayoutForm::PaintPreview(QPainter& painter, double width, double heigh
   }
   if (drawContent && (kind_ != TKind::Text || working_.showTracing) && !ReportPageShown() &&
       area.width() > 0 && area.height() > 0) {
+    // The 2D and 3D display previews clip one screen pixel inside the area.
+    const double inset = kind_ == TKind::Tracing || kind_ == TKind::View3D ? 1 / mapping.scale : 1;
     painter.save();
-    painter.setClipRect(area.adjusted(1, 1, -1, -1));
+    painter.setClipRect(area.adjusted(inset, inset, -inset, -inset));
     drawContent(painter, area, working_);
     painter.restore();
   }

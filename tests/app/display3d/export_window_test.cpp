@@ -417,4 +417,19 @@ TEST_F(ExportWindow, PicturesOfTheDisplaysAtTheirSizesAndWithTheirAlpha)
   EXPECT_EQ(int(header[28]), 32) << "a 32-bit BMP";
 }
 
+// An image alone, 400 pixels square and moved to (1000, 800): the best fit keeps the
+// origin and reaches its far corner, so at 254 dots per inch the picture is 1400 x 1200.
+TEST_F(ExportWindow, TheBestFitOfImagesAloneKeepsTheOrigin)
+{
+  TRawImage& image = AddRedImage(400);
+  image.theMatrix[12] = 1000;
+  image.theMatrix[13] = 800;
+  const std::string file = folder_.File("images.png");
+  ASSERT_TRUE(Form().Save2dAsImage(file, 0, 254));
+  const QImage picture(QString::fromStdString(file));
+  EXPECT_EQ(picture.size(), QSize(1400, 1200));
+  EXPECT_FALSE(IsRed(picture.pixel(500, 400))) << "the origin's side is empty";
+  EXPECT_TRUE(IsRed(picture.pixel(1200, 1000))) << "the image at its place";
+}
+
 #include "export_window_test.moc"

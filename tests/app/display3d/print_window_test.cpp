@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/display2d/page_layout.h"
@@ -117,6 +118,41 @@ TEST_F(View3DWindow, The3DPrintOptionsPreviewTheViewAndStoreOnlyOnOK)
   EXPECT_TRUE(PrintSettings.portrait3D) << "Cancel stored the orientation";
   choose("TracingL", "OKBtn");
   EXPECT_FALSE(PrintSettings.portrait3D);
+}
+
+// The 3D grids, which every picture of the view shows: each set bit of "Axis Grid" draws
+// its grid, the screen's and the planes' together, and none shows while "View Grid" is off.
+TEST_F(View3DWindow, EachChosenGridShowsInThe3DView)
+{
+  const TViewSettings saved = ViewSettings;
+  ViewSettings.gridColor = 0x00FF00;
+  Show3DPage();
+  const auto gridPixels = [this](bool viewGrid, int32_t grids) {
+    ViewSettings.viewGrid = viewGrid;
+    ViewSettings.axisGrid = grids;
+    const QImage frame = Frame();
+    long n = 0;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x) {
+        const QRgb c = frame.pixel(x, y);
+        n += qGreen(c) > 150 && qRed(c) < 100 && qBlue(c) < 100;
+      }
+    return n;
+  };
+  // Seen from the front the X-Y plane's grid lies on the screen's, and the other two
+  // planes are edge on: two lines across each other.
+  const long screen = gridPixels(true, 1);
+  const long xz = gridPixels(true, 4), yz = gridPixels(true, 8);
+  const long both = gridPixels(true, 4 | 8);
+  const long all = gridPixels(true, 1 | 2 | 4 | 8);
+  const long off = gridPixels(false, 1 | 2 | 4 | 8);
+  ViewSettings = saved;
+  ASSERT_GT(screen, 1000);
+  ASSERT_GT(xz, 100);
+  ASSERT_GT(yz, 100);
+  EXPECT_GT(both, std::max(xz, yz) + 100) << "two grids drawn together";
+  EXPECT_GE(all, screen);
+  EXPECT_EQ(off, 0);
 }
 
 // "Export as Image..." on the 3D page asks for the picture's size (the view's, kept in its

@@ -427,6 +427,44 @@ TEST_F(MainFormPrintingTest, ThePrintDialogPrintsTheChosenPrintoutsOnly)
   EXPECT_FALSE(std::filesystem::exists(pdf_));
 }
 
+// The 2D display and the text analysis printed to the PDF file chosen in the Print
+// dialog: two jobs, the 2D display first into the chosen file; the text analysis asks for
+// a file of its own rather than replace it, and a cancelled choice prints it nowhere.
+TEST_F(MainFormPrintingTest, TwoPrintoutsToAPdfFileKeepBothJobs)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdfinfo");
+  const std::string second = folder_.File("text.pdf");
+  const auto printBoth = [&](bool chooseSecond) {
+    QStringList captions;
+    AnswerModals([this] { Form().Action(ActionId::ActionPrint)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* form = qobject_cast<TQXPrintDialog*>(dialog)) {
+                     const bool kinds[] = {true, true, false, false};
+                     for (size_t i = 0; i < 4; ++i) form->ToolButtons[i]->setChecked(kinds[i]);
+                     QMetaObject::invokeMethod(form->OKBut, "click", Qt::QueuedConnection);
+                   } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     captions << chooser->windowTitle();
+                     if (chooseSecond)
+                       ChooseFile(*chooser, QString::fromStdString(second));
+                     else
+                       QMetaObject::invokeMethod(chooser, "reject", Qt::QueuedConnection);
+                   }
+                 });
+    return captions;
+  };
+  EXPECT_EQ(printBoth(true), QStringList{QStringLiteral("PDF File for the Text Analysis")});
+  EXPECT_NE(PdfInfo().find("Title:           Morvane Tracing"), std::string::npos) << PdfInfo();
+  const std::string text = ToolOutput("/usr/bin/pdfinfo '" + second + "'");
+  EXPECT_NE(text.find("Title:           Morvane Text"), std::string::npos) << text;
+  EXPECT_EQ(PrinterChoice.pdfFile, pdf_) << "the chosen file stays the printer";
+
+  std::filesystem::remove(pdf_);
+  std::filesystem::remove(second);
+  printBoth(false);
+  EXPECT_NE(PdfInfo().find("Morvane Tracing"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(second));
+}
+
 // Without a system printer and without a PDF file chosen, "Print..." and "Print" stay
 // enabled and "PDF File" is the Print dialog's printer: "Print" there asks for the PDF
 // file, which qpdf finds sound and whose text pdftotext reads back; a cancelled file
@@ -970,13 +1008,20 @@ TEST_F(MainFormPrintingTest, TheMetafileCommandSavesTheVectorPicture)
 // "Copy 2D as Vector Image" offers the display as SVG and as a bitmap.
 TEST_F(MainFormPrintingTest, CopyPictureGivesSvgAndABitmap)
 {
+  ViewSettings.viewGrid = true;
+  ViewSettings.gridColor = 0x123456;
   QApplication::clipboard()->clear();
   QAction* copy = MenuItem(Form().MenuFile, Form().Action(ActionId::ActionCopyPicture));
   ASSERT_NE(copy, nullptr);
   copy->trigger();
   const QMimeData* data = QApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
-  EXPECT_TRUE(data->data(QStringLiteral("image/svg+xml")).startsWith("<?xml"));
+  const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+  EXPECT_TRUE(svg.startsWith("<?xml"));
+  // The grid lies under the tracing: the dataset's value is drawn after its last line.
+  const qsizetype lastGrid = svg.lastIndexOf("#563412");
+  ASSERT_GE(lastGrid, 0);
+  EXPECT_GT(svg.indexOf(">12.5<"), lastGrid);
   const QImage image = qvariant_cast<QImage>(data->imageData());
   EXPECT_EQ(image.size(), QSize(1500, 1500));
 }
@@ -1003,12 +1048,19 @@ TEST_F(MainFormPrintingTest, GridOptionsMenuAndThePictureCommandsHints)
   for (QAction* a : menu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
   EXPECT_EQ(items, (QStringList{"Grid on Screen", "Grid on X-Y", "Grid on X-Z", "Grid on Y-Z", "-",
                                 "Settings..."}));
-  const int32_t before = ViewSettings.axisGrid;
+  // Each item turns its own grid on or off: X-Z twice over X-Y leaves X-Y alone.
+  ViewSettings.axisGrid = 0;
+  QAction* xy = menu->actions().at(1);
   QAction* xz = menu->actions().at(2);
+  xy->trigger();
   xz->trigger();
+  EXPECT_EQ(ViewSettings.axisGrid, 2 | 4);
+  EXPECT_TRUE(xy->isChecked());
   EXPECT_TRUE(xz->isChecked());
   xz->trigger();
-  EXPECT_EQ(ViewSettings.axisGrid, before) << "twice leaves the grids as they were";
+  EXPECT_EQ(ViewSettings.axisGrid, 2) << "twice leaves the grids as they were";
+  EXPECT_TRUE(xy->isChecked());
+  EXPECT_FALSE(xz->isChecked());
 
   menu->actions().last()->trigger();
   auto* options = Form().findChild<QDialog*>("QXOptions");
