@@ -566,3 +566,119 @@ TEST(SoftRaySetup, DirectionShininessAndVoxelSizeRules)
   EXPECT_EQ(UpperNeighbour(9, 10), 8);
   EXPECT_EQ(UpperNeighbour(3, 10), 4);
 }
+
+namespace {
+
+// Looking along +z with the near plane at voxel z -1000.5 (or at 4.5 inside the box):
+// window pixel (i, j) casts the ray through voxel centres (i, j, *).
+TSoftRayView ViewAlongZFrom(double nearPlane)
+{
+  TSoftRayView view;
+  view.modelView = MatrixIdentity4x4D();
+  T3DMatrixStack projection;
+  projection.Ortho(0.5, 10.5, 0.5, 10.5, nearPlane, -1000);
+  view.projection = projection.GetMatrix();
+  view.viewport = {0, 0, 10, 10};
+  return view;
+}
+
+}  // namespace
+
+TEST(SoftRaySetup, RaysEnterTheClipBoxStartInsideItOrMissIt)
+{
+  auto v = MakeVolume(10, 10, 10, [](int x, int, int) { return 100 * x; });
+  ASSERT_TRUE(v);
+  v->theMatrix = MatrixIdentity4x4D();
+  v->CalculateBoundingCoords();
+  v->winMin = 0;
+  v->winMax = 900;
+  v->CalcWin16LookUp();
+  v->CalculateHistogramForTransferFunct(nullptr);
+  v->clip[0][2] = 2;
+  v->ResizeRenderBuffers(10, 10, true);
+  std::fill(v->pixelDepthAr.begin(), v->pixelDepthAr.end(), 1.0f);
+  // Depth d lies at eye z 2000 d - 1000, voxel z 2000 d - 1000.5.
+  v->pixelDepthAr[5 * 10 + 5] = 0.45f;  // voxel z -100.5: in front of the box
+  v->pixelDepthAr[5 * 10 + 1] = 0.502f;  // voxel z 3.5: inside, beyond the entry
+  std::vector<TCastRayGeometry> geometry;
+  // Stage 5 casts pixels (1, 5, 9) x (1, 5, 9).
+  const TSoftRayView outside = ViewAlongZFrom(1000);
+  const std::vector<TRayCast> rays = StageRays(*v, PrepareSoftRays(*v, outside), 5, geometry);
+  ASSERT_EQ(rays.size(), 9u);
+  for (size_t i = 0; i < rays.size(); ++i) {
+    const TRayCast& r = rays[i];
+    SCOPED_TRACE(testing::Message() << r.x << "," << r.y);
+    if (r.x == 9 || r.y == 9) {
+      // x = 9 lies above the box maximum 8.9999: the crossing of the front face misses.
+      EXPECT_FALSE(r.hitVolume);
+    } else if (r.x == 5 && r.y == 5) {
+      EXPECT_FALSE(r.hitVolume) << "the scene hides the volume";
+    } else {
+      ASSERT_TRUE(r.hitVolume);
+      EXPECT_EQ(r.coords[2], 2.0f) << "on the clip box's front face";
+      EXPECT_NEAR(r.coords[0], r.x, 1e-4);
+      EXPECT_NEAR(r.coords[1], r.y, 1e-4);
+    }
+    if (r.x == 1 && r.y == 5) {
+      EXPECT_EQ(r.geometricIdx, 51);
+      EXPECT_NEAR(geometry[i].coords[2], 3.5, 1e-3);
+    }
+  }
+  const std::vector<TRayCast> inside =
+      StageRays(*v, PrepareSoftRays(*v, ViewAlongZFrom(-5)), 5, geometry);
+  ASSERT_TRUE(inside[0].hitVolume);
+  EXPECT_NEAR(inside[0].coords[2], 4.5, 1e-4) << "the start point itself";
+  EXPECT_NEAR(inside[0].coords[0], 1, 1e-4);
+
+  // A ray that misses marks its pixel and leaves what the pixel held.
+  v->renderAr[5 * 10 + 5] = {7, 7, 7, 7};
+  v->renderAr[9 * 10 + 1] = {8, 8, 8, 8};
+  v->CastMIPStage(5, outside);
+  EXPECT_EQ(v->renderAr[5 * 10 + 5], (TRGBAPixel{7, 7, 7, 7}));
+  EXPECT_EQ(v->renderAr[9 * 10 + 1], (TRGBAPixel{8, 8, 8, 8}));
+  EXPECT_EQ(v->hitVolumeAr[5 * 10 + 5], 0);
+  EXPECT_EQ(v->hitVolumeAr[1 * 10 + 1], 1);
+}
+
+// By hand: gradients of the ramp 3x + 5y are central differences, not halved (6, 10, 0),
+// mirrored at voxel 0 where the -1 neighbour is voxel 1; a lit colour byte c takes
+// (ambient + diffuse) c + specular only where the light and the eye share a side.
+TEST(SoftRaySetup, GradientsMirrorAtTheBorderAndLightNeedsEyeAndLightOnOneSide)
+{
+  auto v = MakeVolume(8, 8, 8, [](int x, int y, int) { return 3 * x + 5 * y; });
+  ASSERT_TRUE(v);
+  const vec3f inner = CellGradient(*v, {3.5f, 4.25f, 2.0f}, false);
+  EXPECT_FLOAT_EQ(inner[0], 6);
+  EXPECT_FLOAT_EQ(inner[1], 10);
+  EXPECT_FLOAT_EQ(inner[2], 0);
+  // Corner x = 0 has v(1) - v(1) = 0, corner x = 1 has v(2) - v(0) = 6.
+  EXPECT_FLOAT_EQ(CellGradient(*v, {0.25f, 4, 4}, false)[0], 1.5f);
+
+  TSoftLighting l;
+  l.invPix = {0.5f, 1, 1};
+  const vec3f n = UnitNormal(l, inner);  // (3, 10, 0) / sqrt(109)
+  EXPECT_NEAR(n[0], 3 / std::sqrt(109.0), 5e-3);
+  EXPECT_NEAR(n[1], 10 / std::sqrt(109.0), 5e-3);
+
+  l.L = l.V = l.H = {0, 0, 1};
+  l.specExp = 1;
+  l.lightIntensity = 100;
+  l.skylightIntensity = 50;
+  const std::array<uint8_t, 3> colour{200, 100, 0};
+  // diffuse 1/255, ambient 50% x 0.5 / 255, specular 0.1 x 0.0371.
+  TRayColor lit;
+  ShadeAndComposite(l, {0, 0, 1}, colour, 0.5f, false, lit);
+  EXPECT_NEAR(lit.r, 0.5 * (1.25 / 255 * 200 + 0.00371), 1e-6);
+  EXPECT_NEAR(lit.b, 0.5 * 0.00371, 1e-6) << "the specular part is white";
+  EXPECT_FLOAT_EQ(lit.w, 0.5f);
+  ShadeAndComposite(l, {0, 0, 1}, colour, 0.5f, false, lit);
+  EXPECT_FLOAT_EQ(lit.w, 0.75f) << "front to back: (1 - 0.5) x 0.5 more";
+  // The eye behind the surface: ambient only.
+  l.V = {0, 0, -1};
+  TRayColor behind;
+  ShadeAndComposite(l, {0, 0, 1}, colour, 1, false, behind);
+  EXPECT_NEAR(behind.r, 0.25 / 255 * 200, 1e-6);
+  TRayColor flat;
+  ShadeAndComposite(l, {0, 0, 1}, colour, 1, true, flat);
+  EXPECT_EQ(flat.r + flat.g + flat.b, 0) << "a flat sample takes no light";
+}

@@ -259,6 +259,44 @@ TEST_F(VolumeGLTest, PickingRayFindsTheNearSideOfTheBall)
   EXPECT_FALSE(v->RayCastHitVolume(20, 20, 0, true, 2, x, y, z)) << "no surface selected";
 }
 
+// The ball's 1000 level along the centre ray: near side at z 33.2, far side at 7.2. A
+// surface of transparency 0.5 gives opacity 0.5, then 0.75; scene geometry under the
+// pixel supplies the point once the ray reaches it, or at once when it hides the box.
+TEST_F(VolumeGLTest, PickingRayBuildsOpacityAndStopsAtTheScene)
+{
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->volThresholds = {1000, 1900};
+  v->volThresholdsTransparency = {0.5f, 0};
+  MakeTarget(40, 40);
+  ViewAlongZ(*v);
+  v->InitializeRendering(vreSoftRay);
+  const double nearZ = 20.2 + 12.98, farZ = 20.2 - 12.98;
+  double x = 0, y = 0, z = 0;
+  EXPECT_FALSE(v->RayCastHitVolume(20, 20, 1, false, 0, x, y, z)) << "0.75 never reaches 1";
+  ASSERT_TRUE(v->RayCastHitVolume(20, 20, 0.7f, false, 0, x, y, z));
+  EXPECT_NEAR(z, farZ, 0.5) << "0.75 reached on the far side";
+  ASSERT_TRUE(v->RayCastHitVolume(20, 20, 0.4f, false, 0, x, y, z));
+  EXPECT_NEAR(z, nearZ, 0.5);
+  ASSERT_TRUE(v->RayCastHitVolume(20, 20, 1, true, 0, x, y, z))
+      << "the first crossing counts whole";
+  EXPECT_NEAR(z, nearZ, 0.5);
+
+  // Scene geometry at z 25 (depth (1 - z / 1000) / 2), between the two sides.
+  const size_t pixel = 20 * 40 + 20;
+  v->pixelGeometricAr[pixel] = {uint8_t(v->backgroundCol.rgbtRed ^ 0xFF), 0, 0, 255};
+  v->pixelDepthAr[pixel] = 0.4875f;
+  ASSERT_TRUE(v->RayCastHitVolume(20, 20, 1, false, 0, x, y, z));
+  EXPECT_NEAR(z, 25, 1e-2);
+  EXPECT_NEAR(x, 20, 1e-3);
+  v->volThresholdsTransparency = {0, 0};
+  ASSERT_TRUE(v->RayCastHitVolume(20, 20, 1, false, 0, x, y, z));
+  EXPECT_NEAR(z, nearZ, 0.5) << "an opaque crossing before the scene wins";
+  v->pixelDepthAr[pixel] = 0.47f;  // z 60: in front of the box
+  ASSERT_TRUE(v->RayCastHitVolume(20, 20, 0, true, 0, x, y, z));
+  EXPECT_NEAR(z, 60, 1e-2);
+}
+
 TEST_F(VolumeGLTest, XRaySharpeningKeepsValuesAboveFullScale)
 {
   // One bright voxel in a dark 8^3 volume: sharpened it is 7 times full scale, so its ray
