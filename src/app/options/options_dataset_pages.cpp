@@ -262,7 +262,7 @@ void BuildImage(TQXOptions& dialog)
   }
   form->addRow(BoundCheck(dialog, scaling, "ResAutoDetectCB",
                           QStringLiteral("Au&to-detect resolution from Scanner"),
-                          g.autoDetectResolution));
+                          g.autoDetectResolution, OptionsRedraw));
   layout->addWidget(scaling);
 
   auto* dicom = Named(new QGroupBox(QStringLiteral("DICOM files"), page), "DicomGB");
@@ -304,7 +304,7 @@ void BuildImage(TQXOptions& dialog)
   dialog.OnFill([=, &g] {
     adaptive->setValue(g.adaptiveSize);
     levels->setValue(g.levelsCutoff);
-    clahe->setValue(static_cast<int>(std::lround(g.claheClip * 10)));
+    clahe->setValue(static_cast<int>(std::nearbyint(g.claheClip * 10)));
   });
   QObject::connect(adaptive, &QSlider::valueChanged, adaptive, [&dialog, &g](int v) {
     if (!dialog.Updating) g.adaptiveSize = v;

@@ -811,6 +811,10 @@ TEST_F(OptionBindingsTest, VisibleDisplaySettingsRedrawAtOnce)
 {
   const std::vector<TRedrawCase> cases{
       {"grid density", Pick("GridDensityCB", 4), true},
+      {"scanner resolution", Tick("ResAutoDetectCB", false), true},
+      {"DICOM window", Tick("DicomAutoWinCB", false), true},
+      {"DICOM patient data", Choose("DicomGetPatientInfoRG", 2), true},
+      {"smooth pixels", Tick("InterpolateSlicesCB", true), true},
       {"ruler ticks", Tick("RulerTicksCB", false), false},
       {"2D background style", Click("Back2DGradientOptTwo"), true},
       {"2D gradient direction", Pick("Back2DStyle", 3), true},

@@ -126,10 +126,12 @@ TEST_F(OptionsTest, TracksShowHalfwayValuesRoundedToEven)
   GeneralSettings.morphParam3 = 0.25;  // position 2.5
   GeneralSettings.morphParam4 = 25;  // position 2.5
   DynamicsPenetration = 2.5;
+  GeneralSettings.claheClip = 2.25;  // position 22.5
   Dialog().FormActivate();
   EXPECT_EQ(Find<QSlider>("MorphTrack3")->value(), 2);
   EXPECT_EQ(Find<QSlider>("MorphTrack4")->value(), 2);
   EXPECT_EQ(Find<QSlider>("PenetrationTB")->value(), 2);
+  EXPECT_EQ(Find<QSlider>("ClaheBar")->value(), 22);
 }
 
 TEST_F(OptionsTest, MarkerSizeStepsStayWithinLimits)
