@@ -57,13 +57,15 @@ protected:
     return mesh;
   }
   // Picks partner in the sub-menu named menu with the settings dialog answered: the seam
-  // width set to seam and applied, or cancelled.
-  void Combine(const char* menu, const TMeshSurface& partner, int seam, bool apply = true)
+  // width set to seam, "select only" to selectOnly, and applied, or cancelled.
+  void Combine(const char* menu, const TMeshSurface& partner, int seam, bool apply = true,
+               bool selectOnly = false)
   {
-    WhenModalShown([seam, apply](QWidget* dialog) {
+    WhenModalShown([seam, apply, selectOnly](QWidget* dialog) {
       auto* form = qobject_cast<TMeshIntersectOptFrm*>(dialog);
       ASSERT_NE(form, nullptr);
       form->CutThicknessTB->setValue(seam);
+      form->SelectOnlyBut->setChecked(selectOnly);
       (apply ? form->OKBut : form->CancelBut)->click();
     });
     auto* operations = Form().findChild<QMenu*>("PopupMeshBool");
@@ -117,6 +119,40 @@ TEST_F(MeshBooleanTest, EachBooleanIsOneUndoStep)
     ASSERT_TRUE(Trigger("ActionObjectUndo"));
     EXPECT_TRUE(SameGeometry(*a, before));
   }
+}
+
+// With "select only" set in the settings, a union keeps both spheres in the mesh and moves
+// the band where they cross, remeshed toward the seam width and found again, into the
+// active group: every crossing pair left lies in it. One undo step restores the mesh.
+TEST_F(MeshBooleanTest, SelectOnlySelectsTheRefinedCrossingBand)
+{
+  TMeshSurface* a = AddMesh("spheres_a");
+  TMeshSurface* b = AddMesh("spheres_b");
+  Open().SetSelected(Patient(), a);
+  TMeshSurface before;
+  before.CopyDataFrom(*a);
+  ActiveSelection = 4;
+  Combine("MenuMeshBoolUnion", *b, 2, true, true);
+  ActiveSelection = 1;
+  EXPECT_TRUE(IntersectSelectOnly);
+  EXPECT_EQ(a->GetObjectUndoCaption(), "Mesh Union");
+  EXPECT_GT(a->TriangleCount(), before.TriangleCount() + b->TriangleCount()) << "the band refined";
+  TMeshSurface band;
+  band.CopyDataFrom(*a);
+  const int64_t crossings = CrossingTrianglePairs(band);
+  EXPECT_GT(crossings, 0) << "both surfaces kept";
+  std::vector<bool> drop(size_t(band.TriangleCount()));
+  int32_t selected = 0;
+  for (size_t t = 0; t < drop.size(); ++t) {
+    drop[t] = band.groupingTris[t] == 4;
+    selected += drop[t];
+  }
+  EXPECT_GT(selected, 0);
+  EXPECT_LT(selected, a->TriangleCount() / 2);
+  ASSERT_TRUE(band.DeleteTriangles(drop));
+  EXPECT_EQ(CrossingTrianglePairs(band), 0) << "no crossing outside the selection";
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_TRUE(SameGeometry(*a, before));
 }
 
 // Stop on the progress window ends a boolean of two spheres of 250 thousand triangles within

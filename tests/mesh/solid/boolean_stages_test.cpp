@@ -54,6 +54,22 @@ TEST(BooleanBand, RmsEdgeLengthOfOneLabel)
   EXPECT_EQ(RmsEdgeLengthOfLabel(m, LabelABand), 0.0);
 }
 
+// Two lone crossing triangles have only open sides, which never split: the first round adds
+// nothing to either band, finds the band once more among the former band, and ends the loop
+// after its two remeshing steps and one detection step, the groups kept.
+TEST(BooleanBand, RefinementEndsAfterARoundThatSplitsNothing)
+{
+  TMeshSurface m;
+  BuildPair(m, true);
+  TBooleanWork w(m, 0, nullptr);
+  ASSERT_TRUE(MarkIntersectingTriangles(w, LabelA, LabelB, LabelABand, LabelBBand));
+  ASSERT_TRUE(RefineBands(w, 100.0));
+  EXPECT_EQ(w.position, 3);
+  EXPECT_EQ(m.TriangleCount(), 2);
+  EXPECT_EQ(m.groupingTris[0], LabelABand | 2);
+  EXPECT_EQ(m.groupingTris[1], LabelBBand | 7);
+}
+
 // A square of two band triangles beside a plain one: the inner diagonal (longer than 4/3 of
 // the limit) splits, taking the plain neighbour's edge with it only when that edge is long;
 // open edges never split; a value with bits outside its mask matches nothing.
@@ -473,6 +489,54 @@ TEST(BooleanZip, PairsWithoutAVertexArePassedOver)
   CloseSeamHoles(w, {}, firstNew);
   EXPECT_EQ(w.pairs[1].e0to1, -1);
   EXPECT_EQ(OpenHalfEdges(m), 0);
+}
+
+// Two pairs on A's vertex 2: the strip from the first to the second advances on B alone, a
+// single triangle of the fan at 2, whose last rung the second strip takes as its first's twin.
+TEST(BooleanZip, AVertexOfTwoPairsFansBetweenThem)
+{
+  TMeshSurface m;
+  TBooleanWork w(m, 0, nullptr);
+  BuildFacingStrips(m, w, 0);
+  w.pairs[1].vidx = {2, 6};
+  w.pairs[2].vidx = {1, 5};
+  const auto firstNew = int32_t(m.edges.size());
+  ZipSeams(w);
+  const TPair &p0 = w.pairs[0], &p1 = w.pairs[1];
+  EXPECT_EQ(p0.e0to1, firstNew);
+  EXPECT_EQ(m.edges[size_t(firstNew)].v, 7);
+  EXPECT_EQ(m.edges[size_t(firstNew + 1)].v, 6);
+  EXPECT_EQ(m.edges[size_t(firstNew + 2)].v, 2);
+  EXPECT_EQ(p1.e1to0, firstNew + 2);
+  EXPECT_EQ(p1.e0to1, firstNew + 3);
+  EXPECT_EQ(m.edges[size_t(p1.e0to1)].e, p1.e1to0);
+  EXPECT_EQ(m.edges[size_t(p1.e1to0)].e, p1.e0to1);
+}
+
+// One pair on two lone triangles: its strip runs from the pair to itself, a fan from A's
+// vertex round the whole of B's loop that closes on itself through its first and last rungs,
+// while A's loop stays open.
+TEST(BooleanZip, ASinglePairFansRoundTheOtherLoopAndClosesOnItself)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}},
+            {{0, 1, 2}, {3, 4, 5}});
+  TBooleanWork w(m, 0, nullptr);
+  TPair pair;
+  pair.vidx = {0, 3};
+  w.pairs.push_back(pair);
+  const auto firstNew = int32_t(m.edges.size());
+  ZipSeams(w);
+  ASSERT_EQ(int32_t(m.edges.size()), firstNew + 9) << "one triangle per side of B's loop";
+  for (int32_t l = firstNew; l < firstNew + 9; l += 3)
+    EXPECT_EQ(m.edges[size_t(l + 2)].v, 0) << "every triangle has A's vertex";
+  const TPair& p = w.pairs[0];
+  EXPECT_EQ(p.e0to1, firstNew);
+  EXPECT_EQ(p.e1to0, firstNew + 8);
+  EXPECT_EQ(m.edges[size_t(p.e0to1)].e, p.e1to0);
+  EXPECT_EQ(m.edges[size_t(p.e1to0)].e, p.e0to1);
+  for (int32_t h = 3; h < 6; ++h) EXPECT_GE(m.edges[size_t(h)].e, firstNew) << "B's side " << h;
+  EXPECT_EQ(OpenHalfEdges(m), 3) << "A's loop";
 }
 
 }  // namespace
