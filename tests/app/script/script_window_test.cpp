@@ -267,6 +267,67 @@ TEST_F(ScriptWindowTest, TheDarkSetColoursCommentsCaretLineSelectionAndKeepsTheG
   EXPECT_EQ(Editor().GutterWidth(), 3 * digit + (digit / 2) * 2);
 }
 
+// Each token class in its colour and style: a keyword bold, the same letters as part of
+// an identifier plain, inside a comment slanted; the assignment, a number and a string in
+// their own colours (the light set tells the assignment from plain text, the dark set the
+// number from the string).
+TEST_F(ScriptWindowTest, TokenClassesTakeTheirColoursAndStyles)
+{
+  TypeScript("begin\nbegin1\n{begin}\nx := 12 + 'ab';\n");
+  Editor().SetCaretToXY(0, 4);
+  Editor().resize(400, 200);
+  const auto rgb = [](const QColor& c) { return c.rgb() & 0xFFFFFF; };
+  QImage picture = Editor().grab().toImage();
+  // The cells' ink: every pixel unlike the row's background, as a mask.
+  const auto mask = [&](int column, int line, int cells) {
+    const QPoint origin = Editor().CellOrigin(column, line);
+    std::vector<bool> inked;
+    for (int x = origin.x(); x < origin.x() + cells * Editor().AveCharWidth(); ++x)
+      for (int y = origin.y(); y < origin.y() + Editor().TextHeight(); ++y)
+        inked.push_back(rgb(picture.pixelColor(x, y)) != rgb(SyntaxScheme().background));
+    return inked;
+  };
+  const auto inkCount = [](const std::vector<bool>& m) {
+    return std::count(m.begin(), m.end(), true);
+  };
+  const auto colours = [&](int column, int line, int cells) {
+    const QPoint origin = Editor().CellOrigin(column, line);
+    std::set<QRgb> found;
+    for (int x = origin.x(); x < origin.x() + cells * Editor().AveCharWidth(); ++x)
+      for (int y = origin.y(); y < origin.y() + Editor().TextHeight(); ++y)
+        found.insert(rgb(picture.pixelColor(x, y)));
+    return found;
+  };
+  const std::vector<bool> keyword = mask(0, 0, 5), plain = mask(0, 1, 5), comment = mask(1, 2, 5);
+  EXPECT_GT(inkCount(keyword), inkCount(plain)) << "bold keyword";
+  EXPECT_TRUE(comment != plain) << "slanted comment";
+  EXPECT_TRUE(colours(0, 1, 6).count(rgb(SyntaxScheme().text)));
+  EXPECT_FALSE(colours(0, 1, 6).count(rgb(SyntaxScheme().keyword))) << "begin1 is a name";
+
+  struct Case {
+    int column, cells;
+    QColor TSyntaxScheme::*colour;
+    const char* what;
+  };
+  const Case light[] = {{2, 2, &TSyntaxScheme::assign, ":="}, {8, 1, &TSyntaxScheme::text, "+"}};
+  for (const Case& c : light) {
+    EXPECT_TRUE(colours(c.column, 3, c.cells).count(rgb(SyntaxScheme().*c.colour))) << c.what;
+    EXPECT_FALSE(colours(c.column, 3, c.cells).count(rgb(SyntaxScheme().keyword))) << c.what;
+  }
+  EXPECT_FALSE(colours(2, 3, 2).count(rgb(SyntaxScheme().text))) << ":= is not plain";
+
+  struct DarkScheme {
+    DarkScheme() { TSyntaxCombo::SetDarkMode(true); }
+    ~DarkScheme() { TSyntaxCombo::SetDarkMode(false); }
+  } dark;
+  picture = Editor().grab().toImage();
+  const TSyntaxScheme& scheme = SyntaxScheme();
+  EXPECT_TRUE(colours(5, 3, 2).count(rgb(scheme.number))) << "12";
+  EXPECT_FALSE(colours(5, 3, 2).count(rgb(scheme.string))) << "12";
+  EXPECT_TRUE(colours(10, 3, 4).count(rgb(scheme.string))) << "'ab'";
+  EXPECT_FALSE(colours(10, 3, 4).count(rgb(scheme.number))) << "'ab'";
+}
+
 // The gutter of a 30-line text with the caret on line 7 numbers lines 7, 10, 20 and 30,
 // marks 5, 15 and 25 alike with a dash, and every other line alike with a dot: cells with
 // the same mark are the same picture, cells with different marks differ.
