@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -66,6 +68,26 @@ QString GeneralNumber(double value)
   return locale.toString(value, 'g', 15);
 }
 
+// Paints a group's colour as a band inside the cell (2 pixels clear at the top and the
+// bottom, 4 at the right), so that neighbouring rows of one group stay apart.
+class TGroupCellDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override
+  {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (opt.backgroundBrush.style() != Qt::NoBrush) {
+      painter->fillRect(opt.rect.adjusted(0, 2, -4, -2), opt.backgroundBrush);
+      opt.backgroundBrush = Qt::NoBrush;
+    }
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+  }
+};
+
 bool ReadNumber(const QString& text, double& value)
 {
   bool ok = false;
@@ -92,6 +114,7 @@ TPointCoordsFrm::TPointCoordsFrm(QWidget* owner) : TBaseForm(owner)
   StringGrid1->setToolTip(QStringLiteral("Double-click to edit. Right-click for menu."));
   StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   StringGrid1->viewport()->setCursor(Qt::CrossCursor);  // the spreadsheet cursor
+  StringGrid1->setItemDelegate(new TGroupCellDelegate(StringGrid1));
   const int dataWidth =
       StringGrid1->fontMetrics().horizontalAdvance(QStringLiteral("888.888888")) + 5;
   for (int c = 1; c <= kZColumn; ++c) StringGrid1->setColumnWidth(c, dataWidth);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
@@ -14,10 +15,12 @@
 #include <QTimer>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "digitize_fixture.h"
+#include "document/patient/rad_dirty.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
@@ -79,6 +82,30 @@ protected:
   }
 
   void Ok() { window->findChild<QPushButton*>("OKBut")->click(); }
+  void Apply() { window->findChild<QPushButton*>("ApplyBut")->click(); }
+
+  // Right-clicks the grid: the menu opens with its commands enabled for the grid as it is.
+  QMenu* OpenGridMenu()
+  {
+    const QPoint at(5, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &click);
+    return window->findChild<QMenu*>("PopupMenu1");
+  }
+
+  // Shows the landmarks P1 .. Pcount of a template of their own in place of the dataset;
+  // place(i, point) gives them their coordinates first.
+  template <typename Place>
+  void ShowTemplate(TXRayType& marks, int count, Place place)
+  {
+    marks.name = "Marks";
+    for (int i = 1; i <= count; ++i) marks.AddElement("P" + std::to_string(i), xrDigPoint);
+    marks.RebuildWorkingCopies();
+    for (int i = 0; i < count; ++i) place(i, static_cast<TXRPoint&>(*marks.DigPoints[size_t(i)]));
+    window->hide();
+    window->theRad = &marks;
+    window->show();
+  }
 
   std::unique_ptr<TXRayType> type;
   std::unique_ptr<TXRay> dataset;
@@ -96,6 +123,86 @@ TEST_F(PointCoordsTest, ShowsMillimetresAndColoursCoincidentPoints)
   EXPECT_EQ(grid->item(1, 1)->background().color(), QColor(0xFF, 0xFF, 0xCC));
   EXPECT_EQ(grid->item(3, 2)->background().color(), QColor(0xFF, 0xFF, 0xCC));
   EXPECT_EQ(grid->item(0, 1)->background().style(), Qt::NoBrush);
+  EXPECT_FALSE(window->findChild<QPushButton*>("ApplyBut")->isEnabled());
+}
+
+// Coincident points share one of six colours, the seventh group taking the first again;
+// the colour is a band inside the cell, clear of its top, bottom and right edges.
+TEST_F(PointCoordsTest, CoincidentGroupsCycleSixColoursDrawnAsBands)
+{
+  TXRayType marks;
+  ShowTemplate(marks, 14, [](int i, TXRPoint& p) { p.SetXYZ(10 * (i / 2), 0, 0); });
+  ASSERT_EQ(grid->rowCount(), 14);
+  const QColor first(0xFF, 0xFF, 0xCC);
+  EXPECT_EQ(grid->item(1, 1)->background().color(), first);
+  EXPECT_EQ(grid->item(3, 2)->background().color(), QColor(0xFE, 0xD9, 0xA6));
+  EXPECT_EQ(grid->item(11, 3)->background().color(), QColor(0xFB, 0xB4, 0xAE));
+  EXPECT_EQ(grid->item(12, 1)->background().color(), first) << "the seventh group";
+  EXPECT_EQ(grid->item(13, 3)->background().color(), first);
+  EXPECT_EQ(grid->item(1, 0)->background().style(), Qt::NoBrush) << "names are never coloured";
+
+  grid->clearSelection();
+  QApplication::processEvents();
+  const QImage shown = grid->viewport()->grab().toImage();
+  const QRect cell = grid->visualItemRect(grid->item(1, 2));
+  const int x = cell.right() - 8;
+  EXPECT_EQ(shown.pixelColor(x, cell.center().y()), first);
+  EXPECT_NE(shown.pixelColor(x, cell.top() + 1), first);
+  EXPECT_NE(shown.pixelColor(x, cell.bottom() - 1), first);
+  EXPECT_NE(shown.pixelColor(cell.right() - 2, cell.center().y()), first);
+}
+
+// "Paste Point Names" is offered for a template's landmarks only. The pasted names show
+// the second colour until Apply renames the landmarks; control characters become blanks
+// and lines past the last row are dropped.
+TEST_F(PointCoordsTest, PastedPointNamesRenameATemplatesLandmarksOnApply)
+{
+  QAction* pasteNames = window->findChild<QAction*>("ActionPasteLabels");
+  OpenGridMenu()->hide();
+  EXPECT_FALSE(pasteNames->isEnabled()) << "a dataset's points keep their template's names";
+
+  TXRayType marks;
+  ShowTemplate(marks, 3, [](int, TXRPoint&) {});
+  OpenGridMenu()->hide();
+  EXPECT_TRUE(pasteNames->isEnabled());
+  grid->setCurrentCell(1, 1);
+  QApplication::clipboard()->setText("Basion\nNa\tsion\nExtra\n");
+  pasteNames->trigger();
+  EXPECT_EQ(Cell(1, 0), "Basion");
+  EXPECT_EQ(Cell(2, 0), "Na sion");
+  EXPECT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(0xFE, 0xD9, 0xA6));
+  EXPECT_TRUE(window->findChild<QPushButton*>("ApplyBut")->isEnabled());
+  EXPECT_EQ(marks.DigPoints[1]->name, "P2") << "nothing is renamed before Apply";
+
+  marks.SetDirty(false, d_ObjectSaved, "");
+  Apply();
+  EXPECT_EQ(marks.DigPoints[0]->name, "P1");
+  EXPECT_EQ(marks.DigPoints[1]->name, "Basion");
+  EXPECT_EQ(marks.DigPoints[2]->name, "Na sion");
+  EXPECT_TRUE(marks.Dirty);
+  EXPECT_EQ(grid->item(2, 1)->background().style(), Qt::NoBrush) << "the refill drops the mark";
+  window->hide();
+}
+
+// "Delete All Curve Points" is offered while a curve is the data source and empties the
+// curve at once, without Apply.
+TEST_F(PointCoordsTest, DeleteAllCurvePointsEmptiesTheCurveAtOnce)
+{
+  QAction* clearCurve = window->findChild<QAction*>("ActionClearSnakePts");
+  OpenGridMenu()->hide();
+  EXPECT_FALSE(clearCurve->isEnabled());
+
+  window->findChild<QComboBox*>("DataCB")->setCurrentIndex(1);
+  QApplication::clipboard()->setText("1 2 3\n4 5 6");
+  window->PasteSmart(0);
+  Apply();
+  ASSERT_EQ(dataset->Snakes[0]->activePoints.size(), 2u);
+  OpenGridMenu()->hide();
+  ASSERT_TRUE(clearCurve->isEnabled());
+  clearCurve->trigger();
+  EXPECT_TRUE(dataset->Snakes[0]->activePoints.empty());
+  EXPECT_TRUE(window->findChild<QPushButton*>("NoPointsPanel")->isVisible());
   EXPECT_FALSE(window->findChild<QPushButton*>("ApplyBut")->isEnabled());
 }
 
