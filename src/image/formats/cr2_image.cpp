@@ -34,6 +34,13 @@ public:
     for (uint16_t i = 0; i < count; ++i, p += 12) entries.push_back(Entry(p));
     return entries;
   }
+  // A value stored into a signed field; one of 2^31 or more has no meaning there.
+  int32_t Signed(const TDirEntry& e) const
+  {
+    const uint32_t value = Value(e);
+    if (value >= 0x80000000u) throw ECR2Error("A value is out of range");
+    return static_cast<int32_t>(value);
+  }
   double Rational(const TDirEntry& e) const
   {
     const uint8_t* p = At(e._Value, 8);
@@ -72,9 +79,9 @@ bool TCR2Image::LoadFromStream(Stream& aMS)
     uint32_t exif = 0;
     for (const TDirEntry& e : file.Directory(ifd0)) {
       switch (e._Tag) {
-        case 256: width = static_cast<int32_t>(file.Value(e)); break;
-        case 257: height = static_cast<int32_t>(file.Value(e)); break;
-        case 259: Compression = static_cast<int32_t>(file.Value(e)); break;
+        case 256: width = file.Signed(e); break;
+        case 257: height = file.Signed(e); break;
+        case 259: Compression = file.Signed(e); break;
         case 271: theEXIF.make = file.Text(e); break;
         case 272: theEXIF.model = file.Text(e); break;
         case 34665: exif = e._Value; break;
@@ -90,9 +97,7 @@ bool TCR2Image::LoadFromStream(Stream& aMS)
         case 37500: makerNote = e._Value, makerNoteFound = true; break;
         case 41486: theEXIF.fpx = FocalPlaneXResolution = file.Rational(e); break;
         case 41487: theEXIF.fpy = FocalPlaneYResolution = file.Rational(e); break;
-        case 41488:
-          theEXIF.fru = FocalPlaneResolutionUnit = static_cast<int32_t>(file.Value(e));
-          break;
+        case 41488: theEXIF.fru = FocalPlaneResolutionUnit = file.Signed(e); break;
         default: break;
       }
     }
@@ -124,7 +129,7 @@ bool TCR2Image::LoadFromStream(Stream& aMS)
     TCR2Slices slices;
     for (const TDirEntry& e : file.Directory(rawIfd)) {
       switch (e._Tag) {
-        case 259: Compression = static_cast<int32_t>(file.Value(e)); break;
+        case 259: Compression = file.Signed(e); break;
         case 273: strip = file.Value(e), stripFound = true; break;
         case 50752: {
           const uint8_t* w = file.At(e._Value, 6);

@@ -366,6 +366,53 @@ TEST(CR2Image, ConversionFaultsAreErrors)
   EXPECT_THROW(TCR2Image::DemosaicAHD(small, 13, 10), std::runtime_error) << "wider than the rows";
 }
 
+// The little-endian file with the entry of tag in the directory at the header offset
+// headerAt made a LONG of the given value.
+std::string WithLongEntry(std::string file, int headerAt, uint16_t tag, uint32_t value)
+{
+  const auto u16 = [&](size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1])
+                                                                      << 8);
+  };
+  const auto u32 = [&](size_t at) { return u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16; };
+  const auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) file[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  const uint32_t directory = u32(static_cast<size_t>(headerAt));
+  for (uint16_t i = 0; i < u16(directory); ++i) {
+    const size_t entry = directory + 2 + 12 * size_t{i};
+    if (u16(entry) != tag) continue;
+    put(entry + 2, 4, 2);
+    put(entry + 4, 1, 4);
+    put(entry + 8, value, 4);
+    return file;
+  }
+  ADD_FAILURE() << "no entry of tag " << tag;
+  return file;
+}
+
+// A value stored into a signed field fails the load from 2^31 on; below that any
+// compression is taken as it stands.
+TEST(CR2Image, SignedFieldsStopBelowTwoToTheThirtyFirst)
+{
+  const std::string file = FormatsFixtureBytes("cr2/flat.cr2");
+  struct Case {
+    const char* what;
+    int headerAt;  // 4: IFD0, 12: the raw image's directory
+    uint16_t tag;
+  };
+  for (const Case& c : {Case{"ImageWidth", 4, 256}, Case{"ImageLength", 4, 257},
+                        Case{"raw Compression", 12, 259}}) {
+    TCR2Image image;
+    EXPECT_FALSE(Load(image, WithLongEntry(file, c.headerAt, c.tag, 0x80000000u))) << c.what;
+    EXPECT_NE(image.errorText.find("out of range"), std::string::npos) << image.errorText;
+  }
+  TCR2Image largest;
+  ASSERT_TRUE(Load(largest, WithLongEntry(file, 12, 259, 0x7FFFFFFF))) << largest.errorText;
+  EXPECT_EQ(largest.Compression, 0x7FFFFFFF);
+  EXPECT_EQ(largest.theStream.Bytes().size(), size_t{6} * largest.width * largest.height);
+}
+
 TEST(CR2Image, IncompleteFilesAreErrors)
 {
   struct Case {

@@ -1,5 +1,6 @@
 #include "ui/editors/drawings/drawing_form_parts.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGroupBox>
@@ -51,7 +52,9 @@ QGroupBox* RadioGroup(QWidget* parent, const char* name, const char* caption,
 
 void SetPanelColor(QFrame* panel, uint32_t bgr, bool linked)
 {
-  const QColor c = linked ? panel->palette().color(QPalette::Button)
+  // The application's button face: the panel's own palette takes its last colour from
+  // the style sheet.
+  const QColor c = linked ? QApplication::palette(panel).color(QPalette::Button)
                           : QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
   panel->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
   if (auto* label = panel->findChild<QLabel*>())

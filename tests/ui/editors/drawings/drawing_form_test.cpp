@@ -77,17 +77,20 @@ protected:
     if (form) form->close();
     FlushDeletes();
   }
-  // Picks the kind from the drop-down list with the mouse.
-  void Kind(TGraphicKind kind)
+  // Picks an item from a drop-down list with the mouse.
+  static void Pick(QComboBox* combo, int index)
   {
-    QComboBox* combo = form->GrKindCB;
     combo->showPopup();
     QAbstractItemView* list = combo->view();
-    const QModelIndex item = list->model()->index(kind, 0);
+    const QModelIndex item = list->model()->index(index, 0);
     list->scrollTo(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list->visualRect(item).center());
-    ASSERT_EQ(combo->currentIndex(), int(kind));
+    ASSERT_EQ(combo->currentIndex(), index);
+  }
+  void Kind(TGraphicKind kind)
+  {
+    Pick(form->GrKindCB, int(kind));
     ASSERT_EQ(graphic->GetKind(), int(kind));
   }
   void Include(const QStringList& names)
@@ -232,35 +235,47 @@ TEST_F(DrawingFormTest, WidthDashPatternColoursAndLinks)
   EXPECT_EQ(form->LineWidthEd->text(), QStringLiteral("0.1"));
 
   // "Dash": cells 1 to 3 black, black, white, the track bar at 4.
-  form->LineStyleCB->setCurrentIndex(1);
-  form->StyleCBChange();
+  Pick(form->LineStyleCB, 1);
   EXPECT_EQ(graphic->penDashPattern, 14);
   EXPECT_EQ(form->PatternTB->value(), 4);
   EXPECT_FALSE(form->PenStyles[3]->isHidden());
   EXPECT_TRUE(form->PenStyles[4]->isHidden());
   EXPECT_EQ(form->CellsPattern(), 14);
-  form->PenStyleClick(3);
+  QTest::mouseClick(form->PenStyles[3], Qt::LeftButton);
   EXPECT_EQ(graphic->penDashPattern, 15);
   EXPECT_EQ(graphic->style, DashStyleCustom);
   EXPECT_EQ(form->LineStyleCB->currentIndex(), 5);
+  // The leading dash cannot be changed.
+  QTest::mouseClick(form->PenStyles[0], Qt::LeftButton);
+  EXPECT_EQ(graphic->penDashPattern, 15);
   // Two more cells (white) join the pattern.
-  form->PatternTB->setValue(6);
+  QTest::keyClick(form->PatternTB, Qt::Key_Right);
+  QTest::keyClick(form->PatternTB, Qt::Key_Right);
+  EXPECT_EQ(form->PatternTB->value(), 6);
   EXPECT_EQ(graphic->penDashPattern, 0b111100);
   EXPECT_FALSE(form->PenStyles[5]->isHidden());
 
   // A fixed colour unlinks the variable; "[Not linked]" shows the drawing's colour again.
-  form->LineLinkVarCB->setCurrentIndex(form->LineLinkVarCB->findText("Link"));
-  Q_EMIT form->LineLinkVarCB->activated(form->LineLinkVarCB->currentIndex());
+  const auto panelColour = [](QFrame* panel) { return panel->grab().toImage().pixelColor(3, 3); };
+  Pick(form->LineLinkVarCB, form->LineLinkVarCB->findText("Link"));
   ASSERT_NE(graphic->linkVar, nullptr);
   EXPECT_EQ(form->LineColorPanel->findChild<QLabel*>()->text(), QStringLiteral("XXXX"));
   form->ChooseColor = [](uint32_t& color) { return color = 0x0000FF, true; };
-  form->LineColorPanelClick();
+  QTest::mouseClick(form->LineColorPanel, Qt::LeftButton);
   EXPECT_EQ(graphic->linkVar, nullptr);
   EXPECT_EQ(graphic->color, 0x0000FF);
   EXPECT_EQ(form->LineLinkVarCB->currentIndex(), 0);
   EXPECT_TRUE(form->LineColorPanel->findChild<QLabel*>()->text().isEmpty());
+  EXPECT_EQ(panelColour(form->LineColorPanel), QColor(Qt::red));
+  Pick(form->LineLinkVarCB, form->LineLinkVarCB->findText("Link"));
+  EXPECT_NE(panelColour(form->LineColorPanel), QColor(Qt::red));
+  Pick(form->LineLinkVarCB, 0);
+  EXPECT_EQ(graphic->linkVar, nullptr);
+  EXPECT_EQ(graphic->color, 0x0000FF);
+  EXPECT_EQ(panelColour(form->LineColorPanel), QColor(Qt::red));
+  EXPECT_TRUE(form->LineColorPanel->findChild<QLabel*>()->text().isEmpty());
 
-  form->BrushStyleCB->setCurrentIndex(6);
+  Pick(form->BrushStyleCB, 6);
   form->LineUnitsPX->click();
   EXPECT_EQ(graphic->fillStyle, bsCross);
   EXPECT_EQ(graphic->penUnits, 1);
