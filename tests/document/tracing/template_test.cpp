@@ -330,6 +330,34 @@ TEST(Template, SnapshotRestoresCoordinatesAndCurveLengths)
   EXPECT_FALSE(Landmark(*t, 2).GetValid());
 }
 
+TEST(Template, WholeMovesKeepPresetPointsAndInvalidPointsOutOfReach)
+{
+  auto t = MakeSampleTemplate();
+  TDigPoint& preset = Landmark(*t, 1);
+  preset.SetKind(dk_Preset);
+  preset.aux1 = 30, preset.aux2 = 40, preset.aux3 = 5;
+  ASSERT_DOUBLE_EQ(preset.GetX(), 30);  // placed from its preset values
+  const TMatrix4d shift{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+  t->Transform(shift, true);
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 20);
+  EXPECT_DOUBLE_EQ(Landmark(*t, 1).GetX(), 30);  // preset: stays
+  EXPECT_DOUBLE_EQ(Curve(*t, 0).activePoints[0]->GetX(), 11);
+  EXPECT_FALSE(Landmark(*t, 2).GetValid());
+
+  // A pair with an invalid partner is not exchanged and not counted.
+  Landmark(*t, 0).symmetryPair = &Landmark(*t, 2);
+  Landmark(*t, 2).symmetryPair = &Landmark(*t, 0);
+  EXPECT_EQ(t->RelabelSymmetry(), 0);
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 20);
+
+  // Without a valid landmark the scale centre is the origin.
+  Landmark(*t, 0).SetValid(false);
+  Landmark(*t, 1).SetValid(false);
+  t->ScaleBy(2);
+  EXPECT_DOUBLE_EQ(Curve(*t, 0).activePoints[0]->GetX(), 22);
+  EXPECT_DOUBLE_EQ(Curve(*t, 0).activePoints[2]->GetY(), 12);
+}
+
 }  // namespace
 
 namespace {
