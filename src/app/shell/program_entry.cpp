@@ -106,8 +106,12 @@ int RunProgram(int argc, char** argv)
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   const TPidSwitch pidSwitch = FindPidSwitch(args);
-  if (pidSwitch.present && !pidSwitch.valid)
-    std::fprintf(stderr, "Morvane: the /pid value is not a process id; it is ignored.\n");
+  // A restart switch whose value is no process id ends the start before any window.
+  if (pidSwitch.present && !pidSwitch.valid) {
+    std::fprintf(stderr, "Morvane: '%s' is not a valid process id for the switch pid.\n",
+                 pidSwitch.text.c_str());
+    return 1;
+  }
   if (pidSwitch.valid) WaitForPredecessor(pidSwitch.pid);
 
   try {

@@ -63,6 +63,7 @@ TPidSwitch FindPidSwitch(const std::vector<std::string>& args)
     if (!IsPidSwitch(args[i], value, hasInlineValue)) continue;
     result.present = true;
     if (!hasInlineValue) value = i + 1 < args.size() ? args[i + 1] : std::string();
+    result.text = value;
     result.valid = ParsePid(value, result.pid);
     if (!result.valid) result.pid = 0;
     return result;

@@ -10,6 +10,7 @@ struct TPidSwitch {
   bool present = false;  // the switch was given
   bool valid = false;  // its value is a whole number >= 0 that fits 32 bits
   int32_t pid = 0;
+  std::string text;  // the value as given
 };
 
 // Looks for the switch among the arguments (the program's own name not included).

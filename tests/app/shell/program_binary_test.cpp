@@ -129,7 +129,7 @@ TEST_F(ProgramRun, LoadCreateWithEditOpensThePatientPropertiesDialog)
 
 TEST_F(ProgramRun, ASecondStartHandsItsCommandsToTheRunningInstanceAndEnds)
 {
-  const pid_t first = Start({"/pid:not-a-number"});
+  const pid_t first = Start({});
   ASSERT_TRUE(WaitForLog("MainForm - Showing First Time")) << Log();
   const std::string longPath = folder_.Str() + "/" + std::string(400, 'p') + "/Müller, Åsa.xml";
   const pid_t second = Start({"/ToFront", "/load", "f:" + longPath});
@@ -142,6 +142,15 @@ TEST_F(ProgramRun, ASecondStartHandsItsCommandsToTheRunningInstanceAndEnds)
   const pid_t third = Start({"/exit"});
   EXPECT_EQ(WaitForExit(third), 0);
   EXPECT_EQ(WaitForExit(first), 0);
+}
+
+TEST_F(ProgramRun, ARestartSwitchWithoutAProcessIdEndsTheStartBeforeAnyWindow)
+{
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/pid:letters"}, {"-PID", "-5"}, {"/pid"}}) {
+    EXPECT_EQ(WaitForExit(Start(args)), 1) << args[0];
+  }
+  EXPECT_EQ(Count("START LOG"), 0u) << Log();
 }
 
 TEST_F(ProgramRun, ARestartWaitsForItsPredecessorToEnd)
