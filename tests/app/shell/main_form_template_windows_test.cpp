@@ -17,13 +17,16 @@
 #include "document/elements/template_editor.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
+#include "document/tracing/patient_template_file.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/modal_driver.h"
+#include "image/record/raw_image.h"
 #include "main_window_fixture.h"
 #include "support/menu_entry.h"
 #include "ui/editors/browser/template_browser_form.h"
 #include "ui/editors/browser/template_paste_form.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -114,6 +117,41 @@ TEST_F(TemplateWindowsTest, FlipLeftRightMirrorsTheCurrentTemplate)
   flip->trigger();
   EXPECT_DOUBLE_EQ(type->DigPointAt(0)->GetX(), 10);
   EXPECT_DOUBLE_EQ(type->DigPointAt(1)->GetX(), 30);
+}
+
+// A template patient's slice names the records it is attached to; opened again, it is
+// attached to every record of that name, two images of one name here.
+TEST_F(TemplateWindowsTest, OpenTemplateAttachesASliceToEveryRecordItNames)
+{
+  RegisterVolumeSliceRecordType();
+  {
+    TQXPatient made;
+    made.isTemplate = true;
+    auto* type = static_cast<TXRayType*>(made.AddChild(&NewRecord<TXRayType>));
+    ASSERT_TRUE(type->ReadFromFile(templates_.File("sample_template.qxrx")));
+    made.CurrentRad = type;
+    auto* slice = static_cast<TVolSlice*>(made.AddChild(&NewRecord<TVolSlice>));
+    slice->name = "cut";
+    for (int i = 0; i < 2; ++i) {
+      TRadChild* image = made.AddChild(&NewRecord<TRawImage>);
+      image->name = "part";
+      image->fileName = templates_.File("missing.png");
+      slice->AddAttached(image);
+    }
+    ASSERT_EQ(SavePatientTemplateXml(made, templates_.File("sliced.qxrx")), 0);
+  }
+  ASSERT_NE(OpenTemplate("sliced.qxrx"), nullptr);
+  const TQXPatient* patient = Form().OpenPatients().CurrentPatient;
+  ASSERT_NE(patient, nullptr);
+  const TVolSlice* slice = nullptr;
+  std::vector<const TRadChild*> parts;
+  for (const auto& child : patient->Children) {
+    if (auto* s = dynamic_cast<const TVolSlice*>(child.get())) slice = s;
+    if (child->name == "part") parts.push_back(child.get());
+  }
+  ASSERT_NE(slice, nullptr);
+  ASSERT_EQ(parts.size(), 2u);
+  for (const TRadChild* part : parts) EXPECT_TRUE(slice->IsAttached(part));
 }
 
 TEST_F(TemplateWindowsTest, TheBrowserListsTheTemplatesOpenedFromTheFolder)

@@ -155,6 +155,9 @@ void ActionOpenTypeExecute(TOpenPatients& open, TTracingQuestions& ask)
   }
   // Its linked objects, looked for in the templates folder first, then the images folder.
   LoadLinkedRecordFiles(open, *patient, {TemplatesFolderPath(), ImagePath});
+  // Records that name others (a slice's attached records) find them by name, as when a
+  // patient is opened.
+  for (const auto& child : patient->Children) child->ResolveObjectReferences();
   TQXPatient* placed = patient.get();
   if (!open.PlacePatient(open.EmptyPlaceAtBelow(0), patient)) return;
   open.SetSelected(placed, nullptr);
