@@ -170,9 +170,10 @@ bool CircleCenter3Points(TXRPoint* A, TXRPoint* B, TXRPoint* C, double& x, doubl
 bool CrossProductOffset(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, TXRPoint* P, double d,
                         double& x, double& y, double& z)
 {
-  if (!UsablePoint(A) || !UsablePoint(B) || !UsablePoint(C) || !UsablePoint(D) || !UsablePoint(P)) return false;
-  const vectord3 n =
-      VectorCross3D(VectorSub3D(PointCoords(B), PointCoords(A)), VectorSub3D(PointCoords(D), PointCoords(C)));
+  if (!UsablePoint(A) || !UsablePoint(B) || !UsablePoint(C) || !UsablePoint(D) || !UsablePoint(P))
+    return false;
+  const vectord3 n = VectorCross3D(VectorSub3D(PointCoords(B), PointCoords(A)),
+                                   VectorSub3D(PointCoords(D), PointCoords(C)));
   double s = 1;
   const double length = VectorLength3D(n);
   if (std::fabs(d) > 0 && length > 0) s = d / length;

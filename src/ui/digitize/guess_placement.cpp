@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/construct/point_sets.h"
 #include "document/elements/xray_point.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
@@ -78,16 +79,14 @@ std::optional<TFloatPoint> ExpectedPosition(const std::vector<TAnchorPair>& pair
                                             TFloatPoint stored)
 {
   if (pairs.size() < 2) return std::nullopt;
-  TFloatPoint cd{0, 0}, ct{0, 0};
+  TVd2Array datasetPositions, storedPositions;
   for (const TAnchorPair& p : pairs) {
-    cd.x += p.dataset.x;
-    cd.y += p.dataset.y;
-    ct.x += p.stored.x;
-    ct.y += p.stored.y;
+    datasetPositions.push_back({p.dataset.x, p.dataset.y});
+    storedPositions.push_back({p.stored.x, p.stored.y});
   }
-  const double n = static_cast<double>(pairs.size());
-  cd = {cd.x / n, cd.y / n};
-  ct = {ct.x / n, ct.y / n};
+  TFloatPoint cd{0, 0}, ct{0, 0};
+  ArrayCentroid2D(datasetPositions, cd.x, cd.y);
+  ArrayCentroid2D(storedPositions, ct.x, ct.y);
   double S = 0, A = 0, B = 0;
   for (const TAnchorPair& p : pairs) {
     const double dx = p.dataset.x - cd.x, dy = p.dataset.y - cd.y;
@@ -100,10 +99,10 @@ std::optional<TFloatPoint> ExpectedPosition(const std::vector<TAnchorPair>& pair
   const double a = A / S, b = B / S;
   const double theta = std::atan2(b, a);
   const double s = std::hypot(a, b);
-  const double qx = s == 0 ? stored.x : (stored.x - ct.x) / s;
-  const double qy = s == 0 ? stored.y : (stored.y - ct.y) / s;
-  const double c = std::cos(-theta), sn = std::sin(-theta);
-  return TFloatPoint{cd.x + c * qx - sn * qy, cd.y + sn * qx + c * qy};
+  TFloatPoint q = s == 0 ? stored : TFloatPoint{(stored.x - ct.x) / s, (stored.y - ct.y) / s};
+  q = {q.x + cd.x, q.y + cd.y};
+  RotatePoint2D(q.x, q.y, -theta, cd);
+  return q;
 }
 
 void MoveSnakeToGuessPos(TXRay& dataset, TDigSnake& curve)
