@@ -158,6 +158,13 @@ std::optional<std::string> OutlineKindValue(TVarKind plain, TXRayElement* outlin
   }
 }
 
+std::optional<int> ComponentNumber(double aux1)
+{
+  const double rounded = std::nearbyint(aux1);
+  if (!(std::fabs(rounded) < 2147483647.0)) return std::nullopt;
+  return static_cast<int>(rounded);
+}
+
 std::optional<std::string> ShapeKindValue(TVarKind plain, TXRayElement* model, double aux1)
 {
   auto* pca = dynamic_cast<TXRPCA*>(model);
@@ -170,10 +177,10 @@ std::optional<std::string> ShapeKindValue(TVarKind plain, TXRayElement* model, d
     case vk_Principal_Component:
     case vk_Principal_Component_z: {
       // Only the components read aux1: a number no component can have gives no value.
-      const double rounded = std::nearbyint(aux1);
-      if (!(std::fabs(rounded) < 2147483647.0)) return std::nullopt;
+      const std::optional<int> component = ComponentNumber(aux1);
+      if (!component) return std::nullopt;
       const int option = plain == vk_Principal_Component ? 3 : 4;
-      return FromText(pca->PCscore(option, static_cast<int>(rounded), t), std::move(t));
+      return FromText(pca->PCscore(option, *component, t), std::move(t));
     }
     default: return std::nullopt;
   }

@@ -38,5 +38,9 @@ std::optional<std::string> ArithmeticValue(TVarKind plain, const std::vector<TOp
 // Area, semi-plane area (p[1..3] the plane's points) and length of the outline element.
 std::optional<std::string> OutlineKindValue(TVarKind plain, TXRayElement* outline,
                                             const TKindPoints& p);
+// The component a component-score kind reads from aux1: the nearest whole number, halves
+// to even; nothing when aux1 is beyond any component number. The value and the hint
+// picture both take it from here, so that they show the same component.
+std::optional<int> ComponentNumber(double aux1);
 // Centroid sizes, Procrustes distance and component scores of the shape model element.
 std::optional<std::string> ShapeKindValue(TVarKind plain, TXRayElement* model, double aux1);

@@ -7,6 +7,7 @@
 #include "document/elements/tracing_windows.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
+#include "document/measure/kind_values.h"
 #include "document/measure/shape_model.h"
 #include "document/measure/variable.h"
 #include "document/patient/rad_child.h"
@@ -108,7 +109,8 @@ void TXRVariable::DrawHintDrawing(TShapeCanvas* aCanvas, TElementHost* aXR, cons
           model->DrawPoints(aCanvas);
           model->DrawConsensus(aCanvas);
           if (plain == vk_Principal_Component || plain == vk_Principal_Component_z)
-            model->DrawLines(aCanvas, int(std::lround(aux1)));
+            if (const std::optional<int> component = ComponentNumber(aux1))
+              model->DrawLines(aCanvas, *component);
         }
         break;
       default: break;

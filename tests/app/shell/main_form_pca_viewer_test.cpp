@@ -225,6 +225,8 @@ TEST_F(MainFormPCAViewerTest, ResultsFileLoadsAndSavesBackUnchanged)
   const std::string broken = folder_.File("broken.txt");
   const std::string empty = folder_.File("empty.txt");
   WriteFileAtomically(broken, "Space:\r\nnot a number\r\n");
+  const std::string noModel = folder_.File("no_model.txt");
+  WriteFileAtomically(noModel, "Some other text\r\n\r\n1.5\r\n");
   type_->Dirty = false;
   OpenCurrentDataset();
 
@@ -240,6 +242,13 @@ TEST_F(MainFormPCAViewerTest, ResultsFileLoadsAndSavesBackUnchanged)
          EXPECT_FALSE(type_->Dirty);
          EXPECT_EQ(model_->Variances[0], 0.04);
          EXPECT_EQ(v.pcaDataTables[0].Count(), 0u);
+         // Nor does a text without the model's sections, though nothing in it fails to read.
+         answerFile = noModel;
+         v.ActionLoadData->trigger();
+         EXPECT_EQ(messages.size(), 2u);
+         EXPECT_FALSE(type_->Dirty);
+         EXPECT_TRUE(model_->dataValid());
+         EXPECT_EQ(model_->Variances[0], 0.04);
        },
        [&](TPCAViewForm& v) {
          // Saved with an empty table, the file keeps every component and reads back so.

@@ -10,6 +10,7 @@
 #include "../calc/calc_fixture.h"
 #include "document/elements/element_view_settings.h"
 #include "document/elements/presentation_slide.h"
+#include "document/measure/shape_model.h"
 #include "document/patient/display_defaults.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
@@ -256,6 +257,44 @@ TEST_F(VariableCanvas, HintFrameAndDistanceLines)
   EXPECT_EQ(grey.Top, 97);
   EXPECT_EQ(grey.Right, 169);
   EXPECT_EQ(grey.Bottom, 124);
+}
+
+TEST_F(VariableCanvas, ComponentHintShowsTheMeasuredComponent)
+{
+  // A square model: component 2 moves the right-hand corners down, component 3 to the
+  // right, each by 36 units at 3 standard deviations on the square of side 60 at (20, 20).
+  t->AddElement("shape", xrPCA);
+  auto* model = static_cast<TXRPCA*>(t->ElementList(xrPCA).back().get());
+  model->points = {L(0), L(1), L(2), L(3)};
+  model->SetDataValid(true);
+  model->Samples = 5;
+  model->Consensus = {-0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5};
+  model->Variances.assign(8, 0.0);
+  model->Variances[1] = model->Variances[2] = 0.04;
+  model->PCs.assign(8, std::vector<double>(8, 0.0));
+  model->PCs[3][1] = model->PCs[5][1] = std::sqrt(0.5);
+  model->PCs[2][2] = model->PCs[4][2] = std::sqrt(0.5);
+  Set(0, 20, 20);
+  Set(1, 80, 20);
+  Set(2, 80, 80);
+  Set(3, 20, 80);
+  TXRVariable* pc = Var("pc", "Principal Component", {model});
+  // Halves round to even, as for the value: 2.5 measures component 2.
+  pc->aux1 = 2.5;
+  std::string second;
+  set->TransferTo();
+  ASSERT_TRUE(model->PCscore(3, 2, second));
+  ASSERT_EQ(Calc(pc)->GetValue(), second);
+  Fresh(kWhite);
+  pc->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
+  EXPECT_EQ(Px(80, 100), kBlue);  // corner (80, 80) towards +3 SD at (80, 116)
+  EXPECT_NE(Px(100, 80), kBlue);
+  pc->aux1 = 3.4;
+  Calc(pc);
+  Fresh(kWhite);
+  pc->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
+  EXPECT_EQ(Px(100, 80), kBlue);  // towards (116, 80)
+  EXPECT_NE(Px(80, 100), kBlue);
 }
 
 TEST_F(VariableCanvas, FlaggedSlotsComeFromTheReferenceDataset)

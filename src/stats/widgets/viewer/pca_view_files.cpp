@@ -142,6 +142,8 @@ void TPCAViewForm::ActionLoadDataExecute()
       why = e.what();
     }
   }
+  // A text without every section of the model reads without error but holds no model.
+  if (!trial.dataValid()) result |= kShapeImportModelFailed;
   if (result & (kShapeImportModelFailed | kShapeImportSpecimensFailed)) {
     Message("Error loading Shape file.", tdiNone, tcbClose, why);
     return;
