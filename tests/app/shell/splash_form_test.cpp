@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/program/version.h"
 #include "framework/translation/log_file.h"
+#include "framework/translation/resource_string.h"
 #include "framework/translation/translation.h"
 #include "framework/widgets/about_form.h"
 #include "framework/widgets/modal_driver.h"
@@ -68,6 +70,23 @@ TEST(SplashWindow, IsTranslatedFromTheLanguageFile)
   }
   LanguageFile = saved[0];
   LogFileName = saved[1];
+}
+
+// A translated version pattern is filled with the same two values.
+TEST(SplashWindow, TheTranslatedVersionPatternTakesTheSameValues)
+{
+  const ResourceString* pattern = nullptr;
+  for (const ResourceString* text : ResourceString::All())
+    if (text->Name() == "splash_form.SVersion") pattern = text;
+  ASSERT_NE(pattern, nullptr);
+  const std::string translated = "Fassung %s (%s)";
+  pattern->SetTranslated(&translated);
+  const QString ownVersion = QString::fromStdString(ProgramFileVersion());
+  {
+    TSplashForm splash;
+    EXPECT_EQ(splash.Label1->text(), "Fassung " + ownVersion + " (64bit) ");
+  }
+  pattern->SetTranslated(nullptr);
 }
 
 // The main window's first show fills the splash window's bar, frees the window and keeps
