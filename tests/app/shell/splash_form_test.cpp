@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -53,6 +54,9 @@ TEST(SplashWindow, VersionAndProductLinesSitOnThePicturesLowerEdge)
   EXPECT_LE(pictureBottom, splash.Panel2->y());
   EXPECT_LE(splash.Panel2->y() + splash.Panel2->height(), splash.ProgressBar1->y());
   EXPECT_LE(splash.ProgressBar1->y() + splash.ProgressBar1->height(), splash.height());
+  // The notice fills its panel and is high enough for its three lines.
+  EXPECT_EQ(splash.Memo1->geometry(), splash.Panel2->contentsRect());
+  EXPECT_GE(splash.Memo1->height(), 3 * splash.Memo1->fontMetrics().height());
 }
 
 // The splash window is translated from its section of the language file, as every other
