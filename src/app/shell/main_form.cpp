@@ -302,15 +302,11 @@ void TMainForm::FormShow()
   WriteLog(LogFileName, "MainForm - Loading Parameters: " + std::to_string(programArgs_.size()));
   std::string text;
   for (const std::string& arg : programArgs_) text += "\"" + arg + "\" ";
-  // No automatic update check from an activation while the commands run.
-  int32_t& period = GeneralSettings.updatePeriod;
-  const int32_t userPeriod = period;
-  period = -1;
   try {
+    // No automatic update check from an activation while the commands run.
+    const TUpdateCheckHold hold;
     ProcessParameters(text, false);
-    period = userPeriod;
   } catch (const std::exception& error) {
-    period = userPeriod;
     ShowTaskMessage(this, QString(), QString::fromStdString(error.what()), tdiError, tcbOk);
   }
   MainFormShown = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/settings/settings_file.h"
@@ -17,6 +18,9 @@
 #include "framework/widgets/control_helpers.h"
 
 namespace {
+
+// The user's update period while a TUpdateCheckHold has set it to -1.
+std::optional<int32_t> UserUpdatePeriod;
 
 const ResourceString SRequiresOpenGL{"shell_steps.SRequiresOpenGL",
                                      "This software requires OpenGL"};
@@ -133,6 +137,18 @@ float GetBackgroundContrastGrey()
   return static_cast<float>(luminance > 0.67 ? luminance - 0.33 : 1.0 - (0.67 - luminance) / 2.0);
 }
 
+TUpdateCheckHold::TUpdateCheckHold()
+{
+  UserUpdatePeriod = GeneralSettings.updatePeriod;
+  GeneralSettings.updatePeriod = -1;
+}
+
+TUpdateCheckHold::~TUpdateCheckHold()
+{
+  GeneralSettings.updatePeriod = *UserUpdatePeriod;
+  UserUpdatePeriod.reset();
+}
+
 TCloseDecision MainCloseQuery()
 {
   if (!CloseWithoutPrompts) {
@@ -142,7 +158,13 @@ TCloseDecision MainCloseQuery()
   }
   if (StartMode == smAutomation) return cdHide;
   const TWaitCursor wait;
-  SettingsLink().WriteIniSettings(true);
+  {
+    int32_t& period = GeneralSettings.updatePeriod;
+    const int32_t held = period;
+    if (UserUpdatePeriod) period = *UserUpdatePeriod;
+    SettingsLink().WriteIniSettings(true);
+    period = held;
+  }
   return cdEnd;
 }
 

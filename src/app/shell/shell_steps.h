@@ -45,6 +45,17 @@ enum TCloseDecision : uint8_t {
   cdHide,  // automation start: the window only hides
   cdEnd,  // the settings are written; the program ends
 };
+// Holds the automatic update check off while it lives by setting the update period to -1
+// (while the program's own command line runs); the user's period comes back when it ends,
+// also through an error, and a closing meanwhile writes the user's period to the settings.
+class TUpdateCheckHold {
+public:
+  TUpdateCheckHold();
+  ~TUpdateCheckHold();
+  TUpdateCheckHold(const TUpdateCheckHold&) = delete;
+  TUpdateCheckHold& operator=(const TUpdateCheckHold&) = delete;
+};
+
 // The close query: save prompts (unless CloseWithoutPrompts), then the start mode's
 // decision; writes the settings (silently) when the program ends.
 TCloseDecision MainCloseQuery();

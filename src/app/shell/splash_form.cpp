@@ -131,8 +131,10 @@ void TSplashForm::FormShow()
   const int lines = Memo1->document()->blockCount();
   const int memoHeight =
       lines * Memo1->fontMetrics().height() + 2 * int(Memo1->document()->documentMargin());
+  Memo1->resize(memoWidth, memoHeight);
   Panel2->resize(width - 2 * b, memoHeight + 2 * p2);
-  Memo1->setGeometry(p2, p2, memoWidth, memoHeight);
+  // Then the notice fills its panel.
+  Memo1->setGeometry(Panel2->contentsRect());
   const int barHeight = ProgressBar1->sizeHint().height();
   const int clientHeight = Image1->height() + barHeight + Panel2->height() + 2 * b;
   resize(width, clientHeight);

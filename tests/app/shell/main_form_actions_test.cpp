@@ -438,6 +438,29 @@ TEST_F(MainFormActionsTest, TheViewListOfTheCurrentDatasetSetsItsView)
   EXPECT_EQ(views->count(), 2);
 }
 
+// The superimposition the user chose stays chosen when the window refills its lists, and
+// the list falls back to its first item once that name is gone.
+TEST_F(MainFormActionsTest, TheSuperimpositionListKeepsItsChoiceAcrossARefill)
+{
+  TQXPatient* patient = AddPatient("1");
+  auto* type = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  for (const char* name : {"Sella", "Nasion", "Basion"}) type->AddElement(name, xrSupImp);
+  Form().OpenPatients().SetSelected(patient, type);
+  Form().OpenPatients().SetCurrent(type);
+  Form().UpdateActionsAndMenus();
+  QComboBox* supimps = Form().SupimpCB;
+  ASSERT_EQ(supimps->count(), 3);
+  EXPECT_EQ(supimps->currentIndex(), 0);
+  supimps->setCurrentIndex(2);
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(supimps->count(), 3) << "refilled, not added to";
+  EXPECT_EQ(supimps->currentText(), QStringLiteral("Basion"));
+  type->RenameElement("Basion", "Opisthion", xrSupImp);
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(supimps->itemText(2), QStringLiteral("Opisthion"));
+  EXPECT_EQ(supimps->currentIndex(), 0);
+}
+
 // The tree's views menu: a highlighted view item becomes the dataset's view at once (a
 // preview), and stays so when the menu closes without a click.
 // Hints: the short part the tool tip, the long part the status-bar hint.

@@ -338,6 +338,30 @@ TEST_F(MainFormTest, ExitOfTheOwnCommandLineEndsWithoutPromptsAndWritesTheSettin
   EXPECT_EQ(rec_.settingsWrites, std::vector<bool>{true});
 }
 
+// "/exit" closes once the event loop runs; when that happens while a later command still
+// works (a progress window lets events through), the settings keep the user's update period.
+TEST_F(MainFormTest, AClosingWhileTheCommandLineRunsWritesTheUsersUpdatePeriod)
+{
+  std::filesystem::create_directories(UserDataFolder + "Settings");
+  std::ofstream(SettingsFileName) << "[General]\n";
+  GeneralSettings.updatePeriod = 7;
+  std::vector<int32_t> periodsWritten;
+  TestShellLinks().onWriteIniSettings = [&](bool) {
+    periodsWritten.push_back(GeneralSettings.updatePeriod);
+  };
+  int32_t periodDuringLoad = 0;
+  TestShellLinks().onOpenPatientByData = [&](auto&&...) {
+    periodDuringLoad = GeneralSettings.updatePeriod;
+    QApplication::processEvents();
+    return 1;
+  };
+  TestMainForm& form = Show(true, 450, {"/exit", "/load", "n:Smith"});
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(periodDuringLoad, -1);
+  EXPECT_EQ(periodsWritten, std::vector<int32_t>{7});
+  EXPECT_EQ(GeneralSettings.updatePeriod, 7);
+}
+
 TEST_F(MainFormTest, ExitAndForceCloseAllFromASecondStartStillAskAboutUnsavedWork)
 {
   std::vector<bool> closeAllForced;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/program/version.h"
 #include "framework/translation/log_file.h"
+#include "framework/translation/resource_string.h"
 #include "framework/translation/translation.h"
 #include "framework/widgets/about_form.h"
 #include "framework/widgets/modal_driver.h"
@@ -51,6 +54,9 @@ TEST(SplashWindow, VersionAndProductLinesSitOnThePicturesLowerEdge)
   EXPECT_LE(pictureBottom, splash.Panel2->y());
   EXPECT_LE(splash.Panel2->y() + splash.Panel2->height(), splash.ProgressBar1->y());
   EXPECT_LE(splash.ProgressBar1->y() + splash.ProgressBar1->height(), splash.height());
+  // The notice fills its panel and is high enough for its three lines.
+  EXPECT_EQ(splash.Memo1->geometry(), splash.Panel2->contentsRect());
+  EXPECT_GE(splash.Memo1->height(), 3 * splash.Memo1->fontMetrics().height());
 }
 
 // The splash window is translated from its section of the language file, as every other
@@ -68,6 +74,23 @@ TEST(SplashWindow, IsTranslatedFromTheLanguageFile)
   }
   LanguageFile = saved[0];
   LogFileName = saved[1];
+}
+
+// A translated version pattern is filled with the same two values.
+TEST(SplashWindow, TheTranslatedVersionPatternTakesTheSameValues)
+{
+  const ResourceString* pattern = nullptr;
+  for (const ResourceString* text : ResourceString::All())
+    if (text->Name() == "splash_form.SVersion") pattern = text;
+  ASSERT_NE(pattern, nullptr);
+  const std::string translated = "Fassung %s (%s)";
+  pattern->SetTranslated(&translated);
+  const QString ownVersion = QString::fromStdString(ProgramFileVersion());
+  {
+    TSplashForm splash;
+    EXPECT_EQ(splash.Label1->text(), "Fassung " + ownVersion + " (64bit) ");
+  }
+  pattern->SetTranslated(nullptr);
 }
 
 // The main window's first show fills the splash window's bar, frees the window and keeps
