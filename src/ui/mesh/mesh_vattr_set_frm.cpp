@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -20,12 +19,14 @@ TMeshVAttrSetFrm::TMeshVAttrSetFrm(QWidget* owner) : TBaseForm(owner)
   setWindowTitle(QStringLiteral("Set Vertex Attributes"));
   setFixedSize(330, 262);
 
-  OptionsRG = Named(new QGroupBox(QStringLiteral("Options:"), this), "OptionsRG");
-  OptionsRG->setGeometry(8, 8, 200, 118);
-  SetValueRB = Named(new QRadioButton(QStringLiteral("Set to Value:"), OptionsRG), "SetValueRB");
-  SetMinRB = Named(new QRadioButton(QStringLiteral("Set to Minimum"), OptionsRG), "SetMinRB");
-  SetMaxRB = Named(new QRadioButton(QStringLiteral("Set to Maximum"), OptionsRG), "SetMaxRB");
-  RemoveRB = Named(new QRadioButton(QStringLiteral("Remove Attributes"), OptionsRG), "RemoveRB");
+  ValueOptionRG = Named(new QGroupBox(QStringLiteral("Options:"), this), "ValueOptionRG");
+  ValueOptionRG->setGeometry(8, 8, 200, 118);
+  SetValueRB =
+      Named(new QRadioButton(QStringLiteral("Set to Value:"), ValueOptionRG), "SetValueRB");
+  SetMinRB = Named(new QRadioButton(QStringLiteral("Set to Minimum"), ValueOptionRG), "SetMinRB");
+  SetMaxRB = Named(new QRadioButton(QStringLiteral("Set to Maximum"), ValueOptionRG), "SetMaxRB");
+  RemoveRB =
+      Named(new QRadioButton(QStringLiteral("Remove Attributes"), ValueOptionRG), "RemoveRB");
   int y = 22;
   for (QRadioButton* b : {SetValueRB, SetMinRB, SetMaxRB, RemoveRB}) {
     b->setGeometry(10, y, 180, 20);
@@ -35,13 +36,12 @@ TMeshVAttrSetFrm::TMeshVAttrSetFrm(QWidget* owner) : TBaseForm(owner)
   AttributeEd = Named(new QLineEdit(QStringLiteral("0"), this), "AttributeEd");
   AttributeEd->setGeometry(216, 28, 100, 22);
 
-  ApplyToRG = Named(new QGroupBox(QStringLiteral("Apply to:"), this), "ApplyToRG");
-  ApplyToRG->setGeometry(8, 132, 314, 68);
-  AllVerticesRB =
-      Named(new QRadioButton(QStringLiteral("All Vertices"), ApplyToRG), "AllVerticesRB");
+  ApplyRG = Named(new QGroupBox(QStringLiteral("Apply to:"), this), "ApplyRG");
+  ApplyRG->setGeometry(8, 132, 314, 68);
+  AllVerticesRB = Named(new QRadioButton(QStringLiteral("All Vertices"), ApplyRG), "AllVerticesRB");
   AllVerticesRB->setGeometry(10, 20, 290, 20);
-  SelectedOnlyRB = Named(new QRadioButton(QStringLiteral("Selected Vertices Only"), ApplyToRG),
-                         "SelectedOnlyRB");
+  SelectedOnlyRB =
+      Named(new QRadioButton(QStringLiteral("Selected Vertices Only"), ApplyRG), "SelectedOnlyRB");
   SelectedOnlyRB->setGeometry(10, 42, 290, 20);
   AllVerticesRB->setChecked(true);
   RecalcIsolinesCB =
@@ -62,9 +62,8 @@ bool ExecuteSetVertexAttributes(TMeshSurface& mesh, QWidget* owner)
 {
   const std::unique_ptr<TMeshVAttrSetFrm> dialog(CreateForm<TMeshVAttrSetFrm>(owner));
   TMeshVAttrSetFrm& frm = *dialog;
-  const bool anySelected = std::any_of(mesh.vertices.begin(), mesh.vertices.end(),
-                                       [](const TMeshVertex& v) { return v.bitFlag & 1; });
-  frm.ApplyToRG->setEnabled(anySelected);
+  const bool anySelected = mesh.SelectedVerticesCount() > 0;
+  frm.ApplyRG->setEnabled(anySelected);
   (anySelected ? frm.SelectedOnlyRB : frm.AllVerticesRB)->setChecked(true);
   if (frm.exec() != QDialog::Accepted) return false;
   const bool selectedOnly = frm.SelectedOnlyRB->isChecked();

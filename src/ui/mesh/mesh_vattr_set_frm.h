@@ -18,13 +18,13 @@ class TMeshVAttrSetFrm : public TBaseForm {
 public:
   explicit TMeshVAttrSetFrm(QWidget* owner = nullptr);
 
-  QGroupBox* OptionsRG;
+  QGroupBox* ValueOptionRG;
   QRadioButton* SetValueRB;
   QRadioButton* SetMinRB;
   QRadioButton* SetMaxRB;
   QRadioButton* RemoveRB;
   QLineEdit* AttributeEd;
-  QGroupBox* ApplyToRG;
+  QGroupBox* ApplyRG;
   QRadioButton* AllVerticesRB;
   QRadioButton* SelectedOnlyRB;
   QCheckBox* RecalcIsolinesCB;

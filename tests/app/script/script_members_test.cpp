@@ -15,9 +15,12 @@
 #include <map>
 
 #include "app/display2d/display_2d.h"
+#include "app/panels/mesh_page.h"
+#include "app/panels/property_pages.h"
 #include "app/script/script_run.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/console_rows.h"
+#include "app/shell/main_form_properties.h"
 #include "app/shell/main_window_fixture.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
@@ -177,6 +180,33 @@ TEST_F(ScriptMembersTest, ClosingAPatientLeavesNoToolAtWork)
   EXPECT_FALSE(Form().Action(ActionId::ActionRuler)->isChecked());
   EXPECT_TRUE(Form().Action(ActionId::ActionNone)->isChecked() ||
               Form().Action(ActionId::Action3DOrbit)->isChecked());
+}
+
+// The display switches a script sets on the selected mesh show on its page at once.
+TEST_F(ScriptMembersTest, MeshDisplaySwitchesSetByAScriptShowOnTheMeshPage)
+{
+  ASSERT_EQ(Run(WithMesh(kCube, "")).error, "");
+  auto& mesh = dynamic_cast<TMeshSurface&>(Record(0));
+  Patient().SelectedChild = &mesh;
+  Form().UpdateRadAuxPages();
+  TMeshPage& page = *Form().Properties().Pages().TabMesh;
+  ASSERT_FALSE(page.MeshRenderTransBut->isChecked());
+  ASSERT_EQ(Run("begin m := patients[0].objects[0];\nm.fillmode := 2; m.shademode := 1;\n"
+                "m.transparent := true; m.normalsvisible := true; m.isolinesvisible := true end.")
+                .error,
+            "");
+  EXPECT_EQ(mesh.fillMode(), 2);
+  EXPECT_EQ(page.MeshRenderBut->text(), QStringLiteral("Wireframe"));
+  EXPECT_EQ(page.MeshRenderShadeBut->text(), QStringLiteral("Faceted (face)"));
+  EXPECT_TRUE(page.MeshRenderTransBut->isChecked());
+  EXPECT_TRUE(page.MeshRenderNormalsBut->isChecked());
+  EXPECT_TRUE(page.MeshRenderIsolinesBut->isChecked());
+  EXPECT_DOUBLE_EQ(mesh.opacity(), 0.5) << "filling the page wrote nothing back";
+  ASSERT_EQ(
+      Run("begin m := patients[0].objects[0]; m.fillmode := 7; m.transparent := false end.").error,
+      "");
+  EXPECT_EQ(page.MeshRenderBut->text(), QStringLiteral("Fill"));
+  EXPECT_FALSE(page.MeshRenderTransBut->isChecked());
 }
 
 TEST_F(ScriptMembersTest, TheObjectCommandsMoveTheRecordWithOneUndoStepEach)

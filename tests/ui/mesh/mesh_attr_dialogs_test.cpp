@@ -412,7 +412,7 @@ TEST_F(MeshAttrDialogs, SetVertexAttributesWindow)
   bool applyEnabled = true;
   AnswerSetDialog(
       [&](TMeshVAttrSetFrm& frm) {
-        applyEnabled = frm.ApplyToRG->isEnabled();
+        applyEnabled = frm.ApplyRG->isEnabled();
         EXPECT_TRUE(frm.AllVerticesRB->isChecked());
         frm.AttributeEd->setText("2.5");
         frm.RecalcIsolinesCB->setChecked(false);
@@ -428,7 +428,7 @@ TEST_F(MeshAttrDialogs, SetVertexAttributesWindow)
   mesh.isoLinesThresholds = {4};
   AnswerSetDialog(
       [&](TMeshVAttrSetFrm& frm) {
-        EXPECT_TRUE(frm.ApplyToRG->isEnabled());
+        EXPECT_TRUE(frm.ApplyRG->isEnabled());
         EXPECT_TRUE(frm.SelectedOnlyRB->isChecked());
         frm.SetMaxRB->setChecked(true);
       },
