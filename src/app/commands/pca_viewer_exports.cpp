@@ -165,11 +165,12 @@ void ActionExportPDF3DExecute(TPCAViewForm& form)
   if (file.empty()) return;
   std::filesystem::path path(file);
   if (path.extension().empty()) path += ".pdf";
+  bool pdfWritten = true;
   try {
     pdf.SaveToFile(path.string());
   } catch (const std::exception& e) {
-    // Nothing more: an older file of that name must not be shown as this one.
-    return Tell(form, "File error writing to " + path.string(), TStatus::FromException(e));
+    pdfWritten = false;
+    Tell(form, "File error writing to " + path.string(), TStatus::FromException(e));
   }
   if (PDFSaveU3D) {
     const std::string u3dFile = std::filesystem::path(path).replace_extension(".u3d").string();
@@ -179,7 +180,8 @@ void ActionExportPDF3DExecute(TPCAViewForm& form)
       Tell(form, "File error writing to " + u3dFile, TStatus::FromException(e));
     }
   }
-  if (options->OpenPDFCB->isChecked())
+  // An older file of that name must not be shown as this one.
+  if (pdfWritten && options->OpenPDFCB->isChecked())
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
 }
 

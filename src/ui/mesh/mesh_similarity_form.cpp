@@ -246,7 +246,7 @@ TMeshSimilarityForm::TMeshSimilarityForm(TMeshSimilarityLinks links, QWidget* ow
     return ShowTaskMessage(this, title, text, icon, buttons, tcbClose);
   };
   openDocument = [](const std::string& fileName) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fileName)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fileName)));
   };
   const auto choose = [this](std::vector<std::string>& group) {
     std::vector<std::string> files = chooseMeshes();
@@ -518,15 +518,27 @@ void TMeshSimilarityForm::Export(const std::vector<std::vector<vectord2>>& resul
       try {
         WriteFileAtomically(file, text);
         return;
-      } catch (const std::exception&) {
+      } catch (const EFCreateError&) {
+        // The file could not be opened: the user may free it and try again.
         if (Message(QStringLiteral("Could not write to file %1. Retry?").arg(QString::fromStdString(file)),
                     QStringLiteral("File may be in use.\r\nClose the file from any other program "
                                    "that may be using it and try again."),
                     tdiNone, tcbRetry | tcbCancel) != mrRetry)
           return;
+      } catch (const std::exception& e) {
+        Message(QStringLiteral("Sorry, an unexpected error occurred"), QString::fromUtf8(e.what()),
+                tdiError);
+        return;
       }
     }
   }
+  const int columns = (int(Group2Meshes.size()) + 1) * 2 + 1;
+  if (columns > SheetColumnLimit &&
+      Message(QStringLiteral("You are exporting %1 columns. This exceeds the limit of your Excel "
+                             "version.\r\nContinue anyway?")
+                  .arg(columns),
+              QString(), tdiWarning, tcbYes | tcbNo) != mrYes)
+    return;
   QTemporaryFile sheet(QDir::temp().filePath(QStringLiteral("morvane-similarity-XXXXXX.xlsx")));
   sheet.setAutoRemove(false);
   if (!sheet.open()) {
@@ -535,13 +547,6 @@ void TMeshSimilarityForm::Export(const std::vector<std::vector<vectord2>>& resul
   }
   SheetFile = sheet.fileName().toStdString();
   sheet.close();
-  const int columns = (int(Group2Meshes.size()) + 1) * 2 + 1;
-  if (columns > SheetColumnLimit &&
-      Message(QStringLiteral("You are exporting %1 columns. This exceeds the limit of your Excel "
-                             "version.\r\nContinue anyway?")
-                  .arg(columns),
-              QString(), tdiWarning, tcbYes | tcbNo) != mrYes)
-    return;
   std::string error;
   const QString caption = OutputAverageRB->isChecked() ? OutputAverageRB->text() : OutputRmsRB->text();
   if (!WriteSimilarityWorkbook(SheetFile, caption.toStdString(), results, Group1Meshes,
@@ -551,5 +556,9 @@ void TMeshSimilarityForm::Export(const std::vector<std::vector<vectord2>>& resul
     SheetFile.clear();
     return;
   }
-  openDocument(SheetFile);
+  // The worksheet stays where it was written, so that the user can open it another way.
+  if (!openDocument(SheetFile))
+    Message(
+        QStringLiteral("Microsoft Excel could not be started."),
+        QStringLiteral("The worksheet was saved as %1.").arg(QString::fromStdString(SheetFile)));
 }

@@ -59,14 +59,14 @@ public:
   std::string SheetFile;
 
   // The file choices (empty when cancelled), the message boxes and the opening of the
-  // worksheet file for the user; replaceable in tests.
+  // worksheet file for the user (false when no application took it); replaceable in tests.
   std::function<std::vector<std::string>()> chooseMeshes;
   std::function<std::string()> chooseOutputFile;
   std::function<std::string()> chooseAlignmentsFile;
   std::function<int(const QString& title, const QString& text, TTaskDialogIcon icon,
                     TTaskDialogCommonButtons buttons)>
       showMessage;
-  std::function<void(const std::string& fileName)> openDocument;
+  std::function<bool(const std::string& fileName)> openDocument;
 
   QPushButton* MeshFolderBut;
   QPushButton* ReferenceMeshBut;

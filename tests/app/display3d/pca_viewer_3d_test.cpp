@@ -424,7 +424,8 @@ TEST_F(PCAViewer3D, TheThreeDLabelsCountFromZero)
 }
 
 // A 3D PDF that cannot be written (an older one of the name is read-only) is reported, and
-// the older file is neither replaced nor opened as if it were the new one.
+// the older file is neither replaced nor opened as if it were the new one; the U3D stream
+// asked for beside it is still saved.
 TEST_F(PCAViewer3D, APdfThatCannotBeWrittenIsReportedAndNotOpened)
 {
   const std::string pdf = folder_.File("older.pdf");
@@ -440,7 +441,7 @@ TEST_F(PCAViewer3D, APdfThatCannotBeWrittenIsReportedAndNotOpened)
               if (qobject_cast<TPDF3DOptForm*>(dialog)) {
                 QMetaObject::invokeMethod(dialog, [dialog] {
                   dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(true);
-                  dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(false);
+                  dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(true);
                   dialog->findChild<QAbstractButton*>("OKBut")->click();
                 }, Qt::QueuedConnection);
               } else if (auto* title = dialog->findChild<QLabel*>("MainInstruction")) {
@@ -455,6 +456,7 @@ TEST_F(PCAViewer3D, APdfThatCannotBeWrittenIsReportedAndNotOpened)
   EXPECT_NE(why.find(std::strerror(EACCES)), std::string::npos) << why;
   EXPECT_TRUE(desktop.opened.isEmpty());
   EXPECT_EQ(ReadAll(pdf), "%PDF-1.4 the older document");
+  EXPECT_GT(fs::file_size(folder_.File("older.u3d")), 0u);
 }
 
 // Picks the command captioned caption from the menu of "Keyframes:..." with the mouse. A

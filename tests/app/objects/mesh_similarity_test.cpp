@@ -17,6 +17,7 @@
 
 #include <QtTest/qtestmouse.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "framework/files/file_io.h"
 #include "framework/widgets/kz_expand_panel.h"
@@ -54,7 +55,10 @@ protected:
         messages_.push_back(title.toStdString());
         return int(mrYes);
       };
-      form->openDocument = [this](const std::string& file) { opened_.push_back(file); };
+      form->openDocument = [this](const std::string& file) {
+        opened_.push_back(file);
+        return true;
+      };
       act(*form);
       form->close();
     });
@@ -412,6 +416,56 @@ TEST_F(MeshSimilarityWindowTest, AWorksheetWiderThanASheetAsksFirst)
                            "You are exporting 16387 columns. This exceeds the limit of your Excel "
                            "version.\r\nContinue anyway?"});
   EXPECT_TRUE(opened_.empty());
+}
+
+// A text file that cannot be opened (a folder of that name, which Calculate asks to
+// overwrite) asks to retry as often as the user asks; one that
+// fails while it is written (a full disk) is reported once and left as it was; a worksheet
+// that no application takes is said to be so, the file kept for the user.
+TEST_F(MeshSimilarityWindowTest, ExportFailuresAreToldAndLoseNothing)
+{
+  const std::string text = folder_.File("similarity.txt");
+  std::vector<TTaskDialogIcon> icons;
+  std::string sheet;
+  InWindow([&](TMeshSimilarityForm& form) {
+    Prepare(form, {Meshes + "torus.off"}, {Meshes + "torus_moved.off"});
+    int retries = 1;
+    form.showMessage = [&](const QString& title, const QString&, TTaskDialogIcon icon,
+                           TTaskDialogCommonButtons buttons) {
+      messages_.push_back(title.toStdString());
+      icons.push_back(icon);
+      if (buttons == (tcbYes | tcbNo)) return int(mrYes);
+      if (buttons == (tcbRetry | tcbCancel)) return int(retries-- > 0 ? mrRetry : mrCancel);
+      return int(mrClose);
+    };
+    std::filesystem::create_directories(text);
+    form.OKBtn->click();
+    EXPECT_TRUE(std::filesystem::is_directory(text));
+    std::filesystem::remove(text);
+
+    IgnoreFileSizeLimitSignal();
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full{16, limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    form.OKBtn->click();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_FALSE(std::filesystem::exists(text));
+
+    form.openDocument = [](const std::string&) { return false; };
+    form.SendExcelRB->click();
+    form.OKBtn->click();
+    sheet = form.SheetFile;
+  });
+  const std::string retry = "Could not write to file " + text + ". Retry?";
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Output file already exists. Overwrite it?", retry,
+                                                 retry, "Sorry, an unexpected error occurred",
+                                                 "Microsoft Excel could not be started."}));
+  EXPECT_EQ(icons, (std::vector<TTaskDialogIcon>{tdiWarning, tdiNone, tdiNone, tdiError, tdiNone}));
+  EXPECT_TRUE(opened_.empty());
+  ASSERT_FALSE(sheet.empty());
+  EXPECT_GT(std::filesystem::file_size(sheet), 0u);
+  std::filesystem::remove(sheet);
 }
 
 }  // namespace

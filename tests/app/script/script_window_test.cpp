@@ -1091,6 +1091,35 @@ TEST_F(ScriptRecordsTest, CurvatureOfASphereIsItsInverseRadiusWithAnUndoStep)
   EXPECT_EQ(mesh->undoStack.size(), 1u);
 }
 
+// The torus of tube radius 10 mm about a circle of radius 30 mm round the z axis: on its
+// outer equator the minimum curvature is 1/40 per mm along the circle. Weighted by the x
+// axis and passed through tanh(10 a), it is tanh(0.25) where the circle runs along y, at
+// (40, 0, 0), and 0 where it runs along x, at (0, 40, 0).
+TEST_F(ScriptRecordsTest, CurvatureAlongADirectionIsWeightedAndTransformed)
+{
+  const std::string torus = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/torus.off";
+  TypeScript("begin\np := app.loadpatient('" + patients_ +
+             "', 0, nil, nil);\n"
+             "m := p.loadmesh('" +
+             torus + "');\nm.computecurvaturedir(2, vector3(1, 0, 0), 1, 10)\nend.");
+  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  TQXPatient* patient = Form().OpenPatients().Slot(0);
+  ASSERT_NE(patient, nullptr);
+  TMeshSurface* mesh = nullptr;
+  for (const auto& child : patient->Children)
+    if (auto* m = dynamic_cast<TMeshSurface*>(child.get())) mesh = m;
+  ASSERT_NE(mesh, nullptr);
+  // The outermost vertex along x, and along y (whatever the stored unit).
+  const TMeshVertex* alongX = &mesh->vertices.front();
+  const TMeshVertex* alongY = alongX;
+  for (const TMeshVertex& v : mesh->vertices) {
+    if (v.x > alongX->x) alongX = &v;
+    if (v.y > alongY->y) alongY = &v;
+  }
+  EXPECT_NEAR(alongX->attr, std::tanh(0.25), 0.1 * std::tanh(0.25));
+  EXPECT_NEAR(alongY->attr, 0, 0.01);
+}
+
 // An open tube of radius 10 mm about the z axis, 60 columns round, rings at z = -10, 0 and
 // 10 mm, each quad split by a diagonal: the plane z = 5 mm cuts it in a circle of radius
 // 10 mm (100 stored units), whose curvature is 1/100 per stored unit. Walked round with

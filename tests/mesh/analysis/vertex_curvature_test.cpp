@@ -379,6 +379,21 @@ TEST(VertexCurvature, SelectionLimitsTheVerticesWritten)
     ASSERT_EQ(sphere.vertices[i].attr == -7.0f, i % 3 != 0) << i;
 }
 
+// A neighbour whose normal turns away from the centre's (its slope would be a hundred)
+// adds nothing to the cubic fit: the flat grid stays flat.
+TEST(VertexCurvature, ANeighbourFacingAwayAddsNoEquations)
+{
+  TMeshSurface plane;
+  BuildPlane(plane);
+  TMeshVertex& away = plane.vertices[41];  // beside the centre vertex 40
+  away.nx = 1, away.ny = 0, away.nz = -0.01f;
+  double kmin = 5, kmax = 5, emin = 5, emax = 5;
+  vectord3 a{}, b{};
+  ASSERT_TRUE(plane.ComputeCurvatureDataAtVertex(40, kmin, kmax, emin, emax, a, b));
+  EXPECT_NEAR(kmax, 0, 1e-9);
+  EXPECT_NEAR(kmin, 0, 1e-9);
+}
+
 TEST(VertexCurvature, FewNeighboursGiveNoEstimate)
 {
   TMeshSurface single;
