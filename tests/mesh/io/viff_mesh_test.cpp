@@ -76,6 +76,29 @@ TEST_F(ViffMesh, DiagonalAndFilters)
   EXPECT_EQ(step.TriangleCount(), 2);
 }
 
+// Vertices are numbered as the triangles first use them, each triangle making its missing
+// corners in its own order. A 3 x 2 image, depth 10 but 20 at (2, 1): the first cell is
+// split from (0, 0) to (1, 1), the second, rising to (2, 1), from (2, 0) to (1, 1).
+// Worked by hand: (0,0) 0, (1,0) 1, (1,1) 2, (0,1) 3, (2,0) 4, (2,1) 5.
+TEST_F(ViffMesh, VerticesAreNumberedInTheOrderTheTrianglesMakeThem)
+{
+  TMeshSurface m;
+  const std::string f =
+      dir.Write("order.viff", DepthImage(3, 2, {1000, 1000, 1000, 1000, 1000, 2000}));
+  ASSERT_EQ(m.LoadFromFile(f, nullptr, true).returnType, rtOK);
+  const int32_t corners[12] = {1, 2, 0, 2, 3, 0, 1, 4, 2, 5, 2, 4};
+  ASSERT_EQ(m.edges.size(), 12u);
+  for (size_t h = 0; h < 12; ++h) EXPECT_EQ(m.edges[h].v, corners[h]) << h;
+  const float xyz[6][3] = {{0, 0, 10},  {10, 0, 10}, {10, 10, 10},
+                           {0, 10, 10}, {20, 0, 10}, {20, 10, 20}};
+  ASSERT_EQ(m.vertices.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(m.vertices[i].x, xyz[i][0]) << i;
+    EXPECT_FLOAT_EQ(m.vertices[i].y, xyz[i][1]) << i;
+    EXPECT_FLOAT_EQ(m.vertices[i].z, xyz[i][2]) << i;
+  }
+}
+
 // No cell of four pixels, or only zero depths skipped: no triangle and a failed load.
 TEST_F(ViffMesh, ImagesWithoutACellOrWithOnlyZerosLoadNothing)
 {
