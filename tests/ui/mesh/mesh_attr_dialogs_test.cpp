@@ -375,6 +375,67 @@ TEST_F(MeshAttrDialogs, IsolineColourPanelsSetTheirColourAndWarnOfATransparentOn
   BalloonTip = savedBalloon;
 }
 
+// The pictures of the isolines window, attributes 0 .. 10, lines at 5 - 3 .. 5 + 3, range
+// 2 .. 8: on the zoomed bars each line stands at bin round((t - 2) / 6 * 300) in the colour
+// of its side of the first threshold; the overview greys the bins of the range darker
+// than those outside it; the arrow's tip stands at the threshold on the strip.
+TEST_F(MeshAttrDialogs, IsolinePicturesShowTheLinesTheRangeAndTheArrow)
+{
+  const auto n = static_cast<double>(mesh.vertices.size() - 1);
+  for (size_t i = 0; i < mesh.vertices.size(); ++i)
+    mesh.vertices[i].attr = static_cast<float>(10 * (i / n));
+  mesh.isoLinesColorNeg = {0, 0, 255, 255};  // red
+  mesh.isoLinesColor = {0, 160, 0, 255};  // green
+  mesh.isoLinesColorPos = {255, 0, 0, 255};  // blue
+  TMeshIsolinesDlg dlg([this] { return selected; }, [] {});
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  QTest::mouseClick(dlg.ManyRB, Qt::LeftButton);
+  dlg.ContourLinesTB->setValue(3);
+  dlg.StepEd->setText("1");
+  dlg.ThresholdEd->setText("5");
+  dlg.HistoMinEd->setText("2");
+  dlg.HistoMaxEd->setText("8");
+  ASSERT_EQ(mesh.isoLinesThresholds, (T1DDoubleVector{5, 4, 3, 2, 6, 7, 8}));
+  ASSERT_EQ(dlg.rangeMin, 2);
+  ASSERT_EQ(dlg.rangeMax, 8);
+
+  // The zoomed histogram spans the range 2 .. 8: value t at bin round((t - 2) / 6 * 300),
+  // bin b at pixel b * width / 299.
+  const QImage zoomed = dlg.Display->grab().toImage();
+  const double sx = zoomed.width() / 299.0;
+  const auto column = [sx](double t) {
+    return int(std::floor(std::nearbyint((t - 2) / 6 * 300) * sx));
+  };
+  const auto lineAt = [&zoomed](int x, QColor colour) {
+    for (int dx = -1; dx <= 1; ++dx)
+      if (zoomed.valid(x + dx, 2) && zoomed.pixelColor(x + dx, 2) == colour) return true;
+    return false;
+  };
+  const QColor red(255, 0, 0), green(0, 160, 0), blue(0, 0, 255), bar(166, 206, 227);
+  for (double t : {2.0, 3.0, 4.0}) EXPECT_TRUE(lineAt(column(t), red)) << t;
+  EXPECT_TRUE(lineAt(column(5), green));
+  for (double t : {6.0, 7.0}) EXPECT_TRUE(lineAt(column(t), blue)) << t;
+  EXPECT_EQ(zoomed.pixelColor(column(5.5), zoomed.height() - 2), bar);
+  EXPECT_NE(zoomed.pixelColor(column(5.5), 2), green);
+
+  // The overview spans the extent 0 .. 10: the range covers bins 60 .. 240.
+  const QImage overview = dlg.SmallDisplay->grab().toImage();
+  const double ox = overview.width() / 299.0;
+  const auto binColour = [&overview, ox](double bin) {
+    return overview.pixelColor(int((bin + 0.5) * ox), overview.height() - 2);
+  };
+  EXPECT_EQ(binColour(30), QColor(211, 211, 211));
+  EXPECT_EQ(binColour(150), QColor(128, 128, 128));
+  EXPECT_EQ(binColour(270), QColor(211, 211, 211));
+
+  // The arrow's tip at the threshold 5, half-way along the strip.
+  const QImage strip = dlg.DisplayArrows->grab().toImage();
+  const int tip = int(std::lround(150.0 * strip.width() / 300));
+  EXPECT_EQ(strip.pixelColor(tip, strip.height() - 3), QColor(Qt::black));
+  EXPECT_NE(strip.pixelColor(strip.width() / 8, strip.height() - 3), QColor(Qt::black));
+}
+
 TEST(RangeArrows, PressOnBothArrowsAtAnEndTakesTheOneThatCanMove)
 {
   TRangeArrows arrows;
