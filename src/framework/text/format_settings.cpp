@@ -11,6 +11,7 @@
 #include <langinfo.h>
 
 #include "framework/text/decimal_digits.h"
+#include "framework/text/locale_dates.h"
 
 TFormatSettings FileFormatSettings;
 
@@ -24,6 +25,14 @@ TFormatSettings DefaultLocaleFormatSettings()
   const char* grp = nl_langinfo_l(THOUSEP, loc);
   if (dec && std::strlen(dec) == 1) s.DecimalSeparator = dec[0];
   if (grp && std::strlen(grp) == 1) s.ThousandSeparator = grp[0];
+  // The portable C locale is no regional choice: dates keep the program's own order.
+  const char* timeLocale = nl_langinfo_l(_NL_LOCALE_NAME(LC_TIME), loc);
+  if (!IsPortableLocaleName(timeLocale ? timeLocale : "")) {
+    if (const char* dateFormat = nl_langinfo_l(D_FMT, loc))
+      LocaleShortDate(dateFormat, s.ShortDateFormat, s.DateSeparator);
+    if (const char* timeFormat = nl_langinfo_l(T_FMT, loc))
+      s.TimeSeparator = LocaleTimeSeparator(timeFormat);
+  }
   freelocale(loc);
   return s;
 }

@@ -40,7 +40,9 @@ struct TFormatSettings {
   std::string LongTimeFormat = "hh:mm:ss.zzz";
 };
 
-// The settings of the user's default locale (LC_NUMERIC / LC_TIME).
+// The settings of the user's default locale: its decimal and thousands separators
+// (LC_NUMERIC) and, unless it is the portable C locale, its order of day, month and
+// year, date separator and time separator (LC_TIME, see locale_dates.h).
 TFormatSettings DefaultLocaleFormatSettings();
 
 // The fixed format of every file and the settings: the locale's settings with

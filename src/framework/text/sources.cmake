@@ -5,5 +5,6 @@ list(APPEND FRAMEWORK_PART_SOURCES
   text/decimal_digits.cpp
   text/format_float.cpp
   text/format_settings.cpp
+  text/locale_dates.cpp
   text/text_lines.cpp
 )

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
 #include "softbody/soft_body.h"
+#include "support/allocation_failures.h"
 
 namespace {
 
@@ -95,6 +97,33 @@ TEST_F(ObjectCommandsTest, ToOriginThenFreezeAndUndoEachOneStep)
 
   ASSERT_TRUE(Trigger("ActionObjectUndo"));
   EXPECT_NEAR(mesh_->vertices[0].x, x0, 1e-3);
+}
+
+// When memory for the undo step runs out, the command asks whether to go on without undo
+// and changes the mesh only on Yes. The command's own step is run, with its question
+// answered, because memory can be made to run out at the undo step only there.
+TEST_F(ObjectCommandsTest, FreezeTransformWithoutMemoryForUndoGoesOnOnlyOnYes)
+{
+  TranslateObject(Open(), mesh_, 100, 0, 0);
+  const float x0 = mesh_->vertices[0].x;
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    int asked = 0;
+    bool frozen = false;
+    // The n-th allocation fails: the first runs fail before the undo step or inside it.
+    for (int n = 0; n < 200 && asked == 0; ++n) {
+      FailingAllocation failing(n);
+      try {
+        frozen = FreezeMeshTransform(mesh_, [&asked, yes] { return ++asked, yes; });
+      } catch (const std::bad_alloc&) {}
+      ASSERT_TRUE(failing.Fired()) << "no allocation of the undo step failed";
+    }
+    ASSERT_EQ(asked, 1);
+    EXPECT_EQ(frozen, yes);
+    EXPECT_EQ(mesh_->vertices[0].x, yes ? x0 + 100 : x0);
+    EXPECT_EQ(mesh_->theMatrix[12], yes ? 0 : 100);
+    EXPECT_TRUE(mesh_->undoStack.empty()) << "no undo step was kept";
+  }
 }
 
 // A reference of eight times the volume: "Object Resize" by reference volume doubles the

@@ -74,7 +74,9 @@ TEST(SparseConjugateGradient, ExactPreconditionersStopInIterationZero)
     T1DDoubleVector x;
     const int k = (d.*v.solve)(b, x, 0, 1e-12);
     if (v.solve == &TSparseMatrixSPD::SolveConjugateGradient) {
-      EXPECT_GT(k, 0);  // distinct eigenvalues: plain CG needs several steps
+      // Six distinct eigenvalues take six iterations, which maxIter 0 (the length of b)
+      // allows: it stops in the last, iteration 5.
+      EXPECT_EQ(k, 5);
     } else {
       EXPECT_EQ(k, 0) << v.name;
     }
@@ -126,6 +128,22 @@ TEST(SparseConjugateGradient, ZeroResidualAndBreakdownAreReported)
   T1DDoubleVector y;
   EXPECT_EQ(m.SolveConjugateGradient({0.0, 1.0}, y, 50, 1e-8), -2);
   for (double yi : y) EXPECT_TRUE(std::isfinite(yi));
+}
+
+TEST(SparseConjugateGradient, AStopRequestEndsTheSolveAtAFiniteIterate)
+{
+  auto a = BuildSpd(Pattern("grid2d"));
+  const T1DDoubleVector b(a->ncol, 1.0);
+  for (const auto& v : kVariants) {
+    SCOPED_TRACE(v.name);
+    int asked = 0;
+    a->goOn = [&asked] { return ++asked < 3; };
+    T1DDoubleVector x;
+    EXPECT_EQ(((*a).*v.solve)(b, x, 0, 0.0), -3);
+    EXPECT_EQ(asked, 3);  // asked before every iteration: two ran
+    ASSERT_EQ(x.size(), static_cast<size_t>(a->ncol));
+    for (double xi : x) EXPECT_TRUE(std::isfinite(xi));
+  }
 }
 
 TEST(SparseConjugateGradient, BadInputThrows)
