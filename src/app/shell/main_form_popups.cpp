@@ -201,6 +201,9 @@ void TMainForm::InstallMeshEditingMenus()
   add(select, ActionId::ActionMeshSelExpandContract);
   add(select, ActionId::ActionMeshSelAmbient);
   add(select, ActionId::ActionMeshRegionGrow);
+  select.addSeparator();
+  add(select, ActionId::ActionMeshCreateFromSel);
+  add(select, ActionId::ActionMeshCreateAll);
   select.addSection(QStringLiteral("Vertex Selection"));
   add(select, ActionId::ActionMeshSelectFromVertices);
   // The point cloud of the selected vertices under this menu's own caption.

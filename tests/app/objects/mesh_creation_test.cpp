@@ -122,6 +122,7 @@ TEST_F(MeshCreationTest, SeparateCopiesEachPartOfMoreThanTenTriangles)
   EXPECT_EQ(panel.green(), CreationColor().rgbtGreen);
 }
 
+// Both commands are items of the mesh page's triangle-selection menu.
 TEST_F(MeshCreationTest, SelectionsBecomeMeshesUnderNamesNotTaken)
 {
   TMeshSurface* source = OpenMeshes({Write("two.obj", CubesObj({0, 300}, false))});
@@ -129,7 +130,7 @@ TEST_F(MeshCreationTest, SelectionsBecomeMeshesUnderNamesNotTaken)
   for (size_t t = 0; t < source->groupingTris.size(); ++t) source->groupingTris[t] = t < 12 ? 1 : 3;
   source->name = "Mesh 2";  // the name the count gives the first copy
   ActiveSelection = 1;
-  ASSERT_TRUE(Trigger("ActionMeshCreateFromSel"));
+  FromMenu("PopupMenuMeshSelect", "ActionMeshCreateFromSel");
   ASSERT_EQ(Patient()->ChildCount(), 2);
   TMeshSurface* copy = Child(1);
   EXPECT_EQ(Patient()->SelectedChild, copy);
@@ -141,9 +142,9 @@ TEST_F(MeshCreationTest, SelectionsBecomeMeshesUnderNamesNotTaken)
 
   Open().SetSelected(Patient(), source);
   ActiveSelection = 5;
-  ASSERT_TRUE(Trigger("ActionMeshCreateFromSel"));
+  FromMenu("PopupMenuMeshSelect", "ActionMeshCreateFromSel");
   EXPECT_EQ(Patient()->ChildCount(), 2) << "group 5 holds no triangle";
-  ASSERT_TRUE(Trigger("ActionMeshCreateAll"));
+  FromMenu("PopupMenuMeshSelect", "ActionMeshCreateAll");
   ASSERT_EQ(Patient()->ChildCount(), 4);
   EXPECT_EQ(ActiveSelection, 5);
   EXPECT_EQ(Patient()->SelectedChild, source);
