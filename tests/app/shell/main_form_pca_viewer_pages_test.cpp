@@ -811,6 +811,41 @@ TEST_F(MainFormPCAViewerTest, CreatePatientFromACopiedTemplateKeepsTheLoadedOne)
   EXPECT_NEAR(std::hypot(p[1][0] - p[2][0], p[1][1] - p[2][1]), 100 * sides[1], 1e-4);
 }
 
+// A model of a damaged template whose loading rows hold PC 1 alone: Create Patient
+// rebuilds the group's forms with the missing loadings moving nothing, giving the
+// patient of the same model with those loadings 0.
+TEST_F(MainFormPCAViewerTest, CreatePatientFromAModelLackingLoadings)
+{
+  model_->PCs[3][1] = 0;  // PC 2's one loading
+  OpenCurrentDataset();
+  const auto createPatient = [&] {
+    Answers answers;
+    answers.sizeItem = 3;  // 10 mm
+    RunViewer({[&](TPCAViewForm& v) {
+                ShowTable(v, EightSpecimens(), v.TabMisc);
+                v.MiscPage->GroupAveCB->setCurrentIndex(0);
+                QTest::mouseClick(v.MiscPage->AddPatientFromAverageBut, Qt::LeftButton);
+              }},
+              answers.Answer());
+  };
+  const auto shapeIn = [&](int32_t slot) {
+    TQXPatient* created = Form().OpenPatients().Slot(slot);
+    auto* dataset = created ? dynamic_cast<TXRay*>(created->Children.at(0).get()) : nullptr;
+    return dataset ? ShapePoints(*dataset, *type_, *model_) : std::vector<std::array<double, 2>>{};
+  };
+  createPatient();
+  const std::vector<std::array<double, 2>> zeros = shapeIn(1);
+  ASSERT_EQ(zeros.size(), 3u);
+  for (T1DRealVector& row : model_->PCs) row.resize(1);
+  createPatient();
+  const std::vector<std::array<double, 2>> lacking = shapeIn(2);
+  ASSERT_EQ(lacking.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(lacking[i][0], zeros[i][0], 1e-9) << i;
+    EXPECT_NEAR(lacking[i][1], zeros[i][1], 1e-9) << i;
+  }
+}
+
 TEST_F(MainFormPCAViewerTest, CreateDatasetsFromThePCSetting)
 {
   OpenCurrentDataset();

@@ -1,5 +1,7 @@
 #include "stats/shape/group_averages.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "stats/shape/shape_fixture.h"
@@ -53,6 +55,25 @@ TEST(GroupAverages, GroupConsensusEqualsNumpyProcrustes)
   ASSERT_EQ(mean.size(), expected.size() + 1);
   for (size_t j = 0; j < expected.size(); ++j) EXPECT_NEAR(mean[j + 1], expected[j], 1e-6) << j;
   EXPECT_TRUE(GroupConsensus(table, pca, 4).empty());
+}
+
+// Loadings a damaged model lacks (short rows, missing rows) move nothing, as zeros do.
+TEST(GroupAverages, GroupConsensusTakesMissingLoadingsAsZero)
+{
+  const auto ref = LoadReference("shape_permutation");
+  const TSpecimenTable table = SpecimenTableOf(ref);
+  TXRPCA shortRows, padded;
+  ShapeModelOf(ref, shortRows);
+  ShapeModelOf(ref, padded);
+  for (size_t r = 0; r < shortRows.PCs.size(); ++r) {
+    shortRows.PCs[r].resize(1);
+    std::fill(padded.PCs[r].begin() + 1, padded.PCs[r].end(), 0.0);
+  }
+  shortRows.PCs.pop_back();
+  std::fill(padded.PCs.back().begin(), padded.PCs.back().end(), 0.0);
+  const T1DRealVector mean = GroupConsensus(table, shortRows, 1);
+  ASSERT_FALSE(mean.empty());
+  EXPECT_EQ(mean, GroupConsensus(table, padded, 1));
 }
 
 }  // namespace

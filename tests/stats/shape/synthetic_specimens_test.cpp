@@ -1,8 +1,9 @@
 #include "stats/shape/synthetic_specimens.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "document/measure/shape_model.h"
 #include "framework/text/format_settings.h"
@@ -90,6 +91,44 @@ TEST_F(SyntheticSpecimens, RebuiltSizesAndPCSettings)
                                   pca.PCs[j][1] * 1.5 * std::sqrt(pca.Variances[1]));
     EXPECT_NEAR(set.PlusShape[j] - set.ConsensusShape[j], expected, 1e-5);
     EXPECT_NEAR(set.ConsensusShape[j] - set.MinusShape[j], expected, 1e-5);
+  }
+}
+
+// A model read from a damaged template can hold fewer loadings per row than variances,
+// or fewer rows than coordinates: the loadings it lacks move nothing, exactly as zeros.
+TEST_F(SyntheticSpecimens, LoadingsTheModelLacksCountAsZero)
+{
+  TXRPCA shortRows, padded;
+  ShapeModelOf(ref, shortRows);
+  ShapeModelOf(ref, padded);
+  for (TXRPCA* m : {&shortRows, &padded}) m->formSpace = true;
+  shortRows.PCs.insert(shortRows.PCs.begin(), T1DRealVector{0.5});
+  padded.PCs.insert(padded.PCs.begin(), T1DRealVector(pca.Variances.size(), 0.0));
+  padded.PCs[0][0] = 0.5;
+  for (size_t r = 1; r < shortRows.PCs.size(); ++r) {
+    shortRows.PCs[r].resize(1);
+    std::fill(padded.PCs[r].begin() + 1, padded.PCs[r].end(), 0.0);
+  }
+  // The last point has no loading rows at all.
+  const size_t lastPoint = 2;
+  shortRows.PCs.resize(shortRows.PCs.size() - lastPoint);
+  for (size_t r = padded.PCs.size() - lastPoint; r < padded.PCs.size(); ++r)
+    std::fill(padded.PCs[r].begin(), padded.PCs[r].end(), 0.0);
+
+  const T1DRealVector row = {20, std::log(20.0), 0.2, -0.1, 0.05, 0.3};
+  EXPECT_EQ(SpecimenCoordinates(shortRows, row), SpecimenCoordinates(padded, row));
+  const T1DRealVector held = {0, 1, -0.5, 0.25, 2, 0};
+  TLinearRegressions lines;
+  lines.LinearRegressions = {{0.1, 0.2}, {-0.3, 0.1}, {0, 0.5}, {0.2, 0}};
+  lines.XMean = 3;
+  lines.XStdDev = 2;
+  lines.LinearRegressionsValid = true;
+  for (int32_t item : {0, 1, 3}) {
+    const TPCValueShapes a = PCValueShapes(shortRows, item, 1.5, held, lines, 10);
+    const TPCValueShapes b = PCValueShapes(padded, item, 1.5, held, lines, 10);
+    EXPECT_EQ(a.MinusShape, b.MinusShape) << item;
+    EXPECT_EQ(a.PlusShape, b.PlusShape) << item;
+    EXPECT_NE(a.PlusShape, a.ConsensusShape) << item;
   }
 }
 
