@@ -621,6 +621,26 @@ TEST_F(PCAViewer3D, MovieAlongTwoKeyframesHasTheFramesAndTheSize)
   }
 }
 
+// A movie starts the slider at its first frame again: the components leave the frame
+// shown before for the first keyframe's, also after the movie.
+TEST_F(PCAViewer3D, AMovieSetsTheSliderToTheFirstFrame)
+{
+  const std::string frames = folder_.File("frame.bmp");
+  RunViewer({[&](TPCAViewForm& v) {
+    v.movie.Keyframes = {{1, 0}, {2, 0}};
+    v.movie.MovieFramesWanted = 3;
+    ASSERT_TRUE(CalcMovieFrames(v, true));
+    EXPECT_EQ(v.MovieTrackBar->value(), 4);
+    EXPECT_DOUBLE_EQ(v.pcaPCValues[1], 2);
+    v.chooseSaveFile = [&](const std::string&, const std::string&) { return frames; };
+    v.ActionCreateMovie->trigger();
+    EXPECT_EQ(v.MovieTrackBar->value(), 1);
+    EXPECT_DOUBLE_EQ(v.pcaPCValues[1], 1);
+    EXPECT_DOUBLE_EQ(v.pcaPCValue, 1);
+  }});
+  EXPECT_TRUE(fs::exists(folder_.File("frame0003.bmp")));
+}
+
 // The movie is written by the program's movie writer, which shows each frame; its Cancel
 // ends a long movie within a second, and the frames written so far make a finished movie.
 TEST_F(PCAViewer3D, TheMovieWriterShowsTheFramesAndCancelEndsWithinASecond)
