@@ -846,6 +846,37 @@ TEST_F(MainFormPCAViewerTest, CreatePatientFromAModelLackingLoadings)
   }
 }
 
+// With all ten patient slots taken, Create Datasets and Create Patient make nothing. The
+// size dialog of Create Datasets offers neither consensus size for a model without a
+// sample size and falls back to "1 mm"; Create Patient offers both again.
+TEST_F(MainFormPCAViewerTest, WithoutAFreeSlotNoPatientIsMade)
+{
+  ASSERT_LE(model_->ConsensusLnCS, 0);
+  OpenCurrentDataset();
+  for (int32_t slot = 1; slot < TOpenPatients::SlotCount; ++slot) {
+    auto patient = std::make_unique<TQXPatient>();
+    patient->SetName("Taken " + std::to_string(slot));
+    ASSERT_TRUE(Form().OpenPatients().PlacePatient(slot, patient));
+  }
+  std::vector<std::array<bool, 3>> offered;  // first two choices enabled, "1 mm" chosen
+  RunViewer({[&](TPCAViewForm& v) {
+              v.DatasetSizeDialog().SetItemIndex(1);
+              QTest::mouseClick(v.CreateFromPCBut, Qt::LeftButton);
+              ShowTable(v, EightSpecimens(), v.TabMisc);
+              QTest::mouseClick(v.MiscPage->AddPatientFromAverageBut, Qt::LeftButton);
+            }},
+            [&](QWidget* dialog) {
+              auto* size = qobject_cast<TDatasetSizeOptForm*>(dialog);
+              if (!size) return;
+              offered.push_back({size->SizeItems[0]->isEnabled(), size->SizeItems[1]->isEnabled(),
+                                 size->ItemIndex() == 2});
+              QMetaObject::invokeMethod(size->OKBut, &QAbstractButton::click, Qt::QueuedConnection);
+            });
+  EXPECT_EQ(offered, (std::vector<std::array<bool, 3>>{{false, false, true}, {true, true, true}}));
+  for (int32_t slot = 1; slot < TOpenPatients::SlotCount; ++slot)
+    EXPECT_EQ(Form().OpenPatients().Slot(slot)->GetName(), "Taken " + std::to_string(slot));
+}
+
 TEST_F(MainFormPCAViewerTest, CreateDatasetsFromThePCSetting)
 {
   OpenCurrentDataset();
