@@ -132,6 +132,45 @@ TEST_F(SyntheticSpecimens, LoadingsTheModelLacksCountAsZero)
   }
 }
 
+// "Regression X" in form space, worked by hand: X = 3 + 2 * 1.5 = 6 gives the raw scores
+// 0.1 + 0.2 * 6 = 1.3 and 0 - 1 * 6 = -6; the ln(CS) loading 0.5 of PC 1 makes the size
+// factor exp(0.65) on the setting and exp(-0.65) on its opposite; 10 mm is 100 units.
+TEST(PCValueShapes, RegressionXInFormSpace)
+{
+  TXRPCA m;
+  m.formSpace = true;
+  m.Consensus = {1, 0, 0, 1, 0, 0};
+  m.Variances = {4, 1};
+  m.PCs.assign(7, T1DRealVector(2, 0.0));
+  m.PCs[0][0] = 0.5;  // ln(CS)
+  m.PCs[1][0] = 1;  // x of point 0
+  m.PCs[4][1] = 1;  // y of point 1
+  TLinearRegressions lines;
+  lines.LinearRegressions = {{0.1, 0.2}, {0, -1}};
+  lines.XMean = 3;
+  lines.XStdDev = 2;
+  lines.LinearRegressionsValid = true;
+  const TPCValueShapes shapes = PCValueShapes(m, 0, 1.5, {0, 0, 0}, lines, 10);
+  const double up = std::exp(0.65), down = std::exp(-0.65);
+  const struct {
+    const T1DRealVector& shape;
+    size_t index;
+    double want;
+  } cases[] = {{shapes.PlusShape, 0, 2.3 * 100 * up},
+               {shapes.MinusShape, 0, -0.3 * 100 * down},
+               {shapes.PlusShape, 3, -5 * 100 * up},
+               {shapes.MinusShape, 3, 7 * 100 * down},
+               {shapes.PlusShape, 2, 0},
+               {shapes.ConsensusShape, 0, 100},
+               {shapes.ConsensusShape, 3, 100}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(c.shape[c.index], c.want, 1e-5 * std::max(1.0, std::abs(c.want))) << c.index;
+  lines.LinearRegressionsValid = false;
+  const TPCValueShapes none = PCValueShapes(m, 0, 1.5, {0, 0, 0}, lines, 10);
+  EXPECT_EQ(none.PlusShape, none.ConsensusShape);
+  EXPECT_EQ(none.MinusShape, none.ConsensusShape);
+}
+
 TEST(PCValueComments, ChosenValueAndHeldValues)
 {
   const T1DRealVector held = {0, 1, -2, 0.5, 0, 3, 0, 9};
