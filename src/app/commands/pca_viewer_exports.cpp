@@ -219,11 +219,10 @@ void ActionCreateMovieExecute(TPCAViewForm& form)
   }
   form.movie.CalcMovieFrames();
   const int32_t frames = int32_t(form.movie.MovieFrames.size());
-  {
-    const QSignalBlocker block(form.MovieTrackBar);
-    form.MovieTrackBar->setRange(1, std::max(1, frames));
-    form.MovieTrackBar->setEnabled(form.movie.Keyframes.size() >= 2);
-  }
+  form.MovieTrackBar->setRange(1, std::max(1, frames));
+  form.MovieTrackBar->setEnabled(form.movie.Keyframes.size() >= 2);
+  // Back at the first frame; a slider already there shows what it showed.
+  if (frames > 0) form.MovieTrackBar->setValue(1);
   const bool plot = PlotShown(form);
   const QWidget* panel = plot ? form.PlotPanel : form.OpenGLPanel3D;
   writer->movieWidth = panel->width();

@@ -6,6 +6,7 @@
 #include "document/measure/shape_model.h"
 #include "framework/text/format_settings.h"
 #include "stats/shape/procrustes_helpers.h"
+#include "stats/shape/shape_setting.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ T1DRealVector GroupConsensus(const TSpecimenTable& table, const TXRPCA& pca, int
     const double size = std::exp(s[1]);
     for (size_t q = 0; q < coords; ++q) {
       double v = pca.Consensus[q];
-      for (size_t L = 0; L < pca.Variances.size() && L + 2 < s.size(); ++L) v += pca.PCs[q + offset][L] * s[L + 2];
+      for (size_t L = 0; L < pca.Variances.size() && L + 2 < s.size(); ++L)
+        v += LoadingOf(pca, q + offset, L) * s[L + 2];
       row[q + 1] = size * v;
     }
     members.push_back(static_cast<int32_t>(forms.size()));

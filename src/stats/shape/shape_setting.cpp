@@ -34,6 +34,11 @@ TShapePair EvaluateShape(const TXRPCA& m, const T1DRealVector& w, double zoom)
   return shape;
 }
 
+double LoadingOf(const TXRPCA& m, size_t row, size_t L)
+{
+  return row < m.PCs.size() && L < m.PCs[row].size() ? m.PCs[row][L] : 0.0;
+}
+
 T1DRealVector ComponentWeights(const TXRPCA& m, int32_t thePC, double v)
 {
   T1DRealVector w(m.Variances.size(), 0.0);

@@ -3,6 +3,7 @@
 // component (its score), the weights of the viewer's settings, and the display scale
 // that fits the model into the 2D drawing.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct TShapePair {
 // ignored): d_i = PCs[row(i)] . w and, in form space, s = PCs[0] . w, times zoom.
 // Raises std::out_of_range when the model's arrays do not fit each other.
 TShapePair EvaluateShape(const TXRPCA& m, const T1DRealVector& w, double zoom);
+
+// The loading of variable row on component L (0 for PC 1); 0 when the model has no such
+// loading (a short or missing row of a damaged template), so that it moves nothing.
+double LoadingOf(const TXRPCA& m, size_t row, size_t L);
 
 // Component thePC (0 for PC 1) alone at v standard deviations.
 T1DRealVector ComponentWeights(const TXRPCA& m, int32_t thePC, double v);

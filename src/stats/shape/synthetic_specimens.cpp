@@ -6,6 +6,7 @@
 #include "document/measure/shape_model.h"
 #include "framework/text/format_settings.h"
 #include "stats/pca/stopping_criteria.h"
+#include "stats/shape/shape_setting.h"
 
 namespace {
 
@@ -15,8 +16,9 @@ template <typename Weight>
 void AddLoadings(const TXRPCA& pca, size_t j, size_t L, Weight w, float xyz[3], float& s)
 {
   const size_t d = static_cast<size_t>(pca.Dimensions()), offset = pca.formSpace ? 1 : 0;
-  for (size_t k = 0; k < d; ++k) xyz[k] = static_cast<float>(xyz[k] + pca.PCs[j * d + k + offset][L] * w);
-  if (pca.formSpace) s = static_cast<float>(s + pca.PCs[0][L] * w);
+  for (size_t k = 0; k < d; ++k)
+    xyz[k] = static_cast<float>(xyz[k] + LoadingOf(pca, j * d + k + offset, L) * w);
+  if (pca.formSpace) s = static_cast<float>(s + LoadingOf(pca, 0, L) * w);
 }
 
 }  // namespace

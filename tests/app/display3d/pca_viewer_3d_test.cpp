@@ -348,6 +348,49 @@ TEST_F(PCAViewer3D, ThreeDPdfHoldsTheShapesMarkersAndLines)
   EXPECT_EQ(around[2], around[0]);
 }
 
+// With "Labels" on, a 3D PDF holds each landmark's label as a picture 60 units high, the
+// size of the shape view's font ("Arial" 60), as wide as its text in that font.
+TEST_F(PCAViewer3D, ThreeDPdfLabelsStandAtTheFontsSize)
+{
+  const std::string pdf = folder_.File("labels.pdf");
+  std::vector<std::string> names;
+  RunViewer({[&](TPCAViewForm& v) {
+              for (const auto* p : model_->points) names.push_back(p ? p->name : std::string());
+              v.options.pcaShowLabels = true;
+              v.chooseSaveFile = [&](const std::string&, const std::string&) { return pdf; };
+              v.ActionExportPDF3D->trigger();
+            }},
+            [](QWidget* dialog) {
+              if (!qobject_cast<TPDF3DOptForm*>(dialog)) return;
+              QMetaObject::invokeMethod(
+                  dialog,
+                  [dialog] {
+                    dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(false);
+                    dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(true);
+                    dialog->findChild<QAbstractButton*>("OKBut")->click();
+                  },
+                  Qt::QueuedConnection);
+            });
+  const TU3DReadResult scene = ReadU3D(ReadAll(folder_.File("labels.u3d")));
+  ASSERT_EQ(names.size(), 3u);
+  for (const std::string& name : names) {
+    const auto found = scene.meshes.find(name + "_mdl");
+    ASSERT_NE(found, scene.meshes.end()) << name;
+    const TU3DMeshInfo& quad = found->second;
+    ASSERT_EQ(quad.positions, 4u) << name;
+    // The shorter side of the quad, which is wider than high.
+    double shortest = 1e300;
+    for (size_t a = 0; a < 4; ++a)
+      for (size_t b = a + 1; b < 4; ++b) {
+        const float* p = &quad.positionValues[3 * a];
+        const float* q = &quad.positionValues[3 * b];
+        shortest = std::min(
+            shortest, std::hypot(double(p[0] - q[0]), double(p[1] - q[1]), double(p[2] - q[2])));
+      }
+    EXPECT_NEAR(shortest, 60, 1e-3) << name;
+  }
+}
+
 // "Save as Vector File..." on the 3D tab writes the view as EPS: ghostscript renders it
 // with the positive markers and the lines of PC 1 where the view shows them; on the 2D tab
 // the command writes nothing, and a view with nothing drawn writes nothing and says so.
@@ -621,6 +664,26 @@ TEST_F(PCAViewer3D, MovieAlongTwoKeyframesHasTheFramesAndTheSize)
     expected << panel.width() << "," << panel.height() << "," << frames << "\n";
     EXPECT_EQ(probe, expected.str()) << file;
   }
+}
+
+// A movie starts the slider at its first frame again: the components leave the frame
+// shown before for the first keyframe's, also after the movie.
+TEST_F(PCAViewer3D, AMovieSetsTheSliderToTheFirstFrame)
+{
+  const std::string frames = folder_.File("frame.bmp");
+  RunViewer({[&](TPCAViewForm& v) {
+    v.movie.Keyframes = {{1, 0}, {2, 0}};
+    v.movie.MovieFramesWanted = 3;
+    ASSERT_TRUE(CalcMovieFrames(v, true));
+    EXPECT_EQ(v.MovieTrackBar->value(), 4);
+    EXPECT_DOUBLE_EQ(v.pcaPCValues[1], 2);
+    v.chooseSaveFile = [&](const std::string&, const std::string&) { return frames; };
+    v.ActionCreateMovie->trigger();
+    EXPECT_EQ(v.MovieTrackBar->value(), 1);
+    EXPECT_DOUBLE_EQ(v.pcaPCValues[1], 1);
+    EXPECT_DOUBLE_EQ(v.pcaPCValue, 1);
+  }});
+  EXPECT_TRUE(fs::exists(folder_.File("frame0003.bmp")));
 }
 
 // The movie is written by the program's movie writer, which shows each frame; its Cancel

@@ -811,6 +811,72 @@ TEST_F(MainFormPCAViewerTest, CreatePatientFromACopiedTemplateKeepsTheLoadedOne)
   EXPECT_NEAR(std::hypot(p[1][0] - p[2][0], p[1][1] - p[2][1]), 100 * sides[1], 1e-4);
 }
 
+// A model of a damaged template whose loading rows hold PC 1 alone: Create Patient
+// rebuilds the group's forms with the missing loadings moving nothing, giving the
+// patient of the same model with those loadings 0.
+TEST_F(MainFormPCAViewerTest, CreatePatientFromAModelLackingLoadings)
+{
+  model_->PCs[3][1] = 0;  // PC 2's one loading
+  OpenCurrentDataset();
+  const auto createPatient = [&] {
+    Answers answers;
+    answers.sizeItem = 3;  // 10 mm
+    RunViewer({[&](TPCAViewForm& v) {
+                ShowTable(v, EightSpecimens(), v.TabMisc);
+                v.MiscPage->GroupAveCB->setCurrentIndex(0);
+                QTest::mouseClick(v.MiscPage->AddPatientFromAverageBut, Qt::LeftButton);
+              }},
+              answers.Answer());
+  };
+  const auto shapeIn = [&](int32_t slot) {
+    TQXPatient* created = Form().OpenPatients().Slot(slot);
+    auto* dataset = created ? dynamic_cast<TXRay*>(created->Children.at(0).get()) : nullptr;
+    return dataset ? ShapePoints(*dataset, *type_, *model_) : std::vector<std::array<double, 2>>{};
+  };
+  createPatient();
+  const std::vector<std::array<double, 2>> zeros = shapeIn(1);
+  ASSERT_EQ(zeros.size(), 3u);
+  for (T1DRealVector& row : model_->PCs) row.resize(1);
+  createPatient();
+  const std::vector<std::array<double, 2>> lacking = shapeIn(2);
+  ASSERT_EQ(lacking.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(lacking[i][0], zeros[i][0], 1e-9) << i;
+    EXPECT_NEAR(lacking[i][1], zeros[i][1], 1e-9) << i;
+  }
+}
+
+// With all ten patient slots taken, Create Datasets and Create Patient make nothing. The
+// size dialog of Create Datasets offers neither consensus size for a model without a
+// sample size and falls back to "1 mm"; Create Patient offers both again.
+TEST_F(MainFormPCAViewerTest, WithoutAFreeSlotNoPatientIsMade)
+{
+  ASSERT_LE(model_->ConsensusLnCS, 0);
+  OpenCurrentDataset();
+  for (int32_t slot = 1; slot < TOpenPatients::SlotCount; ++slot) {
+    auto patient = std::make_unique<TQXPatient>();
+    patient->SetName("Taken " + std::to_string(slot));
+    ASSERT_TRUE(Form().OpenPatients().PlacePatient(slot, patient));
+  }
+  std::vector<std::array<bool, 3>> offered;  // first two choices enabled, "1 mm" chosen
+  RunViewer({[&](TPCAViewForm& v) {
+              v.DatasetSizeDialog().SetItemIndex(1);
+              QTest::mouseClick(v.CreateFromPCBut, Qt::LeftButton);
+              ShowTable(v, EightSpecimens(), v.TabMisc);
+              QTest::mouseClick(v.MiscPage->AddPatientFromAverageBut, Qt::LeftButton);
+            }},
+            [&](QWidget* dialog) {
+              auto* size = qobject_cast<TDatasetSizeOptForm*>(dialog);
+              if (!size) return;
+              offered.push_back({size->SizeItems[0]->isEnabled(), size->SizeItems[1]->isEnabled(),
+                                 size->ItemIndex() == 2});
+              QMetaObject::invokeMethod(size->OKBut, &QAbstractButton::click, Qt::QueuedConnection);
+            });
+  EXPECT_EQ(offered, (std::vector<std::array<bool, 3>>{{false, false, true}, {true, true, true}}));
+  for (int32_t slot = 1; slot < TOpenPatients::SlotCount; ++slot)
+    EXPECT_EQ(Form().OpenPatients().Slot(slot)->GetName(), "Taken " + std::to_string(slot));
+}
+
 TEST_F(MainFormPCAViewerTest, CreateDatasetsFromThePCSetting)
 {
   OpenCurrentDataset();

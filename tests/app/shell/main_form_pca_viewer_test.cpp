@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -15,10 +16,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -374,6 +378,58 @@ TEST_F(MainFormPCAViewerTest, PictureOfThe2DViewShowsTheShapeWhereItStands)
   const std::string vector = ReadWholeFile(svg);
   EXPECT_NE(vector.find("<svg"), std::string::npos);
   EXPECT_NE(vector.find("</svg>"), std::string::npos);
+}
+
+// "Copy 2D as Metafile": the vector picture holds the shapes where the view draws them and
+// a black frame round the +-1000 drawing units, here half the picture at a half extent of
+// 2000; labels are left out even when the view shows them, and nothing fills the ground.
+TEST_F(MainFormPCAViewerTest, TheTwoDMetafileHasTheShapesAndTheFrameButNoLabels)
+{
+  OpenCurrentDataset();
+  QByteArray svg;
+  double zoom2D = 0;
+  RunViewer({[&](TPCAViewForm& v) {
+    v.options.pcaShowAxes = false;
+    v.options.pcaShowLines = false;
+    v.options.pcaShowLabels = true;
+    v.options.pcaMarkerSize = 100;
+    v.zooms.pcaHalfExtent = 2000;
+    v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+    v.TrackBarPC->setValue(20);  // PC 1 at +2 SD
+    zoom2D = v.pcaZoom2D;
+    QApplication::clipboard()->clear();
+    v.ActionCopyMetafile->trigger();
+    if (const QMimeData* data = QApplication::clipboard()->mimeData())
+      svg = data->data(QStringLiteral("image/svg+xml"));
+  }});
+  ASSERT_FALSE(svg.isEmpty());
+  EXPECT_EQ(svg.indexOf("<text"), -1);
+  QSvgRenderer renderer(svg);
+  ASSERT_TRUE(renderer.isValid());
+  QImage picture(400, 400, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  {
+    QPainter painter(&picture);
+    renderer.render(&painter);
+  }
+  EXPECT_EQ(qAlpha(picture.pixel(5, 5)), 0);
+  // The frame: +-1000 of 2000 drawing units each way, 100 to 300 pixels.
+  for (const QPoint at : {QPoint(100, 200), QPoint(300, 200), QPoint(200, 100), QPoint(200, 300)}) {
+    bool black = false;
+    for (int d = -1; d <= 1; ++d) {
+      const QPoint p = at.x() == 200 ? at + QPoint(0, d) : at + QPoint(d, 0);
+      const QRgb c = picture.pixel(p);
+      black = black || (qAlpha(c) > 64 && qGray(c) < 80);
+    }
+    EXPECT_TRUE(black) << at.x() << " " << at.y();
+  }
+  EXPECT_EQ(qAlpha(picture.pixel(60, 200)), 0);
+  // The first landmark at +2 SD: (0.4, -0.5) model units.
+  const double k = 400 / 4000.0;
+  const QColor first = picture.pixelColor(int(std::lround(200 + 0.4 * zoom2D * k)),
+                                          int(std::lround(200 - 0.5 * zoom2D * k)));
+  EXPECT_TRUE(first.blue() > 200 && first.red() < 60 && first.green() < 60)
+      << first.name().toStdString();
 }
 
 // The consensus in grey and a data-table specimen whose raw PC 1 score of 0.2 moves the

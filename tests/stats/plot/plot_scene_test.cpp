@@ -234,4 +234,213 @@ TEST(PlotScenePairs, EvenGroupsPairInTableOrderAndAveragesAloneHideThem)
                           [](const TPlotLineBatch& b) { return b.object == "Group SD 0"; }));
 }
 
+// A hand-made table for the data steps: groups 0 and 2 of two rows, group 1 of one;
+// scores on three components of variances 1, 4 and 9.
+class PlotSceneDataTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    const double rows[5][4] = {
+        {0, 1, 2, 3}, {0, 3, 2, 5}, {1, -2, 1, 0}, {2, 4, -1, 1}, {2, 6, -3, 3}};
+    for (size_t r = 0; r < 5; ++r) {
+      table.PCScoresData.push_back({10, std::log(10.0), rows[r][1], rows[r][2], rows[r][3]});
+      table.GroupsData.push_back(int32_t(rows[r][0]));
+      table.XData.push_back(float(r));
+      table.NamesData.push_back("S" + std::to_string(r));
+    }
+    source.table = &table;
+    source.variances = {1, 4, 9};
+    settings.axesStyle = 0;
+    settings.tickmarks = settings.axesLabels = settings.axesTitles = false;
+    settings.backPlane = {};
+    settings.backGrid = {};
+  }
+  TPlotScene Build()
+  {
+    EXPECT_TRUE(PreparePlot(source, settings, layout));
+    in.source = &source;
+    in.layout = &layout;
+    in.settings = &settings;
+    return BuildPlotScene(in);
+  }
+  vector3 Point(size_t r) const { return layout.PlotPoint(table.PCScoresData[r], source.axes); }
+  vector3 Mapped(double x, double y, double z) const
+  {
+    return {float(layout.Map(0, x)), float(layout.Map(1, y)), float(layout.Map(2, z))};
+  }
+  static const TPlotLineBatch* Named(const TPlotScene& scene, const std::string& name)
+  {
+    for (const TPlotLineBatch& b : scene.lines)
+      if (b.object == name) return &b;
+    return nullptr;
+  }
+  // The segments drawn in colour c, over every batch.
+  static std::vector<std::array<vector3, 2>> Segments(const TPlotScene& scene, const TPlotColor& c)
+  {
+    std::vector<std::array<vector3, 2>> found;
+    for (const TPlotLineBatch& b : scene.lines)
+      for (size_t i = 0; i + 1 < b.vertices.size(); i += 2)
+        if (b.colors[i] == PlotColorBytes(c)) found.push_back({b.vertices[i], b.vertices[i + 1]});
+    return found;
+  }
+  TSpecimenTable table;
+  TPlotSource source;
+  TPlotSettings settings;
+  TPlotLayout layout;
+  TPlotSceneInput in;
+};
+
+void ExpectNear(const vector3& a, const vector3& b, const char* what)
+{
+  for (int32_t k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 1e-3) << what << " " << k;
+}
+
+// Averages at 1.5 times the group's size with outlines of 1.8 times it (per drawing unit),
+// specimens with 1.2; a single row's cross collapses onto its mean; the connection runs
+// between the two means with a disk of 3 times the first group's size across it, also when
+// the means differ along Z alone.
+TEST_F(PlotSceneDataTest, AveragesCrossesAndTheConnection)
+{
+  settings.variability = 1;
+  settings.groupSize[0] = 4;
+  settings.connectGroups = true;
+  settings.connectNormalPlane = true;
+  settings.connectFrom = 0;
+  settings.connectTo = 2;
+  for (const bool alongZ : {false, true}) {
+    SCOPED_TRACE(alongZ);
+    if (alongZ) table.PCScoresData[3] = table.PCScoresData[4] = {10, std::log(10.0), 2, 2, 9};
+    const TPlotScene scene = Build();
+    const TPlotMarker* average = nullptr;
+    for (const TPlotMarker& m : scene.markers) {
+      if (m.pickId == 5 + 2 + 0) average = &m;
+      if (m.pickId == 1) {
+        EXPECT_FLOAT_EQ(m.size, 4);
+        EXPECT_FLOAT_EQ(m.outlineWidth, 4 * 1.2f / 10);
+      }
+    }
+    ASSERT_NE(average, nullptr);
+    EXPECT_FLOAT_EQ(average->size, 6);
+    EXPECT_FLOAT_EQ(average->outlineWidth, 4 * 1.8f / 10);
+    ExpectNear(average->pos, Mapped(2, 2, 4), "mean of group 0");
+
+    const TPlotLineBatch* cross = Named(scene, "Group SD 1");
+    ASSERT_NE(cross, nullptr);
+    ASSERT_EQ(cross->vertices.size(), 6u);
+    for (const vector3& v : cross->vertices) ExpectNear(v, Point(2), "collapsed cross");
+
+    const vector3 from = layout.groupMean[0], to = layout.groupMean[2];
+    const auto connection = Segments(scene, settings.connectColor);
+    ASSERT_EQ(connection.size(), 1u);
+    ExpectNear(connection[0][0], from, "connection start");
+    ExpectNear(connection[0][1], to, "connection end");
+    ASSERT_EQ(scene.polygons.size(), 1u);
+    const vector3 centre{(from[0] + to[0]) / 2, (from[1] + to[1]) / 2, (from[2] + to[2]) / 2};
+    const vector3 d{to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    const float l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (const vector3& c : scene.polygons[0].corners) {
+      const vector3 r{c[0] - centre[0], c[1] - centre[1], c[2] - centre[2]};
+      EXPECT_NEAR(std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]), 12, 1e-3);
+      EXPECT_NEAR((r[0] * d[0] + r[1] * d[1] + r[2] * d[2]) / l, 0, 1e-3);
+    }
+  }
+}
+
+// Drop lines from each shown specimen to the chosen planes' minimum, none for averages
+// alone; the pure size axis of a form-space model from the smallest to the largest size
+// along the ln(CS) loadings, hidden when an axis shows ln(CS).
+TEST_F(PlotSceneDataTest, DropLinesAndThePureSizeAxis)
+{
+  settings.dropXZ = true;
+  settings.dropYZ = true;
+  settings.keyframesVisible = settings.currentVisible = false;
+  settings.showGroups = 0;
+  TPlotScene scene = Build();
+  const auto drops = Segments(scene, settings.dropLineColor);
+  ASSERT_EQ(drops.size(), 2 * table.Count());
+  const float lowY = float(layout.MapUnits(1, layout.axisMin[1]));
+  const float lowX = float(layout.MapUnits(0, layout.axisMin[0]));
+  for (size_t r = 0; r < table.Count(); ++r) {
+    const vector3 p = Point(r);
+    ExpectNear(drops[2 * r][0], p, "drop start");
+    ExpectNear(drops[2 * r][1], {p[0], lowY, p[2]}, "to the X-Z plane");
+    ExpectNear(drops[2 * r + 1][1], {lowX, p[1], p[2]}, "to the Y-Z plane");
+  }
+  settings.showGroups = 1;
+  EXPECT_TRUE(Segments(Build(), settings.dropLineColor).empty());
+
+  source.formSpace = true;
+  source.sizeLoadings = {0.5, -1, 2};
+  settings.sizeAxis = true;
+  scene = Build();
+  const TPlotLineBatch* line = Named(scene, "CS Line");
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->vertices.size(), 2u);
+  ExpectNear(line->vertices[0], Mapped(0.5 * layout.sizeMin, -layout.sizeMin, 2 * layout.sizeMin),
+             "smallest");
+  ExpectNear(line->vertices[1], Mapped(0.5 * layout.sizeMax, -layout.sizeMax, 2 * layout.sizeMax),
+             "largest");
+  source.axes = {1, 3, 4};
+  EXPECT_EQ(Named(Build(), "CS Line"), nullptr);
+}
+
+// Specimens coloured by X take the colour map's entry of their place in the X range; one
+// outside the range keeps its group's colour, and equal ends switch the colouring off.
+TEST_F(PlotSceneDataTest, ColourByX)
+{
+  settings.colorByX = true;
+  for (size_t i = 0; i < 256; ++i) settings.colorMap[i] = PlotRGB(uint8_t(i), uint8_t(255 - i), 7);
+  table.XMin = 1;
+  table.XMax = 3;
+  const auto fillOf = [&](const TPlotScene& scene, int32_t row) {
+    for (const TPlotMarker& m : scene.markers)
+      if (m.pickId == row + 1) return m.fill;
+    return v4Byte{};
+  };
+  TPlotScene scene = Build();
+  EXPECT_EQ(fillOf(scene, 1), PlotColorBytes(settings.colorMap[0]));
+  EXPECT_EQ(fillOf(scene, 2), PlotColorBytes(settings.colorMap[128]));  // 127.5 to even
+  EXPECT_EQ(fillOf(scene, 3), PlotColorBytes(settings.colorMap[255]));
+  EXPECT_EQ(fillOf(scene, 4), PlotColorBytes(settings.groupColor[2]));  // X 4 beyond the range
+  table.XMax = table.XMin;
+  EXPECT_EQ(fillOf(Build(), 1), PlotColorBytes(settings.groupColor[0]));
+}
+
+// Keyframes stand at their values times the components' standard deviations; one without
+// a value for a shown component is left out. The current frame stands likewise, with drop
+// lines of its own, also while only averages are shown.
+TEST_F(PlotSceneDataTest, KeyframesAndTheCurrentFrame)
+{
+  settings.currentColor = PlotRGB(1, 2, 3);
+  settings.frameMarkerSize = 10;
+  settings.dropXY = true;
+  settings.showGroups = 1;
+  in.keyframes = {{1, 0.5f, 2}, {1, 1}};
+  in.framePosition = {0, 1, -1};
+  const TPlotScene scene = Build();
+  std::vector<const TPlotMarker*> keys, current;
+  for (const TPlotMarker& m : scene.markers) {
+    if (m.fill == PlotColorBytes(settings.keyframeColor)) keys.push_back(&m);
+    if (m.fill == PlotColorBytes(settings.currentColor)) current.push_back(&m);
+  }
+  ASSERT_EQ(keys.size(), 1u);
+  ExpectNear(keys[0]->pos, Mapped(1, 1, 6), "keyframe");
+  EXPECT_FLOAT_EQ(keys[0]->outlineWidth, 10 * 1.2f / 10);
+  EXPECT_TRUE(keys[0]->filled);
+  ASSERT_EQ(current.size(), 1u);
+  ExpectNear(current[0]->pos, Mapped(0, 2, -3), "current frame");
+  const auto drops = Segments(scene, settings.dropLineColor);
+  ASSERT_EQ(drops.size(), 1u);
+  ExpectNear(drops[0][1],
+             {current[0]->pos[0], current[0]->pos[1], float(layout.MapUnits(2, layout.axisMin[2]))},
+             "to the X-Y plane");
+  // Without keyframes there is no current frame; ln(CS) on an axis hides both.
+  in.keyframes.clear();
+  for (const TPlotMarker& m : Build().markers)
+    EXPECT_NE(m.fill, PlotColorBytes(settings.currentColor));
+  in.keyframes = {{1, 0.5f, 2}};
+  source.axes = {1, 3, 4};
+  for (const TPlotMarker& m : Build().markers) EXPECT_GT(m.pickId, 0);
+}
+
 }  // namespace

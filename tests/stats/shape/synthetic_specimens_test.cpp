@@ -1,8 +1,9 @@
 #include "stats/shape/synthetic_specimens.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "document/measure/shape_model.h"
 #include "framework/text/format_settings.h"
@@ -91,6 +92,83 @@ TEST_F(SyntheticSpecimens, RebuiltSizesAndPCSettings)
     EXPECT_NEAR(set.PlusShape[j] - set.ConsensusShape[j], expected, 1e-5);
     EXPECT_NEAR(set.ConsensusShape[j] - set.MinusShape[j], expected, 1e-5);
   }
+}
+
+// A model read from a damaged template can hold fewer loadings per row than variances,
+// or fewer rows than coordinates: the loadings it lacks move nothing, exactly as zeros.
+TEST_F(SyntheticSpecimens, LoadingsTheModelLacksCountAsZero)
+{
+  TXRPCA shortRows, padded;
+  ShapeModelOf(ref, shortRows);
+  ShapeModelOf(ref, padded);
+  for (TXRPCA* m : {&shortRows, &padded}) m->formSpace = true;
+  shortRows.PCs.insert(shortRows.PCs.begin(), T1DRealVector{0.5});
+  padded.PCs.insert(padded.PCs.begin(), T1DRealVector(pca.Variances.size(), 0.0));
+  padded.PCs[0][0] = 0.5;
+  for (size_t r = 1; r < shortRows.PCs.size(); ++r) {
+    shortRows.PCs[r].resize(1);
+    std::fill(padded.PCs[r].begin() + 1, padded.PCs[r].end(), 0.0);
+  }
+  // The last point has no loading rows at all.
+  const size_t lastPoint = 2;
+  shortRows.PCs.resize(shortRows.PCs.size() - lastPoint);
+  for (size_t r = padded.PCs.size() - lastPoint; r < padded.PCs.size(); ++r)
+    std::fill(padded.PCs[r].begin(), padded.PCs[r].end(), 0.0);
+
+  const T1DRealVector row = {20, std::log(20.0), 0.2, -0.1, 0.05, 0.3};
+  EXPECT_EQ(SpecimenCoordinates(shortRows, row), SpecimenCoordinates(padded, row));
+  const T1DRealVector held = {0, 1, -0.5, 0.25, 2, 0};
+  TLinearRegressions lines;
+  lines.LinearRegressions = {{0.1, 0.2}, {-0.3, 0.1}, {0, 0.5}, {0.2, 0}};
+  lines.XMean = 3;
+  lines.XStdDev = 2;
+  lines.LinearRegressionsValid = true;
+  for (int32_t item : {0, 1, 3}) {
+    const TPCValueShapes a = PCValueShapes(shortRows, item, 1.5, held, lines, 10);
+    const TPCValueShapes b = PCValueShapes(padded, item, 1.5, held, lines, 10);
+    EXPECT_EQ(a.MinusShape, b.MinusShape) << item;
+    EXPECT_EQ(a.PlusShape, b.PlusShape) << item;
+    EXPECT_NE(a.PlusShape, a.ConsensusShape) << item;
+  }
+}
+
+// "Regression X" in form space, worked by hand: X = 3 + 2 * 1.5 = 6 gives the raw scores
+// 0.1 + 0.2 * 6 = 1.3 and 0 - 1 * 6 = -6; the ln(CS) loading 0.5 of PC 1 makes the size
+// factor exp(0.65) on the setting and exp(-0.65) on its opposite; 10 mm is 100 units.
+TEST(PCValueShapes, RegressionXInFormSpace)
+{
+  TXRPCA m;
+  m.formSpace = true;
+  m.Consensus = {1, 0, 0, 1, 0, 0};
+  m.Variances = {4, 1};
+  m.PCs.assign(7, T1DRealVector(2, 0.0));
+  m.PCs[0][0] = 0.5;  // ln(CS)
+  m.PCs[1][0] = 1;  // x of point 0
+  m.PCs[4][1] = 1;  // y of point 1
+  TLinearRegressions lines;
+  lines.LinearRegressions = {{0.1, 0.2}, {0, -1}};
+  lines.XMean = 3;
+  lines.XStdDev = 2;
+  lines.LinearRegressionsValid = true;
+  const TPCValueShapes shapes = PCValueShapes(m, 0, 1.5, {0, 0, 0}, lines, 10);
+  const double up = std::exp(0.65), down = std::exp(-0.65);
+  const struct {
+    const T1DRealVector& shape;
+    size_t index;
+    double want;
+  } cases[] = {{shapes.PlusShape, 0, 2.3 * 100 * up},
+               {shapes.MinusShape, 0, -0.3 * 100 * down},
+               {shapes.PlusShape, 3, -5 * 100 * up},
+               {shapes.MinusShape, 3, 7 * 100 * down},
+               {shapes.PlusShape, 2, 0},
+               {shapes.ConsensusShape, 0, 100},
+               {shapes.ConsensusShape, 3, 100}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(c.shape[c.index], c.want, 1e-5 * std::max(1.0, std::abs(c.want))) << c.index;
+  lines.LinearRegressionsValid = false;
+  const TPCValueShapes none = PCValueShapes(m, 0, 1.5, {0, 0, 0}, lines, 10);
+  EXPECT_EQ(none.PlusShape, none.ConsensusShape);
+  EXPECT_EQ(none.MinusShape, none.ConsensusShape);
 }
 
 TEST(PCValueComments, ChosenValueAndHeldValues)

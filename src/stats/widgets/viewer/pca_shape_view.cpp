@@ -28,6 +28,8 @@ TPCAShapeView::TPCAShapeView(TPCAViewForm& viewer, QWidget* parent)
 {
   setObjectName(QStringLiteral("ShapeView3D"));
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // "Arial" 60, no style: the labels' size in a recorded scene.
+  pcaShapeFont->size = 60;
   BuildPopupMenu();
 }
 
