@@ -49,6 +49,7 @@ TDeleteFoldersForm::TDeleteFoldersForm(QWidget* owner) : TBaseForm(owner)
           [] { MainServices().ShowHelpTopic(HelpContext); });
   AddHelpKey(this, HelpContext);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog border
   connect(FoldersCheckLB, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const auto folder = std::filesystem::path(baseFolder) / item->text().toStdString();
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));

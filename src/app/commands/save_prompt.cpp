@@ -324,7 +324,9 @@ void TDirtyAsk::FormShow()
   PanelObjects->setVisible(FMode == sdmSeparate);
   PanelPatient->setVisible(FMode == sdmSeparate || FMode == sdmPatient);
   PanelSingleObj->setVisible(FMode == sdmObject);
-  if (FMode == sdmObject && theChild) NoBut->setVisible(FCall == scmClose && theChild->Dirty);
+  // "Don't Save" is offered for one object only when closing it modified; a patient can
+  // always be closed without saving, whatever an earlier showing for an object hid.
+  NoBut->setVisible(FMode != sdmObject || !theChild || (FCall == scmClose && theChild->Dirty));
   ShowFileNames();
   FillObjects();
   TextLbl->setText(PatientSummary());

@@ -23,6 +23,7 @@ TEST(DeleteFoldersForm, DeletesOnlyCheckedFoldersAndClosesWhenNoneIsLeft)
   form->confirmDelete = [&] { return confirm; };
   form->FillList(base.Str(), {"a", "b"});
   form->show();
+  EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the dialog cannot be resized";
   QListWidget* list = form->FoldersCheckLB;
   auto* del = form->findChild<QPushButton*>("DelBut");
 

@@ -204,6 +204,13 @@ TEST_F(SavePrompt, OneObjectOffersDontSaveOnlyWhenClosingItModified)
   QTest::mouseClick(Find<QPushButton>("SaveSingleObjectBut"), Qt::LeftButton);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  // The saved object hid "Don't Save"; closing a patient next offers it again.
+  object.SetDirty(true, d_ObjectModified, "");
+  for (TSaveDlgMode mode : {sdmSeparate, sdmPack}) {
+    Show(p, nullptr, mode, scmClose);
+    EXPECT_TRUE(Shown("NoBut")) << mode;
+    dialog->hide();
+  }
 }
 
 TEST_F(SavePrompt, ChangingTheObjectsFolderShowsItAndSavesNothing)
