@@ -54,11 +54,15 @@ Qt::PenCapStyle ToQt(int32_t cap)
   return cap == LineCapRound ? Qt::RoundCap : cap == LineCapSquare ? Qt::SquareCap : Qt::FlatCap;
 }
 
-QPen ToQt(const TGPPen& pen)
+// deviceScale: device pixels per world unit. A pen narrower than one device pixel is
+// drawn one pixel wide, as the drawing interface it stands in for does, so that thin aid
+// lines stay visible at any zoom.
+QPen ToQt(const TGPPen& pen, double deviceScale)
 {
   QPen q(QColor::fromRgba(pen.Color()));
-  q.setWidthF(pen.Width() > 0 ? pen.Width() : 0.0);
-  q.setCosmetic(pen.Width() <= 0);
+  const bool onePixel = !(pen.Width() * deviceScale >= 1);
+  q.setWidthF(onePixel ? 0.0 : pen.Width());
+  q.setCosmetic(onePixel);
   // Qt draws one cap style at both ends; the end cap stands for both.
   q.setCapStyle(ToQt(pen.EndCap()));
   switch (pen.GetLineJoin()) {
@@ -185,7 +189,7 @@ Status TGPGraphics::Stroke(const TGPPen* pen, const TGPGraphicsPath& path)
   QPainter& p = *impl_->painter;
   p.setTransform(device);
   p.setBrush(Qt::NoBrush);
-  p.setPen(ToQt(*pen));
+  p.setPen(ToQt(*pen, std::sqrt(std::abs(device.determinant()))));
   p.drawPath(ToQt(path));
   return Ok;
 }

@@ -85,6 +85,25 @@ TEST(TGPGraphics, OnePixelLineAtAWholeCoordinateCoversOneRow)
   }
 }
 
+// A pen narrower than a device pixel still draws a whole pixel: a 0.25 wide line, and one
+// 1 wide at a page scale of 0.1, cover their row as a 1 pixel line does.
+TEST(TGPGraphics, PenNarrowerThanAPixelDrawsOnePixelWide)
+{
+  for (const auto& [width, scale] : {std::pair{0.25f, 1.0f}, std::pair{1.0f, 0.1f}}) {
+    Bitmap b(20, 5, kWhite);
+    {
+      TGPGraphics g(b);
+      g.SetPageScale(scale);
+      TGPPen pen(kBlack, width);
+      g.DrawLine(&pen, 2 / scale, 2 / scale, 17 / scale, 2 / scale);
+    }
+    for (int x = 3; x <= 16; ++x) {
+      EXPECT_GT(Ink(b.Pixel(x, 2)), 0.95) << width << " " << x;
+      EXPECT_EQ(b.Pixel(x, 1), kWhite) << width << " " << x;
+    }
+  }
+}
+
 TEST(TGPGraphics, StippleDashesHaveTheirLengthsInPixels)
 {
   // 0xFF00 with factor 1: dashes 8 on, 8 off; with a pen 1 wide that is 8 pixels each.
