@@ -209,6 +209,37 @@ TEST_F(VolumeGLTest, FailedUploadIsReportedOnceAndNotRetried)
   EXPECT_EQ(console.posts.size(), 2u);
 }
 
+// Deleting the textures of an uploaded volume (whose luminance data was released by the
+// upload) and drawing again builds the data anew: the second picture is the first.
+TEST_F(VolumeGLTest, DrawAfterDeletingTheTexturesRebuildsTheLuminance)
+{
+  RayJitter = false;
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmMIP;
+  std::vector<TRGBAPixel> pictures[2];
+  for (std::vector<TRGBAPixel>& picture : pictures) {
+    MakeTarget(40, 40);
+    ViewAlongZ(*v);
+    v->Draw3DGPU(false);
+    picture = ReadTarget();
+    EXPECT_TRUE(v->texLumLoaded);
+    EXPECT_TRUE(v->texArrayLum.empty()) << "the uploaded data is kept twice";
+    v->Delete3DTexture();
+    EXPECT_EQ(v->tex_glid.Name(), 0u);
+    glDeleteFramebuffersEXT(1, &fbo);
+    glDeleteRenderbuffersEXT(1, &colorRb);
+    glDeleteRenderbuffersEXT(1, &depthRb);
+    fbo = 0;
+  }
+  EXPECT_GT(pictures[0][20 * 40 + 20][3], 200);
+  size_t differing = 0;
+  for (size_t p = 0; p < pictures[0].size(); ++p) differing += pictures[1][p] != pictures[0][p];
+  EXPECT_EQ(differing, 0u) << "pixels differ after the rebuild";
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  ResetVolumeRenderSettings();
+}
+
 TEST_F(VolumeGLTest, SoftwareStagesShowTheirPictureInTheCoreProfile)
 {
   RayJitter = false;
