@@ -170,6 +170,44 @@ TEST_F(VolumeGLTest, OpaqueIsosurfaceWritesTheDepthOfItsSurface)
   v->Delete3DTexture();
 }
 
+// Two surfaces of the ball (value 2000 / (1 + exp(2 (r - 13)))): the opaque one at 1900
+// (r = 13 - ln(19) / 2) in the opaque pass, writing its depth; the translucent one at 1000
+// (r = 13, opacity 0.5) in the translucent pass only. Beside the inner surface its rays
+// cross the outer one twice (alpha 0.5 + 0.5 x 0.5); in the middle they stop at the
+// inner surface's captured depth after the near crossing (alpha 0.5).
+TEST_F(VolumeGLTest, TranslucentSurfaceStopsAtTheOpaqueOneOfItsVolume)
+{
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmIso;
+  v->isoRender = 2;
+  v->volThresholds = {1900, 1000};
+  v->volThresholdsTransparency = {0, 0.5f};
+  MakeTarget(40, 40);
+  ViewAlongZ(*v);
+  const size_t middle = 20 * 40 + 20, beside = 20 * 40 + 32;
+  const double inner = 13 - std::log(19.0) / 2, dx = 20.5 - 19.8, dy = 20.5 - 20.6;
+  const double innerDepth = 0.5 - (20.2 + std::sqrt(inner * inner - dx * dx - dy * dy)) / 2000;
+  auto depthAt = [](size_t p) {
+    float d = 0;
+    glReadPixels(GLint(p % 40), GLint(p / 40), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
+    return d;
+  };
+  v->Draw3DGPU(true);
+  auto pixels = ReadTarget();
+  EXPECT_EQ(pixels[middle][3], 255);
+  EXPECT_NEAR(depthAt(middle), innerDepth, 1.0 / 2000);
+  EXPECT_EQ(pixels[beside][3], 0) << "the translucent surface drew in the opaque pass";
+  glClear(GL_COLOR_BUFFER_BIT);
+  v->Draw3DGPU(false);
+  pixels = ReadTarget();
+  EXPECT_NEAR(pixels[beside][3], 0.75 * 255, 3);
+  EXPECT_NEAR(pixels[middle][3], 0.5 * 255, 3) << "the rays went past the opaque surface";
+  EXPECT_NEAR(depthAt(middle), innerDepth, 1.0 / 2000) << "the translucent draw wrote depth";
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  v->Delete3DTexture();
+}
+
 TEST_F(VolumeGLTest, FailedUploadIsReportedOnceAndNotRetried)
 {
   GLint maxSize = 0;
