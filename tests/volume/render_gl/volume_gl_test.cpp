@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "render/gl_entry_points.h"
+#include "render/lookup_tables.h"
 #include "render/matrix_stack.h"
 #include "volume/render/soft_ray.h"
 #include "volume/render/soft_ray_present.h"
@@ -204,6 +205,43 @@ TEST_F(VolumeGLTest, TranslucentSurfaceStopsAtTheOpaqueOneOfItsVolume)
   EXPECT_NEAR(pixels[beside][3], 0.75 * 255, 3);
   EXPECT_NEAR(pixels[middle][3], 0.5 * 255, 3) << "the rays went past the opaque surface";
   EXPECT_NEAR(depthAt(middle), innerDepth, 1.0 / 2000) << "the translucent draw wrote depth";
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  v->Delete3DTexture();
+}
+
+// With a lit-sphere image the opaque surface takes its colour from the image alone, at
+// ((up . n + 1) / 2, (side . n + 1) / 2) of the inward normal n: texel (s, t) holds red s
+// and green t. Facing the viewer n is about (0, 0, -1), the middle of the image; on the
+// ball's +x flank side . n is negative (green falls) and on its +y flank up . n (red).
+TEST_F(VolumeGLTest, LitSphereImageColoursTheIsosurface)
+{
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmIso;
+  v->isoRender = 0;
+  v->volThresholds = {1000, 1000};
+  v->volThresholdsTransparency = {0, 0};
+  v->isoLinesColors[0] = {255, 0, 0};  // blue: must not show
+  v->isoLinesTexture[0] = "sphere.png";
+  for (size_t t = 0; t < 256; ++t)
+    for (size_t s = 0; s < 256; ++s) v->isoLinesTextureData[0][256 * t + s] = {0, uint8_t(t), uint8_t(s)};
+  MakeTarget(40, 40);
+  ViewAlongZ(*v);
+  v->Draw3DGPU(true);
+  const auto pixels = ReadTarget();
+  const TRGBAPixel middle = pixels[20 * 40 + 20], flankX = pixels[20 * 40 + 30],
+                   flankY = pixels[30 * 40 + 20];
+  // The image is sRGB, decoded on sampling into the linear frame buffer.
+  EXPECT_NEAR(middle[0], SRGBToLinearTable[128], 8);
+  EXPECT_NEAR(middle[1], SRGBToLinearTable[128], 8);
+  for (const TRGBAPixel& p : {middle, flankX, flankY}) {
+    EXPECT_EQ(p[2], 0) << "the surface colour showed";
+    EXPECT_EQ(p[3], 255);
+  }
+  EXPECT_LT(flankX[1], SRGBToLinearTable[64]);
+  EXPECT_NEAR(flankX[0], middle[0], 8);
+  EXPECT_LT(flankY[0], SRGBToLinearTable[64]);
+  EXPECT_NEAR(flankY[1], middle[1], 8);
   EXPECT_TRUE(console.posts.empty()) << console.posts.front();
   v->Delete3DTexture();
 }
