@@ -246,6 +246,41 @@ TEST_F(VolumeGLTest, LitSphereImageColoursTheIsosurface)
   v->Delete3DTexture();
 }
 
+// A mirrored object matrix turns the winding of the clip box's faces: the rays still start
+// on the faces toward the viewer, and the maximum-intensity picture is the mirror image.
+TEST_F(VolumeGLTest, MirroredVolumeStillCastsFromItsFrontFaces)
+{
+  RayJitter = false;
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmMIP;
+  std::vector<TRGBAPixel> pictures[2];
+  for (int mirrored = 0; mirrored < 2; ++mirrored) {
+    if (mirrored) {
+      v->theMatrix[0] = -1;
+      v->theMatrix[12] = 40;
+    }
+    MakeTarget(40, 40);
+    ViewAlongZ(*v);
+    v->Draw3DGPU(false);
+    pictures[mirrored] = ReadTarget();
+    glDeleteFramebuffersEXT(1, &fbo);
+    glDeleteRenderbuffersEXT(1, &colorRb);
+    glDeleteRenderbuffersEXT(1, &depthRb);
+    fbo = 0;
+  }
+  EXPECT_GT(pictures[0][20 * 40 + 20][3], 200);
+  int worst = 0;
+  for (size_t y = 0; y < 40; ++y)
+    for (size_t x = 0; x < 40; ++x)
+      worst = std::max(worst, std::abs(int(pictures[1][y * 40 + x][3]) -
+                                       int(pictures[0][y * 40 + 39 - x][3])));
+  EXPECT_LE(worst, 2);
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  v->Delete3DTexture();
+  ResetVolumeRenderSettings();
+}
+
 TEST_F(VolumeGLTest, FailedUploadIsReportedOnceAndNotRetried)
 {
   GLint maxSize = 0;
