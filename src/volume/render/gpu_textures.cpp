@@ -66,7 +66,9 @@ bool TRawVolume::Load3DTextureForShaders()
   const TServicesWaitCursor busy;
   texLumLoaded = false;
   if (texLumFailed) return false;
-  if (!texLumCreated) Create3DTextureLum();
+  // The data of an earlier upload was released: build it again rather than upload nothing.
+  if (!texLumCreated || texArrayLum.size() != size_t(tex_ni) * size_t(tex_nj) * size_t(tex_nk))
+    Create3DTextureLum();
   if (!texLumCreated) {
     texLumFailed = true;
     ReportVolumeTextureFailure(*this, xnum < 2 || ynum < 2 || znum < 2

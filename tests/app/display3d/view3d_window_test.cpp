@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
@@ -440,6 +441,40 @@ TEST_F(View3DWindow, AVolumesDisplaySliceShowsItsVoxelsWhereItCuts)
   EXPECT_EQ(qGray(Frame().pixel(beside)), 0) << "no slice drawn";
   EXPECT_EQ(Frame().pixel(PixelOf(0, 360)), qRgb(255, 255, 255))
       << "the slice drew beyond the volume";
+}
+
+// "Show Gradient" of the volume page draws the shown slice as gradient magnitudes: the
+// ball's uniform inside (value 2000, white in the window) turns black, its rim (voxel x =
+// 26 of the middle row, 200..220 units) stays bright; a second click shows the voxels again.
+TEST_F(View3DWindow, ShowGradientDrawsTheSliceAsGradientMagnitudes)
+{
+  TRawVolume& volume = AddBallVolume(Form().OpenPatients());
+  volume.renderVolumeFlag = false;
+  const bool isolines = IsolinesShow;
+  IsolinesShow = false;
+  Show3DPage();
+  Form().UpdateRadAuxPages();
+  auto* z = Form().findChild<QCheckBox*>(QStringLiteral("Draw3DSliceZ"));
+  auto* trackZ = Form().findChild<QSlider*>(QStringLiteral("Draw3DSliceTrackZ"));
+  auto* gradient = Form().findChild<QToolButton*>(QStringLiteral("VolRenderShowGradientBut"));
+  ASSERT_TRUE(z && trackZ && gradient);
+  trackZ->setValue(17);
+  if (!z->isChecked()) z->click();
+  ASSERT_TRUE(volume.sliceVisibility[2]);
+  ASSERT_FALSE(SliceGradientsShow);
+  const QPoint middle = PixelOf(10, 10), rim = PixelOf(210, 10);
+  EXPECT_GT(qGray(Frame().pixel(middle)), 240) << "the slice does not show the voxels";
+  const int32_t presented = View().PresentCount();
+  gradient->click();
+  EXPECT_TRUE(SliceGradientsShow);
+  EXPECT_GT(View().PresentCount(), presented) << "the view was not redrawn";
+  const QImage shown = View().PresentedFrame();
+  EXPECT_LT(qGray(shown.pixel(middle)), 15) << "no gradient inside the ball";
+  EXPECT_GT(qGray(shown.pixel(rim)), 100) << "the rim's gradient does not show";
+  gradient->click();
+  EXPECT_FALSE(SliceGradientsShow);
+  EXPECT_GT(qGray(View().PresentedFrame().pixel(middle)), 240);
+  IsolinesShow = isolines;
 }
 
 // Slice records belong to the slice-objects option of a pass, not to the surfaces one:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "render/gl_entry_points.h"
+#include "render/lookup_tables.h"
 #include "render/matrix_stack.h"
 #include "volume/render/soft_ray.h"
 #include "volume/render/soft_ray_present.h"
@@ -170,6 +171,116 @@ TEST_F(VolumeGLTest, OpaqueIsosurfaceWritesTheDepthOfItsSurface)
   v->Delete3DTexture();
 }
 
+// Two surfaces of the ball (value 2000 / (1 + exp(2 (r - 13)))): the opaque one at 1900
+// (r = 13 - ln(19) / 2) in the opaque pass, writing its depth; the translucent one at 1000
+// (r = 13, opacity 0.5) in the translucent pass only. Beside the inner surface its rays
+// cross the outer one twice (alpha 0.5 + 0.5 x 0.5); in the middle they stop at the
+// inner surface's captured depth after the near crossing (alpha 0.5).
+TEST_F(VolumeGLTest, TranslucentSurfaceStopsAtTheOpaqueOneOfItsVolume)
+{
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmIso;
+  v->isoRender = 2;
+  v->volThresholds = {1900, 1000};
+  v->volThresholdsTransparency = {0, 0.5f};
+  MakeTarget(40, 40);
+  ViewAlongZ(*v);
+  const size_t middle = 20 * 40 + 20, beside = 20 * 40 + 32;
+  const double inner = 13 - std::log(19.0) / 2, dx = 20.5 - 19.8, dy = 20.5 - 20.6;
+  const double innerDepth = 0.5 - (20.2 + std::sqrt(inner * inner - dx * dx - dy * dy)) / 2000;
+  auto depthAt = [](size_t p) {
+    float d = 0;
+    glReadPixels(GLint(p % 40), GLint(p / 40), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
+    return d;
+  };
+  v->Draw3DGPU(true);
+  auto pixels = ReadTarget();
+  EXPECT_EQ(pixels[middle][3], 255);
+  EXPECT_NEAR(depthAt(middle), innerDepth, 1.0 / 2000);
+  EXPECT_EQ(pixels[beside][3], 0) << "the translucent surface drew in the opaque pass";
+  glClear(GL_COLOR_BUFFER_BIT);
+  v->Draw3DGPU(false);
+  pixels = ReadTarget();
+  EXPECT_NEAR(pixels[beside][3], 0.75 * 255, 3);
+  EXPECT_NEAR(pixels[middle][3], 0.5 * 255, 3) << "the rays went past the opaque surface";
+  EXPECT_NEAR(depthAt(middle), innerDepth, 1.0 / 2000) << "the translucent draw wrote depth";
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  v->Delete3DTexture();
+}
+
+// With a lit-sphere image the opaque surface takes its colour from the image alone, at
+// ((up . n + 1) / 2, (side . n + 1) / 2) of the inward normal n: texel (s, t) holds red s
+// and green t. Facing the viewer n is about (0, 0, -1), the middle of the image; on the
+// ball's +x flank side . n is negative (green falls) and on its +y flank up . n (red).
+TEST_F(VolumeGLTest, LitSphereImageColoursTheIsosurface)
+{
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmIso;
+  v->isoRender = 0;
+  v->volThresholds = {1000, 1000};
+  v->volThresholdsTransparency = {0, 0};
+  v->isoLinesColors[0] = {255, 0, 0};  // blue: must not show
+  v->isoLinesTexture[0] = "sphere.png";
+  for (size_t t = 0; t < 256; ++t)
+    for (size_t s = 0; s < 256; ++s) v->isoLinesTextureData[0][256 * t + s] = {0, uint8_t(t), uint8_t(s)};
+  MakeTarget(40, 40);
+  ViewAlongZ(*v);
+  v->Draw3DGPU(true);
+  const auto pixels = ReadTarget();
+  const TRGBAPixel middle = pixels[20 * 40 + 20], flankX = pixels[20 * 40 + 30],
+                   flankY = pixels[30 * 40 + 20];
+  // The image is sRGB, decoded on sampling into the linear frame buffer.
+  EXPECT_NEAR(middle[0], SRGBToLinearTable[128], 8);
+  EXPECT_NEAR(middle[1], SRGBToLinearTable[128], 8);
+  for (const TRGBAPixel& p : {middle, flankX, flankY}) {
+    EXPECT_EQ(p[2], 0) << "the surface colour showed";
+    EXPECT_EQ(p[3], 255);
+  }
+  EXPECT_LT(flankX[1], SRGBToLinearTable[64]);
+  EXPECT_NEAR(flankX[0], middle[0], 8);
+  EXPECT_LT(flankY[0], SRGBToLinearTable[64]);
+  EXPECT_NEAR(flankY[1], middle[1], 8);
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  v->Delete3DTexture();
+}
+
+// A mirrored object matrix turns the winding of the clip box's faces: the rays still start
+// on the faces toward the viewer, and the maximum-intensity picture is the mirror image.
+TEST_F(VolumeGLTest, MirroredVolumeStillCastsFromItsFrontFaces)
+{
+  RayJitter = false;
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmMIP;
+  std::vector<TRGBAPixel> pictures[2];
+  for (int mirrored = 0; mirrored < 2; ++mirrored) {
+    if (mirrored) {
+      v->theMatrix[0] = -1;
+      v->theMatrix[12] = 40;
+    }
+    MakeTarget(40, 40);
+    ViewAlongZ(*v);
+    v->Draw3DGPU(false);
+    pictures[mirrored] = ReadTarget();
+    glDeleteFramebuffersEXT(1, &fbo);
+    glDeleteRenderbuffersEXT(1, &colorRb);
+    glDeleteRenderbuffersEXT(1, &depthRb);
+    fbo = 0;
+  }
+  EXPECT_GT(pictures[0][20 * 40 + 20][3], 200);
+  int worst = 0;
+  for (size_t y = 0; y < 40; ++y)
+    for (size_t x = 0; x < 40; ++x)
+      worst = std::max(worst, std::abs(int(pictures[1][y * 40 + x][3]) -
+                                       int(pictures[0][y * 40 + 39 - x][3])));
+  EXPECT_LE(worst, 2);
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  v->Delete3DTexture();
+  ResetVolumeRenderSettings();
+}
+
 TEST_F(VolumeGLTest, FailedUploadIsReportedOnceAndNotRetried)
 {
   GLint maxSize = 0;
@@ -207,6 +318,37 @@ TEST_F(VolumeGLTest, FailedUploadIsReportedOnceAndNotRetried)
   thin->Draw3DGPU(false);
   EXPECT_FALSE(thin->texLumLoaded);
   EXPECT_EQ(console.posts.size(), 2u);
+}
+
+// Deleting the textures of an uploaded volume (whose luminance data was released by the
+// upload) and drawing again builds the data anew: the second picture is the first.
+TEST_F(VolumeGLTest, DrawAfterDeletingTheTexturesRebuildsTheLuminance)
+{
+  RayJitter = false;
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmMIP;
+  std::vector<TRGBAPixel> pictures[2];
+  for (std::vector<TRGBAPixel>& picture : pictures) {
+    MakeTarget(40, 40);
+    ViewAlongZ(*v);
+    v->Draw3DGPU(false);
+    picture = ReadTarget();
+    EXPECT_TRUE(v->texLumLoaded);
+    EXPECT_TRUE(v->texArrayLum.empty()) << "the uploaded data is kept twice";
+    v->Delete3DTexture();
+    EXPECT_EQ(v->tex_glid.Name(), 0u);
+    glDeleteFramebuffersEXT(1, &fbo);
+    glDeleteRenderbuffersEXT(1, &colorRb);
+    glDeleteRenderbuffersEXT(1, &depthRb);
+    fbo = 0;
+  }
+  EXPECT_GT(pictures[0][20 * 40 + 20][3], 200);
+  size_t differing = 0;
+  for (size_t p = 0; p < pictures[0].size(); ++p) differing += pictures[1][p] != pictures[0][p];
+  EXPECT_EQ(differing, 0u) << "pixels differ after the rebuild";
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  ResetVolumeRenderSettings();
 }
 
 TEST_F(VolumeGLTest, SoftwareStagesShowTheirPictureInTheCoreProfile)
