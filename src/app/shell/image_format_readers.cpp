@@ -5,6 +5,7 @@
 
 #include "app/state/image_format_readers.h"
 #include "image/formats/image_readers.h"
+#include "math/text/text_helpers.h"
 #include "ui/volume_open/volume_open_dialog.h"
 
 void InstallImageFormatReaders(TImageFormatReaders& readers)
@@ -23,7 +24,9 @@ void InstallImageFormatReaders(TImageFormatReaders& readers)
                     .sexFlag = p.PatientSexFlag,
                     .dobFlag = p.PatientDOBFlag,
                     .name = p.PatientName,
-                    .id = p.PatientID,
+                    // The blank that pads an odd-length ID to an even length is no part
+                    // of the ID a patient takes.
+                    .id = Trim(p.PatientID),
                     .female = p.PatientSex,
                     .dob = p.PatientDOB};
     info.hasPixelSpacing = found.hasPixelSpacing;

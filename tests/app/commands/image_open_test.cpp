@@ -74,6 +74,7 @@ TEST_F(ImageOpen, ExtensionChoosesTheReader)
       {kPgm, ".pgm", 2, 0, 0},
       {kPgm, ".PGM", 2, 0, 0},
       {kPgm, ".tif", 0, 0, 0},  // a TIFF its reader refuses is not tried as DICOM
+      {kPgm, ".raw", 0, 0, 0},  // read only as an imaging-plate raw file
       {kPgm, ".dcm", 4, 1, 0},
       {kPgm, "", 4, 1, 0},
       {"not a picture", ".png", 0, 0, 0},

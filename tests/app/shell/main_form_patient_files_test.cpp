@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "app/commands/movement_form.h"
 #include "app/commands/object_reload.h"
 #include "app/commands/patient_open.h"
+#include "app/commands/update_dicom_dlg.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/console_rows.h"
@@ -325,6 +327,72 @@ TEST_F(MainFormPatientFiles, WindowInstallsTheImageFormatReaders)
   EXPECT_TRUE(readers.byExtension);
   EXPECT_TRUE(readers.dicom);
   EXPECT_TRUE(readers.nnt);
+}
+
+// "DICOM Patient Data" 1: Open Image of a DICOM file that names its patient asks in
+// "Update from DICOM data" what the current patient takes. Cancel takes nothing, "&Update"
+// the ticked values (the ticks stay from one showing to the next), "Update &All" every
+// value the file holds; either button marks the patient changed. The image is added
+// whatever the answer. The ID is taken without the blank that pads it to an even length.
+TEST_F(MainFormPatientFiles, OpenImageAsksBeforeTakingTheDicomPatientData)
+{
+  GeneralSettings.dicomPatientData = 1;
+  TTestDicom d;
+  d.patientName = "Doe^Jane";
+  d.patientID = "D-7";  // stored with a padding blank
+  d.rows = 2;
+  d.columns = 3;
+  d.pixels = std::string(12, '\x01');
+  const std::string file = Write("scan.dcm", TestDicomFile(d));
+  struct Case {
+    QPushButton* TUpdateDICMDlg::*button;
+    bool tickID;  // ticked by the user; otherwise as left by the last showing
+    std::string name, id;
+    bool changed;
+  };
+  const Case cases[] = {
+      {&TUpdateDICMDlg::CancelBut, true, "Ann", "7", false},
+      {&TUpdateDICMDlg::UpdateBut, false, "Ann", "D-7", true},
+      {&TUpdateDICMDlg::AllBut, false, "Jane Doe", "D-7", true},
+  };
+  files_.openFiles = {Write("first.pgm", kPgm)};
+  form_->Action(ActionId::ActionImageOpen)->trigger();  // makes the patient
+  TQXPatient* p = form_->OpenPatients().CurrentPatient;
+  ASSERT_NE(p, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id + c.name);
+    p->SetName("Ann");
+    p->SetID("7");
+    p->SetDirty(false, d_PatientSaved, "");
+    const size_t before = p->Children.size();
+    bool asked = false;
+    bool idTicked = false;
+    std::string shownName;
+    QTimer::singleShot(0, [&] {
+      TUpdateDICMDlg* dialog = nullptr;
+      ASSERT_TRUE(QTest::qWaitFor([&dialog] {
+        dialog = qobject_cast<TUpdateDICMDlg*>(QApplication::activeModalWidget());
+        return dialog != nullptr;
+      }));
+      asked = true;
+      shownName = dialog->NameLbl->text().toStdString();
+      if (c.tickID) dialog->PatientIDCB->setChecked(true);
+      idTicked = dialog->PatientIDCB->isChecked();
+      QTest::mouseClick(dialog->*c.button, Qt::LeftButton);
+    });
+    files_.openFiles = {file};
+    form_->Action(ActionId::ActionImageOpen)->trigger();
+    ASSERT_EQ(form_->OpenPatients().CurrentPatient, p);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shownName, "Name: Ann");
+    EXPECT_TRUE(idTicked);
+    EXPECT_EQ(p->Children.size(), before + 1);
+    EXPECT_EQ(p->GetName(), c.name);
+    EXPECT_EQ(p->GetID(), c.id);
+    EXPECT_EQ(p->Dirty, c.changed);
+    EXPECT_EQ(DirtyLine(p->DirtyArray.back()),
+              c.changed ? "Changed properties" : "Saved patient to file");
+  }
 }
 
 TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)
