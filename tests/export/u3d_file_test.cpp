@@ -1,13 +1,17 @@
 // The U3D file read back by an independent block reader: structure, counts, the
 // hand-worked position and colour encodings, and errors that empty the output.
 
+#include "export/u3d_file.h"
+
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "export/export_fixtures.h"
-#include "export/u3d_file.h"
 #include "export/u3d_reader.h"
+#include "framework/files/streams.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/recorder/draw_object.h"
 #include "render/recorder/vdraw_canvas.h"
@@ -32,6 +36,50 @@ int CountNamed(const TU3DReadResult& r, uint32_t type, const std::string& name)
   int n = 0;
   for (const auto& b : r.blocks) n += b.type == type && b.name == name;
   return n;
+}
+
+// The fields of one block's data after its name, read in file order.
+class TFields {
+public:
+  TFields(const std::string& bytes, const TU3DBlockInfo& block)
+      : b_(bytes), at_(size_t(block.offset) + 12)
+  {
+    String();
+  }
+  uint32_t U8() { return uint8_t(b_.at(at_++)); }
+  uint32_t U16() { return Take(2); }
+  uint32_t U32() { return Take(4); }
+  float F32()
+  {
+    const uint32_t bits = U32();
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  }
+  std::string String()
+  {
+    const uint32_t n = U16();
+    at_ += n;
+    return b_.substr(at_ - n, n);
+  }
+
+private:
+  uint32_t Take(int n)
+  {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | uint8_t(b_.at(at_ + size_t(i)));
+    at_ += size_t(n);
+    return v;
+  }
+  const std::string& b_;
+  size_t at_;
+};
+
+const TU3DBlockInfo& BlockNamed(const TU3DReadResult& r, uint32_t type, const std::string& name)
+{
+  for (const auto& b : r.blocks)
+    if (b.type == type && b.name == name) return b;
+  throw std::runtime_error("no block " + name);
 }
 
 }  // namespace
@@ -202,5 +250,68 @@ TEST(U3DFile, NonFiniteValuesAreRefusedNamingTheirObject)
     EXPECT_TRUE(file.Bytes().empty());
     EXPECT_EQ(file.Status().Message(),
               "The object \"" + object + "\" has " + c.what + " that is not a finite number.");
+  }
+}
+
+// A textured mesh without normals: its declaration, one white diffuse colour, a shader
+// layer and a texture whose image type and continuation format follow the encoding (ECMA-363
+// image type 0x0E RGB / 0x0F RGBA, compression 1 JPEG-24, 2 PNG, 3 JPEG-8, 4 TIFF).
+TEST(U3DFile, TexturedMeshDeclaresItsTextureByEncoding)
+{
+  struct Case {
+    vdTextureType type;
+    uint32_t imageType, compression, channels;
+  };
+  const Case cases[] = {{vdt_JPEG24, 0x0E, 1, 0x0E},
+                        {vdt_PNG, 0x0F, 2, 0x0F},
+                        {vdt_JPEG8, 0x0E, 3, 0x10},
+                        {vdt_TIFF, 0x0E, 4, 0x0E}};
+  const std::string image = "\xFF\xD8 grey image\xFF\xD9";  // never decoded, odd length
+  for (const Case& k : cases) {
+    VDrawCanvas canvas;
+    canvas.AddObject("Skin", MatrixIdentity4x4D());
+    vdFace face;
+    face.pt = {0, 1, 2};
+    face.tex = {0, 1, 2};
+    canvas.TriangleList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {{0, 0}, {1, 0}, {0, 1}}, {face});
+    canvas.TextureResource(MemoryStream(image), k.type, {4, 2});
+    canvas.CloseAll();
+    TU3DFile file;
+    ASSERT_TRUE(file.CreateStream(canvas)) << file.Status().Message();
+    const std::string& bytes = file.Bytes();
+    const TU3DReadResult r = ReadU3D(bytes);
+
+    TFields decl(bytes, BlockNamed(r, 0xFFFFFF55, "Skin_tex"));
+    EXPECT_EQ(decl.U32(), 2u);  // height
+    EXPECT_EQ(decl.U32(), 4u);  // width
+    EXPECT_EQ(decl.U8(), k.imageType) << int(k.type);
+    EXPECT_EQ(decl.U32(), 1u);
+    EXPECT_EQ(decl.U8(), k.compression) << int(k.type);
+    EXPECT_EQ(decl.U8(), k.channels) << int(k.type);
+    EXPECT_EQ(decl.U16(), 0u);
+    EXPECT_EQ(decl.U32(), image.size());
+
+    const TU3DBlockInfo& cont = BlockNamed(r, 0xFFFFFF5C, "Skin_tex");
+    EXPECT_EQ(cont.dataSize, 2 + 8 + 4 + image.size());
+    EXPECT_EQ(bytes.substr(size_t(cont.offset) + 12 + 2 + 8 + 4, image.size()), image);
+
+    TFields mesh(bytes, BlockNamed(r, 0xFFFFFF31, "Skin_mdl"));
+    EXPECT_EQ(mesh.U32(), 0u);
+    EXPECT_EQ(mesh.U32(), 1u) << "no normals: normals excluded";
+    const uint32_t counts[] = {1, 3, 0, 1, 0, 3, 1, 1, 1, 2};  // faces .. texture dimensions
+    for (uint32_t expected : counts) EXPECT_EQ(mesh.U32(), expected);
+    EXPECT_EQ(r.meshes.at("Skin_mdl").texCoords, 3u);
+
+    TFields shader(bytes, BlockNamed(r, 0xFFFFFF53, "Skin_shader"));
+    shader.U32();
+    shader.F32();
+    shader.U32();
+    shader.U32();
+    shader.U32();
+    EXPECT_EQ(shader.U32(), 1u) << "one texture channel";
+    shader.U32();
+    EXPECT_EQ(shader.String(), "Skin_mtrl");
+    EXPECT_EQ(shader.String(), "Skin_tex");
+    EXPECT_FLOAT_EQ(shader.F32(), 1.0f);
   }
 }

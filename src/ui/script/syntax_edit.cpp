@@ -39,9 +39,34 @@ std::string TrimRight(const std::string& s)
   return s.substr(0, n);
 }
 
-bool IsWordChar(char c)
+bool IsWordChar(char32_t c)
 {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// A column is a character: a text's width in columns, and the byte of a line where a
+// column starts (the line's end for a column at or beyond it), so that no edit lands
+// inside a character.
+int32_t Columns(std::string_view text)
+{
+  return static_cast<int32_t>(CodePointCount(text));
+}
+
+size_t ByteAt(const std::string& line, int32_t column)
+{
+  size_t at = 0;
+  for (int32_t k = 0; k < column && at < line.size(); ++k) {
+    ++at;
+    while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) ++at;
+  }
+  return at;
+}
+
+// Spaces that widen the line to the column.
+void PadTo(std::string& line, int32_t column)
+{
+  const int32_t width = Columns(line);
+  if (width < column) line.append(static_cast<size_t>(column - width), ' ');
 }
 
 // The text split at CR LF, CR or LF; a text ending in a break has an empty last part.
@@ -217,7 +242,7 @@ void TSyntaxEdit::SelectAllText()
 {
   fSelectionX = fSelectionY = 0;
   fCaretY = static_cast<int32_t>(fLines.size()) - 1;
-  fCaretX = static_cast<int32_t>(fLines.back().size());
+  fCaretX = Columns(fLines.back());
   update();
 }
 
@@ -227,8 +252,8 @@ std::string TSyntaxEdit::SelectedText() const
   const TOrdered s = OrderedSelection();
   auto part = [this](int32_t line, int32_t from, int32_t to) {
     const std::string& text = fLines[static_cast<size_t>(line)];
-    const size_t a = std::min<size_t>(static_cast<size_t>(from), text.size());
-    const size_t b = std::min<size_t>(static_cast<size_t>(std::max(to, from)), text.size());
+    const size_t a = ByteAt(text, from);
+    const size_t b = ByteAt(text, std::max(to, from));
     return text.substr(a, b - a);
   };
   if (s.startY == s.endY) return part(s.startY, s.startX, s.endX);
@@ -246,13 +271,14 @@ void TSyntaxEdit::InsertText(const std::string& text, bool nowUndoing)
   int32_t startX = fCaretX;
   const int32_t startY = fCaretY;
   std::string padding;
-  if (static_cast<int32_t>(line.size()) < fCaretX) {
-    padding.assign(static_cast<size_t>(fCaretX) - line.size(), ' ');
-    startX = static_cast<int32_t>(line.size());
+  if (const int32_t width = Columns(line); width < fCaretX) {
+    padding.assign(static_cast<size_t>(fCaretX - width), ' ');
+    startX = width;
     line += padding;
   }
-  const std::string tail = line.substr(static_cast<size_t>(fCaretX));
-  line.erase(static_cast<size_t>(fCaretX));
+  const size_t cut = ByteAt(line, fCaretX);
+  const std::string tail = line.substr(cut);
+  line.erase(cut);
   const std::vector<std::string> parts = SplitParts(text);
   line += parts[0];
   for (size_t k = 1; k < parts.size(); ++k) {
@@ -260,7 +286,7 @@ void TSyntaxEdit::InsertText(const std::string& text, bool nowUndoing)
     fLines.insert(fLines.begin() + fCaretY, parts[k]);
   }
   std::string& caretLine = fLines[static_cast<size_t>(fCaretY)];
-  fCaretX = static_cast<int32_t>(caretLine.size());
+  fCaretX = Columns(caretLine);
   caretLine += tail;
   fSelectionX = fCaretX;
   fSelectionY = fCaretY;
@@ -275,12 +301,11 @@ void TSyntaxEdit::DeleteSelectedText(bool nowUndoing)
   if (!HasSelection()) return;
   const TOrdered s = OrderedSelection();
   if (!nowUndoing) AddUndo(uuDelete, SelectedText(), s.startX, 0, s.startY, 0);
-  std::string head = fLines[static_cast<size_t>(s.startY)].substr(
-      0, std::min<size_t>(static_cast<size_t>(s.startX), fLines[static_cast<size_t>(s.startY)].size()));
-  head.resize(static_cast<size_t>(s.startX), ' ');
+  const std::string& startLine = fLines[static_cast<size_t>(s.startY)];
+  std::string head = startLine.substr(0, ByteAt(startLine, s.startX));
+  PadTo(head, s.startX);
   const std::string& endLine = fLines[static_cast<size_t>(s.endY)];
-  const std::string tail =
-      static_cast<size_t>(s.endX) < endLine.size() ? endLine.substr(static_cast<size_t>(s.endX)) : std::string();
+  const std::string tail = endLine.substr(ByteAt(endLine, s.endX));
   fLines[static_cast<size_t>(s.startY)] = head + tail;
   fLines.erase(fLines.begin() + s.startY + 1, fLines.begin() + s.endY + 1);
   fCaretX = fSelectionX = s.startX;
@@ -332,7 +357,7 @@ void TSyntaxEdit::UndoText(int32_t idx)
       case uuChar:
         fCaretX = step.startX;
         fCaretY = step.startY;
-        fSelectionX = step.startX + static_cast<int32_t>(step.str.size());
+        fSelectionX = step.startX + Columns(step.str);
         fSelectionY = step.startY;
         DeleteSelectedText(true);
         break;
@@ -367,7 +392,7 @@ std::vector<std::string> TSyntaxEdit::UndoList() const
 void TSyntaxEdit::SetCaretToXY(int32_t x, int32_t y)
 {
   fCaretY = std::min(y, static_cast<int32_t>(fLines.size()) - 1);
-  fCaretX = std::min(x, static_cast<int32_t>(fLines[static_cast<size_t>(fCaretY)].size()));
+  fCaretX = std::min(x, Columns(fLines[static_cast<size_t>(fCaretY)]));
   fSelectionX = fCaretX;
   fSelectionY = fCaretY;
 }
@@ -463,7 +488,7 @@ void TSyntaxEdit::MoveCaret(int key, bool shift)
     case Qt::Key_Up: fCaretY = std::max(fCaretY - 1, 0); break;
     case Qt::Key_Down: fCaretY = std::min(fCaretY + 1, last); break;
     case Qt::Key_Home: fCaretX = 0; break;
-    case Qt::Key_End: fCaretX = static_cast<int32_t>(TrimRight(fLines[static_cast<size_t>(fCaretY)]).size()); break;
+    case Qt::Key_End: fCaretX = Columns(TrimRight(fLines[static_cast<size_t>(fCaretY)])); break;
     default: break;
   }
   if (!shift) {
@@ -478,12 +503,11 @@ void TSyntaxEdit::DeleteKey(bool shift)
 {
   if (!HasSelection()) {
     std::string& line = fLines[static_cast<size_t>(fCaretY)];
-    const auto trimmed = static_cast<int32_t>(TrimRight(line).size());
-    if (fCaretX < trimmed) {
+    if (fCaretX < Columns(TrimRight(line))) {
       fSelectionX = fCaretX + 1;
     } else if (fCaretY + 1 < static_cast<int32_t>(fLines.size())) {
       line = TrimRight(line);
-      line.resize(std::max(line.size(), static_cast<size_t>(fCaretX)), ' ');
+      PadTo(line, fCaretX);
       fSelectionX = 0;
       fSelectionY = fCaretY + 1;
     }
@@ -498,12 +522,13 @@ void TSyntaxEdit::DeleteKey(bool shift)
 void TSyntaxEdit::TypeCharacters(const std::string& text)
 {
   std::string& line = fLines[static_cast<size_t>(fCaretY)];
-  const int32_t startX = std::min(fCaretX, static_cast<int32_t>(line.size()));
+  const int32_t width = Columns(line);
+  const int32_t startX = std::min(fCaretX, width);
   std::string padding;
-  if (static_cast<int32_t>(line.size()) < fCaretX) padding.assign(static_cast<size_t>(fCaretX) - line.size(), ' ');
+  if (width < fCaretX) padding.assign(static_cast<size_t>(fCaretX - width), ' ');
   line += padding;
-  line.insert(static_cast<size_t>(fCaretX), text);
-  fCaretX += static_cast<int32_t>(text.size());
+  line.insert(ByteAt(line, fCaretX), text);
+  fCaretX += Columns(text);
   AddUndo(uuChar, padding + text, startX, 0, fCaretY, 0);
 }
 
@@ -511,9 +536,10 @@ void TSyntaxEdit::Enter()
 {
   std::string& line = fLines[static_cast<size_t>(fCaretY)];
   std::string rest;
-  if (fCaretX < static_cast<int32_t>(line.size())) {
-    rest = line.substr(static_cast<size_t>(fCaretX));
-    line.erase(static_cast<size_t>(fCaretX));
+  if (fCaretX < Columns(line)) {
+    const size_t cut = ByteAt(line, fCaretX);
+    rest = line.substr(cut);
+    line.erase(cut);
   }
   const int32_t indent = LineIndent(fCaretY);
   fLines.insert(fLines.begin() + fCaretY + 1, std::string(static_cast<size_t>(indent), ' ') + rest);
@@ -529,14 +555,15 @@ void TSyntaxEdit::Backspace()
     const std::string joined = line;
     fLines.erase(fLines.begin() + fCaretY);
     --fCaretY;
-    fCaretX = static_cast<int32_t>(fLines[static_cast<size_t>(fCaretY)].size());
+    fCaretX = Columns(fLines[static_cast<size_t>(fCaretY)]);
     fLines[static_cast<size_t>(fCaretY)] += joined;
     AddUndo(uuBack, "\r", fCaretX, 0, fCaretY, 0);
-  } else if (fCaretX > static_cast<int32_t>(line.size())) {
+  } else if (fCaretX > Columns(line)) {
     --fCaretX;
   } else {
-    const std::string erased = line.substr(static_cast<size_t>(fCaretX) - 1, 1);
-    line.erase(static_cast<size_t>(fCaretX) - 1, 1);
+    const size_t from = ByteAt(line, fCaretX - 1);
+    const std::string erased = line.substr(from, ByteAt(line, fCaretX) - from);
+    line.erase(from, erased.size());
     --fCaretX;
     AddUndo(uuBack, erased, fCaretX, 0, fCaretY, 0);
   }
@@ -629,7 +656,8 @@ void TSyntaxEdit::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
     return;
   }
-  const std::string s = TrimRight(fLines[static_cast<size_t>(fCaretY)]);
+  const std::u32string s =
+      QString::fromStdString(TrimRight(fLines[static_cast<size_t>(fCaretY)])).toStdU32String();
   const auto length = static_cast<int32_t>(s.size());
   const int32_t c = std::min(fCaretX, length);
   auto at = [&s](int32_t i) { return s[static_cast<size_t>(i)]; };
@@ -742,17 +770,22 @@ void TSyntaxEdit::DrawTextArea(QPainter& painter)
     const int32_t x = left + (column - fLeftPosition) * fAveCharWidth;
     painter.save();
     painter.setClipRect(QRect(left, y, right - left, fTextHeight));
-    const int32_t cells = static_cast<int32_t>(text.size());
-    painter.fillRect(QRect(x, y, cells * fAveCharWidth, fTextHeight), back);
+    painter.fillRect(QRect(x, y, Columns(text) * fAveCharWidth, fTextHeight), back);
     painter.setPen(color);
     // Each character in its own cell, so that the columns stay fixed whatever the font.
-    const QString characters = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-    for (qsizetype k = 0; k < characters.size(); ++k)
-      painter.drawText(x + static_cast<int32_t>(k) * fAveCharWidth, y + fExtraLineSpacing / 2 + ascent,
-                       characters.mid(k, 1));
+    const std::u32string characters = QString::fromStdString(shown).toStdU32String();
+    for (size_t k = 0; k < characters.size(); ++k)
+      painter.drawText(x + static_cast<int32_t>(k) * fAveCharWidth,
+                       y + fExtraLineSpacing / 2 + ascent, QString::fromUcs4(&characters[k], 1));
     painter.restore();
   };
   auto backOf = [&](int32_t line) { return line == fCaretY ? scheme.currentLine : scheme.background; };
+  // The lexer counts a token's column in bytes of its line.
+  auto columnOf = [&](int32_t line, int32_t byte) {
+    if (line < 0 || line >= static_cast<int32_t>(fLines.size())) return byte;
+    return Columns(
+        std::string_view(fLines[static_cast<size_t>(line)]).substr(0, static_cast<size_t>(byte)));
+  };
 
   TLexer lexer = TLexer::CreateStrings(fLines);
   lexer.syntaxHighlightMode = false;
@@ -784,10 +817,12 @@ void TSyntaxEdit::DrawTextArea(QPainter& painter)
       const std::vector<std::string> parts = SplitParts(token.value);
       for (size_t k = 0; k < parts.size(); ++k) {
         const int32_t line = token.line + static_cast<int32_t>(k);
-        drawPiece(parts[k], k == 0 ? token.col : 0, line, color, bold, italic, backOf(line));
+        drawPiece(parts[k], k == 0 ? columnOf(line, token.col) : 0, line, color, bold, italic,
+                  backOf(line));
       }
     } else if (token.value != "\r" && token.value != "\n") {
-      drawPiece(token.value, token.col, token.line, color, bold, italic, backOf(token.line));
+      drawPiece(token.value, columnOf(token.line, token.col), token.line, color, bold, italic,
+                backOf(token.line));
     }
     if (token.endLine > lastLine) break;
   }
@@ -801,13 +836,14 @@ void TSyntaxEdit::DrawTextArea(QPainter& painter)
       painter.fillRect(QRect(x0, y, x1 - x0, fTextHeight), scheme.selection);
       const std::string& text = fLines[static_cast<size_t>(line)];
       const int32_t from = std::max(line == s.startY ? s.startX : 0, fLeftPosition);
-      const int32_t to = std::min(line == s.endY ? s.endX : static_cast<int32_t>(text.size()),
-                                  static_cast<int32_t>(text.size()));
+      const int32_t width = Columns(text);
+      const int32_t to = std::min(line == s.endY ? s.endX : width, width);
       if (to > from) {
         painter.save();
         painter.setClipRect(QRect(x0, y, x1 - x0, fTextHeight));
-        drawPiece(text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)), from, line,
-                  scheme.selectedText, false, false, scheme.selection);
+        const size_t a = ByteAt(text, from);
+        drawPiece(text.substr(a, ByteAt(text, to) - a), from, line, scheme.selectedText, false,
+                  false, scheme.selection);
         painter.restore();
       }
     }

@@ -2,8 +2,8 @@
 // The code editor of scripts: the text as lines, a caret and a selection anchor that may
 // stand beyond a line's end (virtual space: editing there pads the line with spaces), a
 // typed undo list shown as captions, script files with their encoding, and painting with
-// the script lexer's colouring. Lines hold UTF-8; a column is a byte of its line, and
-// every column is one character cell wide. It lies in a TSyntaxCombo, which it tells to
+// the script lexer's colouring. Lines hold UTF-8; a column is a character of its line,
+// and every column is one character cell wide. It lies in a TSyntaxCombo, which it tells to
 // bring its scroll bars up to date after every change of text or scroll position.
 
 #include <QWidget>

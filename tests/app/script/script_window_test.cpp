@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -145,6 +146,73 @@ TEST_F(ScriptWindowTest, BackspaceDeleteUndoAndDoubleClickFollowTheirRules)
   EXPECT_EQ(Editor().CaretX(), 2);
   doubleClick(cell(1, 1));
   EXPECT_EQ(Editor().SelectedText(), "");
+}
+
+// A character outside ASCII is one column: the caret steps over it whole, typing,
+// Backspace, Delete and selections never split it, and End stands after the last one.
+TEST_F(ScriptWindowTest, ACharacterBeyondAsciiIsOneColumn)
+{
+  // As a keyboard delivers a key of its own character: a key event with that text.
+  const auto type = [this](const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(&Editor(), &press);
+  };
+  TypeScript("");
+  type(QStringLiteral("\u00e4"));
+  QTest::keyClicks(&Editor(), QStringLiteral("b"));
+  EXPECT_EQ(Editor().Lines()[0],
+            "\xC3\xA4"
+            "b");
+  EXPECT_EQ(Editor().CaretX(), 2);
+  QTest::keyClick(&Editor(), Qt::Key_Home);
+  QTest::keyClick(&Editor(), Qt::Key_Right);
+  QTest::keyClicks(&Editor(), QStringLiteral("x"));
+  EXPECT_EQ(Editor().Lines()[0], "\xC3\xA4xb");
+  QTest::keyClick(&Editor(), Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(Editor().SelectedText(), "x");
+  QTest::keyClick(&Editor(), Qt::Key_Right);
+  QTest::keyClick(&Editor(), Qt::Key_Backspace);
+  QTest::keyClick(&Editor(), Qt::Key_Backspace);
+  EXPECT_EQ(Editor().Lines()[0], "b");
+  EXPECT_EQ(Editor().UndoList()[0], "Undo backspace, erasing \"\xC3\xA4x\"");
+  Editor().UndoText(0);
+  EXPECT_EQ(Editor().Lines()[0], "\xC3\xA4xb");
+  QTest::keyClick(&Editor(), Qt::Key_End);
+  EXPECT_EQ(Editor().CaretX(), 3);
+
+  // Enter and Delete cut and join after the character, typing past the end pads by columns.
+  Editor().SetCaretToXY(1, 0);
+  QTest::keyClick(&Editor(), Qt::Key_Return);
+  EXPECT_EQ(Editor().Lines(), (std::vector<std::string>{"\xC3\xA4", "xb"}));
+  Editor().SetCaretToXY(0, 0);
+  QTest::keyClick(&Editor(), Qt::Key_Delete);
+  EXPECT_EQ(Editor().Lines(), (std::vector<std::string>{"", "xb"}));
+  TypeScript("");
+  type(QStringLiteral("\u00f6"));
+  for (int k = 0; k < 2; ++k) QTest::keyClick(&Editor(), Qt::Key_Right);
+  QTest::keyClicks(&Editor(), QStringLiteral("y"));
+  EXPECT_EQ(Editor().Lines()[0], "\xC3\xB6  y");
+  Editor().UndoText(0);
+  EXPECT_EQ(Editor().Lines()[0], "\xC3\xB6");
+
+  // A text holding the character, and the tokens after it, are drawn in the cells of
+  // their columns.
+  TypeScript("'");
+  type(QStringLiteral("\u00e4"));
+  QTest::keyClicks(&Editor(), QStringLiteral("' ab"));
+  QTest::keyClick(&Editor(), Qt::Key_Return);
+  const QImage picture = Editor().grab().toImage();
+  // Dark text on a light ground; glyph edges are smoothed, so ink is any dark pixel.
+  const auto inked = [&](int column) {
+    const int x0 = Editor().CellOrigin(column, 0).x();
+    for (int x = x0; x < x0 + Editor().AveCharWidth(); ++x)
+      for (int y = 0; y < Editor().TextHeight(); ++y)
+        if (qGray(picture.pixel(x, y)) < 100) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(1)) << "the character";
+  EXPECT_TRUE(inked(5)) << "b";
+  EXPECT_FALSE(inked(6)) << "nothing after the line's last character";
 }
 
 // A loaded file loses its trailing blanks and starts a fresh undo list; an empty file
