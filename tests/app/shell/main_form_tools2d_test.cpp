@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -369,15 +370,58 @@ TEST_F(MainFormTools, ThePaintbrushPaintsTheSelectedImagesSelection)
   EXPECT_EQ(Selected(), 0u);
 }
 
-TEST_F(MainFormTools, ResizeToRulerNeedsAMeasurementAndASelectedObject)
+// Resize to Ruler opens "Resize Object" only with a ruler length and a selected object;
+// confirming a distance scales the object so that the measured 52.3 mm become it, and a
+// wanted 0 or Cancel leaves it as it was.
+TEST_F(MainFormTools, ResizeToRulerScalesTheSelectedObjectToTheTypedDistance)
 {
   TXRay& d = AddDataset();
-  Tools().RulerLength = 0;
-  form_->Action(ActionId::ActionObjectScaleToRuler)->trigger();  // no ruler yet: no dialog
-  EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 300);
   EXPECT_TRUE(form_->HasCommand(ActionId::ActionObjectScaleToRuler));
   EXPECT_TRUE(form_->HasCommand(ActionId::ActionFlickerToggle));
   EXPECT_TRUE(form_->HasCommand(ActionId::ActionCheckerToggle));
+  struct Case {
+    double rulerLength;
+    bool selected;
+    const char* typed;  // nullptr: the dialog must not open
+    const char* button;
+    double distance;  // between A and B afterwards
+  };
+  const Case cases[] = {
+      {0, true, nullptr, nullptr, 200},
+      {523, false, nullptr, nullptr, 200},
+      {523, true, "0", "OKBut", 200},
+      {523, true, "50", "CancelBut", 200},
+      {523, true, "50", "OKBut", 200 * 500.0 / 523},
+  };
+  for (const Case& c : cases) {
+    d.Points[0]->SetXYZ(100, 100, 0);
+    d.Points[1]->SetXYZ(300, 100, 0);
+    form_->OpenPatients().CurrentPatient->SelectedChild = c.selected ? &d : nullptr;
+    Tools().RulerLength = c.rulerLength;
+    QString label, proposed;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog || dialog->windowTitle() != "Resize Object") return;
+      opened = true;
+      label = dialog->findChild<QLabel*>("MeasuredLbl")->text();
+      auto* edit = dialog->findChild<QLineEdit*>("MagnEd");
+      proposed = edit->text();
+      edit->selectAll();
+      QTest::keyClicks(edit, c.typed);
+      QTest::mouseClick(dialog->findChild<QPushButton*>(c.button), Qt::LeftButton);
+    });
+    form_->Action(ActionId::ActionObjectScaleToRuler)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(opened, c.typed != nullptr) << c.rulerLength << c.selected;
+    if (opened) {
+      EXPECT_EQ(label, "Ruler has measured a distance of 52.30 mm.");
+      EXPECT_EQ(proposed, "50");
+    }
+    const double dx = d.Points[1]->GetX() - d.Points[0]->GetX();
+    const double dy = d.Points[1]->GetY() - d.Points[0]->GetY();
+    EXPECT_NEAR(std::hypot(dx, dy), c.distance, 1e-9) << (c.typed ? c.typed : "") << c.button;
+  }
 }
 
 // The Rotation Centre tool puts the centre where it is clicked; a Rotate drag from B a

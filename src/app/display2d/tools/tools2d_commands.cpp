@@ -12,6 +12,7 @@
 #include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display2d/tools/ruler_dialogs.h"
+#include "app/display2d/tools/ruler_readouts.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -107,7 +108,8 @@ void TTools2DCommands::ScaleToRuler()
   if (std::fabs(length) <= 1e-12 || !selected) return;
   if (!rulerScale_) rulerScale_ = std::make_unique<TRulerScaleDlg>(window_.DialogParent());
   double wanted = 0;
-  if (!rulerScale_->Execute(length / 10.0, tools_.Tools().RulerCalibrationOffset, wanted)) return;
+  if (!rulerScale_->Execute(length / DataUnitsPerMM, tools_.Tools().RulerCalibrationOffset, wanted))
+    return;
   const double factor = RulerResizeFactor(length, wanted);
   if (factor == 0) return;
   ScaleAnyChild(window_.OpenPatients(), selected, factor, factor, factor);
