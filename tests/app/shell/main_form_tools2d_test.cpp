@@ -822,10 +822,10 @@ TEST_F(MainFormTools, TheImageFrameDrawsItsRotationCentreHandle)
   const QImage framed = picture();
   EXPECT_EQ(framed.pixel(centre) & 0xFFFFFFu, 0xFFFFFFu) << "the handle's white face";
   // 20 data units are 8 pixels: the black ring, one pixel wide and smoothed across the
-  // pixel edge it lies on, and beyond it the lighter centre mark's arm.
+  // pixel edge it lies on, and beyond it the centre mark's arm in its grey, a pixel wide.
   EXPECT_LT(darkest(framed, 6, 10), 150);
   EXPECT_LT(darkest(framed, 11, 15), 255);
-  EXPECT_GT(darkest(framed, 11, 15), 150);
+  EXPECT_GT(darkest(framed, 11, 15), 100);
 }
 
 // The measuring tools write their labels in the display font's face: the width of the

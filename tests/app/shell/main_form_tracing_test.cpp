@@ -253,18 +253,26 @@ TEST_F(MainFormTracingListsTest, TheHighlightedSuperimpositionIsDrawnOverThe2DPi
   ASSERT_EQ(view->currentIndex().row(), 1);
   EXPECT_GT(differing(composed), 20) << "the superimposition's points drawn highlighted";
   // The points' names are written in black at a character height of 18 screen pixels: a
-  // capital of the sans-serif faces stands about 13 pixels high.
+  // capital of the sans-serif faces stands about 13 pixels high. The name S is measured in
+  // the columns where its lowest row has ink, right of its point's ringed marker.
   {
     const QImage shown = box->grab().toImage();
-    int top = shown.height(), bottom = -1;
+    const auto ink = [&](int x, int y) {
+      const QRgb c = shown.pixel(x, y);
+      return (c & 0xFFFFFF) != (composed.Pixel(x, y) & 0xFFFFFF) && qRed(c) < 80 &&
+             qGreen(c) < 80 && qBlue(c) < 80 && std::abs(qRed(c) - qBlue(c)) < 16;
+    };
+    int bottom = -1;
     for (int y = 0; y < shown.height(); ++y)
-      for (int x = 0; x < shown.width(); ++x) {
-        const QRgb c = shown.pixel(x, y);
-        if ((c & 0xFFFFFF) != (composed.Pixel(x, y) & 0xFFFFFF) && qGray(c) < 80) {
-          top = std::min(top, y);
-          bottom = std::max(bottom, y);
-        }
-      }
+      for (int x = 0; x < shown.width(); ++x)
+        if (ink(x, y)) bottom = y;
+    ASSERT_GE(bottom, 0);
+    int first = 0;
+    while (first < shown.width() && !ink(first, bottom)) ++first;
+    int top = bottom;
+    for (int x = first; x < shown.width() && ink(x, bottom); ++x)
+      for (int y = std::max(0, bottom - 24); y < top; ++y)
+        if (ink(x, y)) top = y;
     EXPECT_GE(bottom - top + 1, 11);
     EXPECT_LE(bottom - top + 1, 16);
   }
