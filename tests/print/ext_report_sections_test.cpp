@@ -238,9 +238,10 @@ TEST_F(ExtReportSectionsTest, DifferentPatientsRepeatTheirItemsInSlotOrder)
 }
 
 // "All comparisons" of four datasets: six lines, consecutive pairs first; the boxes carry
-// the numbers and the report colours.
+// the numbers, written in the section style's colour, and the report colours.
 TEST_F(ExtReportSectionsTest, AllComparisonsOfFourDatasetsInTheirOrder)
 {
+  for (TExtTextStyle& style : styles_) style.color = 0x0000C0;  // dark red
   layout_.intervals = 2;
   layout_.headerData = {1, 2, 3, 4, 5, -6, -7, -8};
   std::array<TRadiograph*, 4> datasets{};
@@ -256,7 +257,12 @@ TEST_F(ExtReportSectionsTest, AllComparisonsOfFourDatasetsInTheirOrder)
     if (t.size() == 7 && t.at(2) == QLatin1Char('-')) pairs.push_back(t);
   EXPECT_EQ(pairs, (std::vector<QString>{"1 - 2: ", "2 - 3: ", "3 - 4: ", "1 - 3: ", "1 - 4: ",
                                          "2 - 4: "}));
-  for (const char* number : {"1:", "2:", "3:", "4:"}) EXPECT_NE(Find(QString::fromLatin1(number)), nullptr);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(fills_[size_t(i)], ExtColor(layout_.cephColors[size_t(i)]));
+  for (const char* number : {"1:", "2:", "3:", "4:"}) {
+    const auto* text = Find(QString::fromLatin1(number));
+    ASSERT_NE(text, nullptr) << number;
+    EXPECT_EQ(text->colour, QColor(0xC0, 0, 0)) << number;
+  }
 }
 
 // "Two rows" with three datasets: datasets 1 and 2 side by side, dataset 3 in the left

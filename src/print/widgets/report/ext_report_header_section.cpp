@@ -78,12 +78,13 @@ void TExtReportDrawer::ExtAnalDrawHeaders(TExtAnalInfoExt& info) const
         p.setBrush(ExtColor(layout_.cephColors[size_t(i)]));
         p.drawRect(QRect(b.boxLeft, a.currentY, boxW, boxH));
         p.setBrush(Qt::NoBrush);
+        // The number is text of the section style: its colour, not the box's black pen.
+        p.setPen(ExtColor(Style(s).color));
         p.setFont(big);
         p.drawText(QRect(b.boxLeft, a.currentY, boxW, boxH),
                    int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine),
                    QString::number(i + 1) + QLatin1Char(':'));
         p.setFont(font);
-        p.setPen(ExtColor(Style(s).color));
       }
     }
     for (int32_t k : layout_.headerData) {
