@@ -63,6 +63,10 @@ TVolSliceFrm::TVolSliceFrm(TVolSlice* slice, TSliceWindowHost& host, QWidget* ow
   ActionViewPan = action("ActionViewPan", "View Pan");
   ActionCopy = action("ActionCopy", "Copy");
   ActionSave = action("ActionSave", "Save...");
+  ActionResetView->setProperty("ImageIndex", 23);
+  ActionClose->setProperty("ImageIndex", 27);
+  ActionCopy->setProperty("ImageIndex", 11);
+  ActionSave->setProperty("ImageIndex", 18);
   ActionCopy->setShortcut(QKeySequence("Ctrl+C"));
   ActionSave->setShortcut(QKeySequence("Ctrl+S"));
   ActionResetView->setToolTip("Reset Zoom/Pan");

@@ -169,6 +169,11 @@ TEST_F(SliceWindowTest, F1HelpProgramDrawnMenusAndTheWheelOverTheMenuBar)
   EXPECT_EQ(help.topics, std::vector<int32_t>{278});
   for (QMenu* menu : {w.MenuFile, w.MenuEdit, w.MenuView})
     EXPECT_TRUE(dynamic_cast<TMenuStyle*>(menu->style())) << "menus drawn by the program";
+  const std::pair<QAction*, int> icons[] = {
+      {w.ActionResetView, 23}, {w.ActionClose, 27}, {w.ActionCopy, 11}, {w.ActionSave, 18}};
+  for (const auto& [action, image] : icons)
+    EXPECT_EQ(action->property("ImageIndex").toInt(), image) << action->text().toStdString();
+  EXPECT_FALSE(w.ActionViewX->property("ImageIndex").isValid());
 
   auto* bar = w.findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
