@@ -1,15 +1,17 @@
 #include "ui/export/save3d_image_opt_form.h"
-#include "framework/program/services.h"
-#include "framework/widgets/control_helpers.h"
-#include "framework/widgets/help_key.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
+
+#include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 
 namespace {
 
@@ -38,9 +40,15 @@ TSave3DImageOptForm::TSave3DImageOptForm(QWidget* owner) : TBaseForm(owner)
   SizeXEd->setObjectName(QStringLiteral("SizeXEd"));
   SizeYEd = new QLineEdit(this);
   SizeYEd->setObjectName(QStringLiteral("SizeYEd"));
+  SetTag(SizeXEd, 1);
+  SetTag(SizeYEd, 2);
+  auto* label1 = Named(new QLabel(QStringLiteral("Width (pixels):"), this), "Label1");
+  auto* label2 = Named(new QLabel(QStringLiteral("Height (pixels):"), this), "Label2");
+  label1->setBuddy(SizeXEd);
+  label2->setBuddy(SizeYEd);
   form->setLabelAlignment(Qt::AlignRight);
-  form->addRow(QStringLiteral("Width (pixels):"), SizeXEd);
-  form->addRow(QStringLiteral("Height (pixels):"), SizeYEd);
+  form->addRow(label1, SizeXEd);
+  form->addRow(label2, SizeYEd);
   layout->addLayout(form);
   TransparencyCB = new QCheckBox(QStringLiteral("Include transparency"), this);
   TransparencyCB->setObjectName(QStringLiteral("TransparencyCB"));

@@ -404,6 +404,13 @@ TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
                                                label->text() == QStringLiteral("T&op:"));
                  EXPECT_TRUE(topCaption);
                  EXPECT_FALSE(form->SectionsLB->item(0)->icon().isNull());
+                 // The headers list is eight and a half items high: all eight in view.
+                 form->PageControl->setCurrentWidget(form->HeadersLB->parentWidget());
+                 QApplication::processEvents();
+                 EXPECT_TRUE(form->HeadersLB->viewport()->rect().contains(
+                     form->HeadersLB->visualItemRect(form->HeadersLB->item(7))));
+                 EXPECT_LT(form->HeadersLB->viewport()->height(),
+                           9 * form->HeadersLB->sizeHintForRow(0));
                  // The page tab previews the text lines, the tracing tab the tracing box.
                  const auto greyPixels = [](QWidget& preview) {
                    const QImage picture = preview.grab().toImage();

@@ -1,7 +1,10 @@
 // "Save Image Options": sizes kept in the view's proportions, invalid text replaced, and
 // the sizes the caller reads after the dialog closed.
 
+#include "ui/export/save3d_image_opt_form.h"
+
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -11,7 +14,6 @@
 #include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
 #include "support/help_and_f1.h"
-#include "ui/export/save3d_image_opt_form.h"
 
 namespace {
 
@@ -112,6 +114,10 @@ TEST(Save3DImageOptForm, HelpButtonOpensItsTopicAndComesLastInTheTabOrder)
   EXPECT_EQ(help.topic, 223);
   EXPECT_EQ(form.HelpBut->text(), "&Help");
   EXPECT_EQ(form.CancelBut->nextInFocusChain(), form.HelpBut);
+  // The captions name their edits.
+  EXPECT_EQ(form.findChild<QLabel*>("Label1")->buddy(), form.SizeXEd);
+  EXPECT_EQ(form.findChild<QLabel*>("Label2")->buddy(), form.SizeYEd);
+  EXPECT_EQ(form.findChild<QLabel*>("Label2")->text(), "Height (pixels):");
 }
 
 TEST(Save3DImageOptForm, F1OpensTheHelpButtonsTopic)

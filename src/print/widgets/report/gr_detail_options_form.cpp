@@ -112,7 +112,7 @@ void HeadingRow(QWidget* parent, QVBoxLayout* into, const char* prefix, QLineEdi
                     (std::string(prefix) + "HeadingGB").c_str());
   auto* form = new QFormLayout(box);
   text = Named(new QLineEdit(box), (std::string(prefix) + "PageHTxt").c_str());
-  text->setToolTip(QStringLiteral("@#: New Line"));
+  SetControlHint(text, QStringLiteral("@#: New Line|"));
   style = Named(new QComboBox(box), (std::string(prefix) + "PHStyleCB").c_str());
   form->addRow(QStringLiteral("H&eader:"), text);
   form->addRow(QStringLiteral("Te&xt style:"), style);
@@ -120,9 +120,9 @@ void HeadingRow(QWidget* parent, QVBoxLayout* into, const char* prefix, QLineEdi
 }
 
 // Colour panels in a grid under their captions.
-const char* const kDatasetColourHint = "Click here to change the colour";
+const char* const kDatasetColourHint = "Click here to change the colour|";
 const char* const kBackColourHint =
-    "Click here to change the colour.\nRight-click to copy colour to Colour Dialog.";
+    "Click here to change the colour.##Right-click to copy colour to Colour Dialog.|";
 
 template <size_t N>
 void ColorRow(QWidget* parent, QGridLayout* grid, int row, std::array<TReportColorPanel*, N>& panels,
@@ -132,7 +132,7 @@ void ColorRow(QWidget* parent, QGridLayout* grid, int row, std::array<TReportCol
   for (size_t i = 0; i < captions.size(); ++i) {
     auto* panel = new TReportColorPanel(parent);
     panel->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(from + i));
-    panel->setToolTip(QString::fromUtf8(hint));
+    SetControlHint(panel, QString::fromUtf8(hint));
     panels[from + i] = panel;
     grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), parent), row, int(i));
     grid->addWidget(panel, row + 1, int(i));
@@ -242,7 +242,7 @@ QListWidgetItem* SectionItem(int32_t code)
 TGrDetailOptionsForm::TGrDetailOptionsForm(QWidget* owner)
     : TPageLayoutForm(TKind::Report, "GrDetailOptionsForm", "Options", owner)
 {
-  for (QLineEdit* e : {HeaderEd, FooterEd}) e->setToolTip(QStringLiteral("@p: Page Number"));
+  for (QLineEdit* e : {HeaderEd, FooterEd}) SetControlHint(e, QStringLiteral("@p: Page Number|"));
   // This dialog's own captions of the shared page controls.
   const std::pair<QWidget*, const char*> captions[] = {
       {TopEd, "T&op:"},          {HeaderEd, "H&eader:"},        {FooterEd, "&Footer:"},
@@ -553,6 +553,8 @@ void TGrDetailOptionsForm::LoadOwn()
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(slot >= 1 ? Qt::Checked : Qt::Unchecked);
   }
+  // The list shows its eight items with half a row to spare.
+  HeadersLB->setFixedHeight(ListHeight(*HeadersLB, HeadersLB->sizeHintForRow(0), 8.5));
   HeadersLB->setCurrentRow(0);
   HeadersLBClick();
   TimeIntCB->setCurrentIndex(std::clamp(e.intervals, 0, 2));
