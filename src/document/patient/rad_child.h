@@ -201,15 +201,15 @@ public:
   std::vector<std::string> DirtyStrings() const;
   void SetMovieLength(int32_t numOfFrames);
 
-  // Moves every row (x, y, z) of affectedPts by amount times its displacement under the
-  // thin-plate spline mapping initPts onto targPts (theDims 2 or 3; z stays in 2D).
-  // Returns 0, or -1 leaving affectedPts unchanged when no spline can be built or a
-  // warped coordinate is not finite.
   // After boundingCoords changed: an unset (all zero) clip box becomes the bounds, a
   // clip value within rounding of its bound becomes the bound, and values outside the
   // bounds (or an upper corner below the lower) fall back to the bounds.
   void FitClipToBounds();
 
+  // Moves every row (x, y, z) of affectedPts by amount times its displacement under the
+  // thin-plate spline mapping initPts onto targPts (theDims 2 or 3; z stays in 2D).
+  // Returns 0, or -1 leaving affectedPts unchanged when no spline can be built or a
+  // warped coordinate is not finite.
   static int32_t CalculateTPSGrid(int32_t theDims, const T2DRealArray& initPts,
                                   const T2DRealArray& targPts, T2DRealArray& affectedPts,
                                   double amount);
