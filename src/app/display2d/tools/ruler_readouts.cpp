@@ -3,7 +3,17 @@
 #include <cmath>
 
 #include "document/elements/value_text.h"
+#include "framework/translation/resource_string.h"
 #include "math/geometry/angles.h"
+
+namespace {
+
+const ResourceString SMM{"ruler_readouts.SMM", "mm"};
+const ResourceString SAngle{"ruler_readouts.SAngle", "angle"};
+const ResourceString SSupplemental{"ruler_readouts.SSupplemental", "supplemental"};
+const ResourceString SDegree{"ruler_readouts.SDegree", "\u00b0"};
+
+}  // namespace
 
 const TFormatSettings& UserFormat()
 {
@@ -12,7 +22,7 @@ const TFormatSettings& UserFormat()
 
 std::string RulerLabel(double length, bool magnify, double offsetMM, const TFormatSettings& fs)
 {
-  std::string text = FormatFloat("0.00", length / DataUnitsPerMM, fs) + " mm";
+  std::string text = FormatFloat("0.00", length / DataUnitsPerMM, fs) + " " + SMM.str();
   if (!magnify) return text;
   const double nominal = DataUnitsPerMM * (5 * std::trunc(length / DataUnitsPerMM / 5) + offsetMM);
   if (nominal > 0)
@@ -53,14 +63,14 @@ double ProtractorAngle(TFloatPoint a1, TFloatPoint a2, TFloatPoint b1, TFloatPoi
 
 std::string ProtractorLabel(double degrees, const TFormatSettings& fs)
 {
-  return FormatFloat("0.0", degrees, fs) + "\u00b0 (" + FormatFloat("0.0", 180 - degrees, fs) +
-         "\u00b0)";
+  return FormatFloat("0.0", degrees, fs) + SDegree.str() + " (" +
+         FormatFloat("0.0", 180 - degrees, fs) + SDegree.str() + ")";
 }
 
 std::string ProtractorReadout(double degrees, const TFormatSettings& fs)
 {
-  return " angle: " + FormatFloat("0.0", degrees, fs) +
-         "\u00b0 supplemental: " + FormatFloat("0.0", 180 - degrees, fs) + "\u00b0";
+  return " " + SAngle.str() + ": " + FormatFloat("0.0", degrees, fs) + SDegree.str() + " " +
+         SSupplemental.str() + ": " + FormatFloat("0.0", 180 - degrees, fs) + SDegree.str();
 }
 
 std::string RotateReadout(double radians, const TFormatSettings& fs)

@@ -1,9 +1,12 @@
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "app/display2d/tools/ruler_readouts.h"
 #include "app/settings/settings_values.h"
 #include "document/tracing/xray.h"
 #include "framework/program/services.h"
+#include "framework/translation/resource_string.h"
 #include "render/shapes2d/my_shape.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "tools_fixture.h"
@@ -75,6 +78,28 @@ TEST(RulerReadouts, ProtractorAnglesAndLabels)
   for (const Case& c : cases) EXPECT_NEAR(ProtractorAngle(c.a1, c.a2, c.b1, c.b2), c.degrees, 1e-9);
   EXPECT_EQ(ProtractorLabel(90, Dot), "90.0\u00b0 (90.0\u00b0)");
   EXPECT_EQ(ProtractorReadout(30, Dot), " angle: 30.0\u00b0 supplemental: 150.0\u00b0");
+}
+
+TEST(RulerReadouts, UnitAndAngleWordsFollowTheTranslation)
+{
+  const std::map<std::string, std::string> words{{"ruler_readouts.SMM", "Millimeter"},
+                                                 {"ruler_readouts.SAngle", "Winkel"},
+                                                 {"ruler_readouts.SSupplemental", "Ergaenzung"},
+                                                 {"ruler_readouts.SDegree", " Grad"}};
+  std::vector<const ResourceString*> set;
+  for (const ResourceString* text : ResourceString::All())
+    if (const auto it = words.find(text->Name()); it != words.end()) {
+      text->SetTranslated(&it->second);
+      set.push_back(text);
+    }
+  ASSERT_EQ(set.size(), words.size());
+  const std::string ruler = RulerLabel(523, false, 0, Dot);
+  const std::string label = ProtractorLabel(90, Dot);
+  const std::string readout = ProtractorReadout(30, Dot);
+  for (const ResourceString* text : set) text->SetTranslated(nullptr);
+  EXPECT_EQ(ruler, "52.30 Millimeter");
+  EXPECT_EQ(label, "90.0 Grad (90.0 Grad)");
+  EXPECT_EQ(readout, " Winkel: 30.0 Grad Ergaenzung: 150.0 Grad");
 }
 
 // The life size proposals and magnifications of the magnification dialog.
