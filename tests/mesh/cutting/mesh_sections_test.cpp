@@ -143,7 +143,8 @@ TEST(MeshSections, SheetGivesAnOpenLine)
 }  // namespace
 
 // The normals come from the faces: a mesh without vertex normals still gives its loop's
-// area the outward sign; past 100 separate contours the first 100 are returned.
+// area the outward sign; past 100 separate contours the first 100 are returned; a plane
+// touching only single vertices cuts nothing.
 TEST(MeshSections, FaceNormalsAndAtMostAHundredLines)
 {
   TMeshSurface cube;
@@ -166,6 +167,9 @@ TEST(MeshSections, FaceNormalsAndAtMostAHundredLines)
   TMeshSurface many;
   BuildMesh(many, pts, tris);
   EXPECT_EQ(many.SliceSections(PlaneAt(0.25)).size(), 100u);
+  // Touching only the apexes (every neighbour below) gives neither lines nor segments.
+  EXPECT_TRUE(many.SliceSections(PlaneAt(1)).empty());
+  EXPECT_TRUE(many.SliceSection(PlaneAt(1)).empty());
 }
 
 // Lines come as a walk from their lowest-numbered triangle finds them, hand-worked on the
