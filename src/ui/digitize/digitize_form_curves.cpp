@@ -36,6 +36,19 @@ void SetEditColour(QLineEdit* edit, bool good)
   edit->setPalette(palette);
 }
 
+// An up-down follows its edit as a buddy does: a typed integer within its range becomes its
+// position, so the arrows step from the number shown.
+void FollowEdit(QLineEdit* edit, QSpinBox* upDown)
+{
+  QObject::connect(edit, &QLineEdit::textChanged, upDown, [upDown](const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < upDown->minimum() || value > upDown->maximum()) return;
+    const QSignalBlocker block(upDown);
+    upDown->setValue(value);
+  });
+}
+
 }  // namespace
 
 void TDigitizeForm::BuildSnakePanel(QWidget* panel)
@@ -59,6 +72,8 @@ void TDigitizeForm::BuildSnakePanel(QWidget* panel)
   grid->addWidget(numLabel, 1, 0);
   grid->addWidget(NumPEd, 1, 1);
   grid->addWidget(NumPointsUD, 1, 2);
+  FollowEdit(HotZoneEd, HotZoneUD);
+  FollowEdit(NumPEd, NumPointsUD);
   connect(HotZoneEd, &QLineEdit::textChanged, this, [this] { HotZoneEdChange(); });
   connect(HotZoneUD, &QSpinBox::valueChanged, this,
           [this](int v) { HotZoneEd->setText(QString::number(v)); });

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <cmath>
 
@@ -113,6 +114,8 @@ TEST_F(DigitizeWindowTest, ClicksOnACurveAppendInsertAndDeleteMarkItEdited)
   EXPECT_NE(arc.hotZone, 120);
   hotZone->setText("4");
   EXPECT_EQ(arc.hotZone, 40);
+  QTest::keyClick(Control<QSpinBox>(form, "HotZoneUD"), Qt::Key_Up);
+  EXPECT_EQ(arc.hotZone, 50);
 }
 
 TEST_F(DigitizeWindowTest, NumberOfPointsRedistributesWithoutEditing)
@@ -127,6 +130,17 @@ TEST_F(DigitizeWindowTest, NumberOfPointsRedistributesWithoutEditing)
   QTest::keyClick(number, Qt::Key_Return);
   ASSERT_EQ(arc.activePoints.size(), 5u);
   EXPECT_NEAR(At(arc, 1).x, 25, 0.5);
+  EXPECT_FALSE(arc.isDirty);
+  // The arrows step from the typed number, and reach the minimum that typing does not.
+  auto* arrows = Control<QSpinBox>(form, "NumPointsUD");
+  QTest::keyClick(arrows, Qt::Key_Down);
+  EXPECT_EQ(arc.activePoints.size(), 4u);
+  number->setText("3");
+  QTest::keyClick(number, Qt::Key_Return);
+  ASSERT_EQ(arc.activePoints.size(), 3u);
+  QTest::keyClick(arrows, Qt::Key_Down);
+  EXPECT_EQ(arc.activePoints.size(), 2u);
+  EXPECT_EQ(number->text(), "2");
   EXPECT_FALSE(arc.isDirty);
 }
 
