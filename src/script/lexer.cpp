@@ -1,5 +1,6 @@
 #include "script/lexer.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -12,6 +13,20 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentPart(char c) { return IsIdentStart(c) || IsDigit(c); }
+
+// A byte that continues a UTF-8 character begun by an earlier byte.
+bool IsContinuation(char c)
+{
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The characters of UTF-8 text.
+int32_t CharCount(std::string_view text)
+{
+  int32_t n = 0;
+  for (char c : text) n += IsContinuation(c) ? 0 : 1;
+  return n;
+}
 
 int HexValue(char c)
 {
@@ -49,6 +64,14 @@ TLexer TLexer::CreateStrings(const std::vector<std::string>& inputStr)
   return TLexer(std::move(text));
 }
 
+size_t TLexer::CharEnd(size_t at) const
+{
+  size_t end = at + 1;
+  if (at < LexString.size() && static_cast<unsigned char>(LexString[at]) >= 0xC0)
+    while (end < LexString.size() && end - at < 4 && IsContinuation(LexString[end])) ++end;
+  return end;
+}
+
 void TLexer::Advance()
 {
   if (Cur() == '\n') {
@@ -57,7 +80,7 @@ void TLexer::Advance()
   } else {
     ++REdtPosition;
   }
-  ++curPos;
+  curPos = CharEnd(curPos);
   if (!AtEnd()) ++Col;
 }
 
@@ -159,7 +182,7 @@ std::string TLexer::ReadString()
           Advance();
           continue;
         }
-        value += c;
+        value.append(LexString, curPos, CharEnd(curPos) - curPos);
         Advance();
       }
     } else if (Cur() == '#') {
@@ -230,7 +253,11 @@ TToken& TLexer::ReadToken(TReadMode mode, bool ignoreComments, TToken& token)
       if (ignoreComments) continue;
       token.endLine = Line;
       token.len = read - lineFeeds;
-      if (!syntaxHighlightMode) token.value = LexString.substr(start, static_cast<size_t>(token.len));
+      if (!syntaxHighlightMode) {
+        size_t end = start;
+        for (int32_t k = 0; k < token.len; ++k) end = CharEnd(end);
+        token.value = LexString.substr(start, end - start);
+      }
       return token;
     }
     if (IsDigit(c) || c == '$') {
@@ -273,10 +300,9 @@ TToken& TLexer::ReadToken(TReadMode mode, bool ignoreComments, TToken& token)
       Advance();
       return token;
     }
-    token.tokenType = mode == TReadMode::Partial
-                          ? ttError
-                          : TextToToken(std::string_view(&LexString[start], 1));
-    if (mode != TReadMode::Fast) token.value = std::string(1, c);
+    const std::string character = LexString.substr(start, CharEnd(start) - start);
+    token.tokenType = mode == TReadMode::Partial ? ttError : TextToToken(character);
+    if (mode != TReadMode::Fast) token.value = character;
     token.len = 1;
     Advance();
     return token;
@@ -304,7 +330,7 @@ TToken& TLexer::GetNextTokenSyntax(uint8_t insideComment, TToken& token)
   auto finish = [&](TTokenType kind) -> TToken& {
     token.tokenType = kind;
     token.value = LexString.substr(start, curPos - start);
-    token.len = static_cast<int32_t>(curPos - start);
+    token.len = CharCount(token.value);
     token.endLine = Line;
     token.endCol = Col;
     return token;
@@ -343,7 +369,7 @@ TToken& TLexer::GetNextTokenSyntax(uint8_t insideComment, TToken& token)
     return finish(ttAssign);
   }
   token.tokenType = ttError;
-  token.value = std::string(1, c);
+  token.value = LexString.substr(start, CharEnd(start) - start);
   token.len = 1;
   Advance();
   return token;
@@ -357,7 +383,7 @@ void TLexer::setStartLine(int32_t n)
   int32_t lineFeeds = 0;
   while (lineFeeds < n && !AtEnd()) {
     if (Cur() == '\n') ++lineFeeds;
-    ++curPos;
+    curPos = CharEnd(curPos);
     ++passed;
   }
   Line = n;

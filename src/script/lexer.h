@@ -6,7 +6,9 @@
 // and an unclosed comment or string ends at the end of the text or of its line.
 //
 // Positions: `position` counts characters from 0 with each line break (CR LF) counted
-// once; `line` and `col` count from 0; the text is UTF-8 and columns count bytes.
+// once; `line` and `col` count from 0. The text is UTF-8; positions, columns and lengths
+// count characters (code points), as the code editor's columns do, and a character beyond
+// ASCII belongs to no character class.
 
 #include <cstdint>
 #include <string>
@@ -58,6 +60,9 @@ private:
   char Cur() const { return LexString[curPos]; }
   char Next() const { return curPos < LexString.size() ? LexString[curPos + 1] : '\0'; }
   bool AtEnd() const { return curPos >= LexString.size(); }
+  // The byte just past the character that begins at byte at.
+  size_t CharEnd(size_t at) const;
+  // Moves past the current character.
   void Advance();
   bool AtCommentStart() const;
   // Reads a comment from its first character; answers the characters read and the line

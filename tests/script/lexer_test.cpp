@@ -116,6 +116,56 @@ TEST(Lexer, ColouringReturnsEveryCharacterFromAnyLine)
   EXPECT_EQ(t.value, "a");
 }
 
+// A character beyond ASCII (two or four bytes of UTF-8 here) is one character: one column, one
+// position and one of a token's length, for the parser's and the colouring's tokens alike;
+// outside a string or comment it is one ttError token holding the whole character.
+TEST(Lexer, ACharacterBeyondAsciiIsOneCharacter)
+{
+  const std::vector<std::string> lines = {"'\xC3\xA9' {\xC3\xA9} \xC3\xA9? \xF0\x9F\x98\x80"};
+  struct Expected {
+    TTokenType type;
+    std::string value;
+    int32_t col, len;
+  };
+  const Expected parser[] = {{ttString, "\xC3\xA9", 0, 3},
+                             {ttCommentCurl, "{\xC3\xA9}", 4, 3},
+                             {ttError, "\xC3\xA9", 8, 1},
+                             {ttError, "?", 9, 1},
+                             {ttError, "\xF0\x9F\x98\x80", 11, 1}};
+  TLexer forParser = TLexer::CreateStrings(lines);
+  TToken t;
+  for (const Expected& e : parser) {
+    forParser.GetNextToken(false, t);
+    EXPECT_EQ(t.tokenType, e.type) << e.value;
+    EXPECT_EQ(t.value, e.value);
+    EXPECT_EQ(t.col, e.col) << e.value;
+    EXPECT_EQ(t.position, e.col) << e.value;
+    EXPECT_EQ(t.len, e.len) << e.value;
+  }
+  const Expected colouring[] = {{ttString, "'\xC3\xA9'", 0, 3},
+                                {ttError, " ", 3, 1},
+                                {ttCommentCurl, "{\xC3\xA9}", 4, 3},
+                                {ttError, " ", 7, 1},
+                                {ttError, "\xC3\xA9", 8, 1},
+                                {ttError, "?", 9, 1},
+                                {ttError, " ", 10, 1},
+                                {ttError, "\xF0\x9F\x98\x80", 11, 1}};
+  TLexer forColour = TLexer::CreateStrings(lines);
+  for (const Expected& e : colouring) {
+    forColour.GetNextTokenSyntax(0, t);
+    EXPECT_EQ(t.tokenType, e.type) << e.value;
+    EXPECT_EQ(t.value, e.value);
+    EXPECT_EQ(t.col, e.col) << e.value;
+    EXPECT_EQ(t.len, e.len) << e.value;
+  }
+  // A later line's position counts the character once.
+  TLexer later = TLexer::CreateStrings({"\xC3\xA9", "x"});
+  later.setStartLine(1);
+  TToken x;
+  later.GetNextTokenSyntax(0, x);
+  EXPECT_EQ(x.position, 2);  // the character and the line break
+}
+
 TEST(Lexer, LineFlagsFollowAnOpenedAndAClosedBrace)
 {
   std::vector<std::string> lines(10, "x := 1;");

@@ -779,12 +779,8 @@ void TSyntaxEdit::DrawTextArea(QPainter& painter)
                        y + fExtraLineSpacing / 2 + ascent, QString::fromUcs4(&characters[k], 1));
     painter.restore();
   };
-  auto backOf = [&](int32_t line) { return line == fCaretY ? scheme.currentLine : scheme.background; };
-  // The lexer counts a token's column in bytes of its line.
-  auto columnOf = [&](int32_t line, int32_t byte) {
-    if (line < 0 || line >= static_cast<int32_t>(fLines.size())) return byte;
-    return Columns(
-        std::string_view(fLines[static_cast<size_t>(line)]).substr(0, static_cast<size_t>(byte)));
+  auto backOf = [&](int32_t line) {
+    return line == fCaretY ? scheme.currentLine : scheme.background;
   };
 
   TLexer lexer = TLexer::CreateStrings(fLines);
@@ -817,12 +813,10 @@ void TSyntaxEdit::DrawTextArea(QPainter& painter)
       const std::vector<std::string> parts = SplitParts(token.value);
       for (size_t k = 0; k < parts.size(); ++k) {
         const int32_t line = token.line + static_cast<int32_t>(k);
-        drawPiece(parts[k], k == 0 ? columnOf(line, token.col) : 0, line, color, bold, italic,
-                  backOf(line));
+        drawPiece(parts[k], k == 0 ? token.col : 0, line, color, bold, italic, backOf(line));
       }
     } else if (token.value != "\r" && token.value != "\n") {
-      drawPiece(token.value, columnOf(token.line, token.col), token.line, color, bold, italic,
-                backOf(token.line));
+      drawPiece(token.value, token.col, token.line, color, bold, italic, backOf(token.line));
     }
     if (token.endLine > lastLine) break;
   }

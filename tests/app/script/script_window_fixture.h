@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,6 +51,23 @@ protected:
     for (char c : text) {
       if (c == '\n') QTest::keyClick(&Editor(), Qt::Key_Return);
       else QTest::keyClicks(&Editor(), QString(QChar(c)));
+    }
+  }
+
+  // Replaces the active tab's text by typing it, a character beyond ASCII as a keyboard
+  // delivers a key of its own character: a key event with that text.
+  void TypeText(const QString& text)
+  {
+    TypeScript("");
+    for (QChar c : text) {
+      if (c == QLatin1Char('\n')) {
+        QTest::keyClick(&Editor(), Qt::Key_Return);
+      } else if (c.unicode() < 0x80) {
+        QTest::keyClicks(&Editor(), QString(c));
+      } else {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&Editor(), &press);
+      }
     }
   }
 

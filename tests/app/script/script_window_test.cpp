@@ -215,6 +215,44 @@ TEST_F(ScriptWindowTest, ACharacterBeyondAsciiIsOneColumn)
   EXPECT_FALSE(inked(6)) << "nothing after the line's last character";
 }
 
+// A character beyond ASCII outside a string is one token of the other class: it is drawn
+// as itself in one cell in the text colour (the same glyph as inside a string), and the
+// token after it stands in the next cell.
+TEST_F(ScriptWindowTest, ACharacterBeyondAsciiOutsideAStringIsDrawnAsItself)
+{
+  TypeText(QStringLiteral("x := \u00e9;\ny := '\u00e9';\n"));
+  Editor().SetCaretToXY(0, 2);
+  const QImage picture = Editor().grab().toImage();
+  const auto rgb = [](const QColor& c) { return c.rgb() & 0xFFFFFF; };
+  // The cell's ink: every pixel unlike the background, and the colours found there.
+  const auto mask = [&](int column, int line) {
+    const QPoint origin = Editor().CellOrigin(column, line);
+    std::vector<bool> inked;
+    for (int x = origin.x(); x < origin.x() + Editor().AveCharWidth(); ++x)
+      for (int y = origin.y(); y < origin.y() + Editor().TextHeight(); ++y)
+        inked.push_back(rgb(picture.pixelColor(x, y)) != rgb(SyntaxScheme().background));
+    return inked;
+  };
+  const auto colours = [&](int column, int line) {
+    const QPoint origin = Editor().CellOrigin(column, line);
+    std::set<QRgb> found;
+    for (int x = origin.x(); x < origin.x() + Editor().AveCharWidth(); ++x)
+      for (int y = origin.y(); y < origin.y() + Editor().TextHeight(); ++y)
+        found.insert(rgb(picture.pixelColor(x, y)));
+    return found;
+  };
+  const auto inked = [&](int column, int line) {
+    const std::vector<bool> m = mask(column, line);
+    return std::count(m.begin(), m.end(), true) > 0;
+  };
+  ASSERT_TRUE(inked(6, 1)) << "the character inside the string";
+  EXPECT_TRUE(mask(5, 0) == mask(6, 1)) << "the same glyph outside the string";
+  EXPECT_TRUE(colours(5, 0).count(rgb(SyntaxScheme().text)));
+  EXPECT_FALSE(colours(5, 0).count(rgb(SyntaxScheme().string)));
+  EXPECT_TRUE(inked(6, 0)) << ";";
+  EXPECT_FALSE(inked(7, 0)) << "nothing after the line's last character";
+}
+
 // A loaded file loses its trailing blanks and starts a fresh undo list; an empty file
 // gives one empty line.
 TEST_F(ScriptWindowTest, LoadingTrimsTheLinesAndEmptiesTheUndoList)
@@ -589,6 +627,27 @@ TEST_F(ScriptWindowTest, RunWritesOutputAndAParseErrorIsShown)
   const TShownMessage shown = Trigger(Window().ActionRunMacro);
   EXPECT_EQ(shown.title, QStringLiteral("Parser error"));
   EXPECT_NE(Output().find("Error at line: 1, column: 9"), std::string::npos) << Output();
+}
+
+// The error columns count characters as the editor does: a character beyond ASCII before
+// the error is one column in the lexical check's line, the parser's message and a run-time
+// error's message.
+TEST_F(ScriptWindowTest, ErrorColumnsCountACharacterBeyondAsciiAsOne)
+{
+  // Columns from 0: s 2, the string 7 to 9, x 12, "?" 19.
+  TypeText(QStringLiteral("begin\n  s := '\u00e9'; x := 1 ?\nend."));
+  const TShownMessage parse = Trigger(Window().ActionRunMacro);
+  EXPECT_EQ(parse.title, QStringLiteral("Parser error"));
+  EXPECT_TRUE(parse.text.startsWith(QStringLiteral("Error at line: 2, column: 20, length: 1")))
+      << parse.text.toStdString();
+  EXPECT_EQ(Output().substr(0, Output().find('\n')), "Error at line: 1, column: 19");
+
+  // "-" at column 19 cannot subtract a number from a text.
+  TypeText(QStringLiteral("begin\n  s := '\u00e9'; x := s - 1\nend."));
+  const TShownMessage run = Trigger(Window().ActionRunMacro);
+  EXPECT_EQ(run.title, QStringLiteral("Run-time Error"));
+  EXPECT_TRUE(run.text.startsWith(QStringLiteral("Error at line: 2, column: 20")))
+      << run.text.toStdString();
 }
 
 // The global objects with no patient open: "app" and "application" both stand for the main
