@@ -228,6 +228,9 @@ TEST_F(MainFormObjectResize, FactorsThatAreNotGreaterThanZeroAreRefused)
     EXPECT_FALSE(scale.ReferencePanel->isVisible()) << "no reference sizes but for meshes";
     for (const char* text : {"0", "abc", "-1", "1e300"})
       EXPECT_TRUE(Refused(scale, scale.UniScaleEd, text)) << text;
+    // Moving the dialog takes the tip away, since it would point beside its edit.
+    scale.move(scale.pos() + QPoint(40, 30));
+    EXPECT_TRUE(QTest::qWaitFor([] { return BalloonTip->hWndTip.isNull(); }, 2000));
     scale.UniScaleEd->setText("2");
     scale.OKBut->click();
   });
