@@ -36,6 +36,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
@@ -287,6 +288,63 @@ TEST_F(MeshAlignWindow, TheHistogramCountsBinsAndHintsByHand)
     EXPECT_EQ(e.t, corner(w.VertexDistances[size_t(e.v)], true));
   QTest::mouseClick(w.LogAxisHistoCB, Qt::LeftButton);
   EXPECT_EQ(w.DistMapPageCtrl->tabText(0), "Histogram (log axis)");
+}
+
+// Vertex correspondence between meshes of different sizes is refused at its box and starts
+// nothing; the extend buttons take the limits out to the data; a mesh that gained a vertex
+// since its distances were computed refuses them as attributes. The inner box lies 2 units
+// (0.2 mm) from the outer box's left face and 10 units (1 mm) from its nearest face on the
+// right.
+TEST_F(MeshAlignWindow, RefusedDistanceRunsStartNothingAndTheLimitsExtendToTheData)
+{
+  TMeshSurface& inner = AddBox({-50, -50, -50}, {50, 50, 50}, "inner");
+  TMeshSurface& outer = AddBox({-52, -60, -60}, {70, 60, 60}, "outer");
+  auto triangle = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(triangle->CreateFromTriSoup({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}}));
+  TMeshSurface& small = AddMesh(std::move(triangle), "triangle");
+  Choose(inner, small);
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(3);
+  w.ExcludeOverhangCB->setChecked(false);
+  QTest::mouseClick(w.DistanceVertexByIdxCB, Qt::LeftButton);
+  BalloonTip->Close();
+  QTest::mouseClick(w.CalcDistancesBut, Qt::LeftButton);
+  EXPECT_EQ(BalloonTip->ti.hwnd, w.DistanceVertexByIdxCB) << "8 against 3 vertices";
+  EXPECT_TRUE(w.VertexDistances.empty());
+  EXPECT_FALSE(w.ApplyDistanceMapToTex->isEnabled());
+  QTest::mouseClick(w.DistanceVertexByIdxCB, Qt::LeftButton);
+  EXPECT_TRUE(w.ExcludeOverhangCB->isEnabled());
+  EXPECT_TRUE(w.DistanceAbsoluteCB->isEnabled());
+  EXPECT_TRUE(w.DistanceAbsoluteCB->isChecked()) << "unticking keeps the ticks";
+
+  Choose(inner, outer);
+  QTest::mouseClick(w.CalcDistancesBut, Qt::LeftButton);
+  ASSERT_EQ(w.VertexDistances.size(), inner.vertices.size());
+  EXPECT_NEAR(w.DistMin, 0.2, 1e-4);
+  EXPECT_NEAR(w.DistMax, 1.0, 1e-4);
+  QTest::mouseClick(w.DistAutoRangeCB, Qt::LeftButton);
+  Type(w.HistoMaxEd, QStringLiteral("0.6"));
+  QTest::keyClick(w.HistoMaxEd, Qt::Key_Return);
+  Type(w.HistoMinEd, QStringLiteral("0.5"));
+  QTest::keyClick(w.HistoMinEd, Qt::Key_Return);
+  EXPECT_EQ(w.Histo.counts, (std::array<int32_t, 4>{4, 0, 4, 0}));
+  QTest::mouseClick(w.HistoMinEdLeftBut, Qt::LeftButton);
+  EXPECT_EQ(w.HistoMinEd->text(), "0.2000");
+  QTest::mouseClick(w.HistoMaxEdRightBut, Qt::LeftButton);
+  EXPECT_EQ(w.HistoMaxEd->text(), "1.0000");
+  EXPECT_EQ(w.Histo.counts, (std::array<int32_t, 4>{0, 8, 0, 0}));
+
+  inner.vertices.push_back(inner.vertices[0]);
+  QString refused;
+  WhenModalShown([&refused](QWidget* dialog) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) refused += label->text();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->objectName() == "Close") button->click();
+  });
+  MenuItem(w.TextureMenu, "SetDistanceAsAttribute");
+  inner.vertices.pop_back();
+  EXPECT_TRUE(refused.contains("does not have the same number of vertices"))
+      << refused.toStdString();
 }
 
 // The source's patient closes while the alignment runs: the job ends, nothing more is
