@@ -444,6 +444,60 @@ TEST_F(MainFormDigitize, ChoosingAnotherEdgeLockModeClearsTheCursorAid)
   EXPECT_FALSE(aidShown());
 }
 
+// The red cross line of the edge-lock aid marks where a click places the landmark: with
+// "Auto Edge Lock" on the step edge beside the mouse, with the orientation cursor at the
+// mouse itself (the search line is drawn all the same).
+TEST_F(MainFormDigitize, TheCrossLineShowsWhereAClickPlacesTheLandmark)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  TXRay& dataset = NewDatasetOnRadiograph();
+  const double edgeX = PixelCentre(EdgeColumn, 0).x - ImageUnitsPerPixel / 2;
+  TDigitizeForm& window = Window(dataset);
+  form_->Action(ActionId::ActionDig)->trigger();
+  ClickAt(PixelCentre(50, 40));
+  QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  const TFloatPoint data = PixelCentre(EdgeColumn - 8, 80);
+  const TFloatPoint device = form_->Tools2D().DataToDevice(data.x, data.y);
+  const QPoint at(int(std::lround(device.x)), int(std::lround(device.y)));
+  struct TCase {
+    ActionId mode;
+    bool locks;
+  };
+  for (const TCase c :
+       {TCase{ActionId::ActionEdgeAuto, true}, TCase{ActionId::ActionEdgeOrient, false}}) {
+    SCOPED_TRACE(c.locks ? "auto edge lock" : "orientation cursor");
+    form_->Action(c.mode)->trigger();
+    QTest::mouseMove(Box(), at + QPoint(1, 0));
+    QTest::mouseMove(Box(), at);
+    QApplication::processEvents();
+    const QImage picture = Box()->grab().toImage();
+    // The columns of the red cross line a few pixels off the green search line.
+    std::vector<int> redColumns, greenColumns;
+    for (int dx = -20; dx <= 20; ++dx) {
+      const QColor red = picture.pixelColor(at + QPoint(dx, 5));
+      if (red.red() > red.green() + 60 && red.red() > red.blue() + 60) redColumns.push_back(dx);
+      const QColor green = picture.pixelColor(at + QPoint(dx, 0));
+      if (green.green() > green.red() + 60 && green.green() > green.blue() + 60)
+        greenColumns.push_back(dx);
+    }
+    ASSERT_FALSE(redColumns.empty());
+    EXPECT_FALSE(greenColumns.empty());
+    // The edge lies 1.6 mm, 6.4 screen pixels, right of the mouse.
+    if (c.locks)
+      EXPECT_GE(redColumns.front(), 4);
+    else
+      EXPECT_LE(std::abs(redColumns.front()), 1);
+
+    const TFloatPoint mouse = ClickAt(data);
+    EXPECT_NEAR(dataset.Points[1]->GetX(), c.locks ? edgeX : mouse.x, c.locks ? 2.0 : 1e-9);
+    EXPECT_NEAR(dataset.Points[1]->GetY(), mouse.y, 1e-9);
+    QTest::mouseClick(window.findChild<QAbstractButton*>("DeletePtBut"), Qt::LeftButton);
+    ASSERT_FALSE(dataset.Points[1]->GetValid());
+  }
+  dataset.EndDigitize();
+  form_->UpdateActionsAndMenus();
+}
+
 // With "Auto Center Digitizing" choosing a curve keeps it in view on the 2D page; on the
 // 3D page the 2D view stays where it was.
 TEST_F(MainFormDigitize, AutoCentringMovesThe2DViewOnlyOnThe2DPage)
