@@ -1,10 +1,12 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -240,6 +242,73 @@ TEST_F(MainFormTemplateEditorsTest, ACurveHandleDragIsUndoneInTheCurvesWindow)
   ASSERT_EQ(profile.activePoints.size(), 3u);
   EXPECT_DOUBLE_EQ(profile.activePoints[0]->GetX(), 100);
   EXPECT_DOUBLE_EQ(profile.activePoints[0]->GetY(), 150);
+}
+
+// While the points editor is open the template's landmarks are drawn with their aids on
+// the 2D display: the edge-lock arrow of every landmark, not only of the one edited, and
+// the line from the edited landmark to its valid counterpart.
+TEST_F(MainFormTemplateEditorsTest, ThePointsEditorShowsEveryLandmarksEdgeLockLine)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  ASSERT_GE(NewPatientByCommand(open, "1", "Name 1"), 0);
+  auto* type = static_cast<TXRayType*>(open.CurrentPatient->AddChild(&NewRecord<TXRayType>));
+  ASSERT_EQ(type->AddElement("A", xrDigPoint).returnType, rtOK);
+  ASSERT_EQ(type->AddElement("B", xrDigPoint).returnType, rtOK);
+  TDigPoint& a = *type->DigPointAt(0);
+  TDigPoint& b = *type->DigPointAt(1);
+  a.SetXYZ(200, 200, 0);
+  b.SetXYZ(400, 200, 0);
+  a.edgeExtent = 40;  // an arrow from (160, 200) to (240, 200)
+  a.orientOnly = false;
+  b.edgeExtent = 0;
+  a.symmetryPair = &b;
+  b.symmetryPair = &a;
+  open.SetSelected(open.CurrentPatient, type);
+  open.SetCurrent(type);
+  Form().UpdateActionsAndMenus();
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  Form().Display2D->ZoomCenterInDisplay(4000, 300, 200);
+
+  QWidget* box = Form().Display2D->PaintBox();
+  // How many pixels about the data point (x, y) are tinted blue, or green like the
+  // counterpart line. The lines are one tracing unit wide: at this zoom they only tint the
+  // pixels they cross.
+  enum class Hue { Blue, Green };
+  const auto pixels = [&](double x, double y, Hue hue) {
+    Form().DrawDisplay();
+    QApplication::processEvents();
+    const QImage shown = box->grab().toImage();
+    const TFloatPoint at = Form().Tools2D().DataToDevice(x, y);
+    int n = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) {
+        const QColor c = shown.pixelColor(int(std::lround(at.x)) + dx, int(std::lround(at.y)) + dy);
+        n += hue == Hue::Blue ? c.blue() - std::max(c.red(), c.green()) >= 15
+                              : c.green() - std::max(c.red(), c.blue()) >= 10;
+      }
+    return n;
+  };
+  EXPECT_EQ(pixels(175, 200, Hue::Blue), 0) << "no aids without the editor";
+  EXPECT_EQ(pixels(320, 200, Hue::Green), 0);
+
+  Form().Action(ActionId::ActionDigPoints)->trigger();
+  QPointer<TDigPointsForm> points = OpenEditor<TDigPointsForm>(*type);
+  ASSERT_NE(points, nullptr);
+  const auto choose = [&](const char* name) {
+    points->MainCB->setCurrentText(QString::fromLatin1(name));
+    Q_EMIT points->MainCB->activated(points->MainCB->currentIndex());
+  };
+  choose("A");
+  EXPECT_GT(pixels(175, 200, Hue::Blue), 0) << "the edge-lock arrow of the edited landmark";
+  EXPECT_GT(pixels(320, 200, Hue::Green), 0) << "the line to its counterpart";
+  choose("B");
+  EXPECT_GT(pixels(175, 200, Hue::Blue), 0) << "and of a landmark not edited";
+  EXPECT_GT(pixels(320, 200, Hue::Green), 0);
+  a.SetValid(false);
+  EXPECT_EQ(pixels(175, 200, Hue::Blue), 0) << "an invalid landmark draws no aid";
+  EXPECT_EQ(pixels(320, 200, Hue::Green), 0) << "nor the line to it";
+  points->close();
 }
 
 }  // namespace

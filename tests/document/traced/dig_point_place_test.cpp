@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "document/elements/tracing_windows.h"
+#include "document/measure/drawing.h"
 #include "document/patient/record_types.h"
 #include "document/patient/surface_projector.h"
 #include "document/traced/dig_point.h"
@@ -205,6 +206,20 @@ TEST(DigPointPlace, RelocationDirections)
     if (k.result == 0) {
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(d[size_t(i)], k.dir[size_t(i)], 1e-9) << i;
     }
+  }
+  // Every outline point as far from the landmark as the farthest: all weights are 0, so
+  // the landmark has no direction although the points pull it up and to the left.
+  const auto belowP = Point(20, 0), rightP = Point(30, 10);
+  TXRGraphic equidistant;
+  equidistant.SetGraphicKind(gk_Line);
+  equidistant.points = {belowP.get(), rightP.get()};
+  for (int32_t kind : {4, 5}) {
+    TDigPoint p;
+    p.SetXYZ(20, 10, 0);
+    p.refineKind = kind;
+    p.refineP1 = &equidistant;
+    vectord3 d{};
+    EXPECT_EQ(p.calcRelocationDir(d), -1) << kind;
   }
   TDigPoint invalid;
   invalid.refineKind = 2;
