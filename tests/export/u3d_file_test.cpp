@@ -4,7 +4,6 @@
 #include "export/u3d_file.h"
 
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -37,43 +36,6 @@ int CountNamed(const TU3DReadResult& r, uint32_t type, const std::string& name)
   for (const auto& b : r.blocks) n += b.type == type && b.name == name;
   return n;
 }
-
-// The fields of one block's data after its name, read in file order.
-class TFields {
-public:
-  TFields(const std::string& bytes, const TU3DBlockInfo& block)
-      : b_(bytes), at_(size_t(block.offset) + 12)
-  {
-    String();
-  }
-  uint32_t U8() { return uint8_t(b_.at(at_++)); }
-  uint32_t U16() { return Take(2); }
-  uint32_t U32() { return Take(4); }
-  float F32()
-  {
-    const uint32_t bits = U32();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-  }
-  std::string String()
-  {
-    const uint32_t n = U16();
-    at_ += n;
-    return b_.substr(at_ - n, n);
-  }
-
-private:
-  uint32_t Take(int n)
-  {
-    uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | uint8_t(b_.at(at_ + size_t(i)));
-    at_ += size_t(n);
-    return v;
-  }
-  const std::string& b_;
-  size_t at_;
-};
 
 const TU3DBlockInfo& BlockNamed(const TU3DReadResult& r, uint32_t type, const std::string& name)
 {
@@ -281,7 +243,7 @@ TEST(U3DFile, TexturedMeshDeclaresItsTextureByEncoding)
     const std::string& bytes = file.Bytes();
     const TU3DReadResult r = ReadU3D(bytes);
 
-    TFields decl(bytes, BlockNamed(r, 0xFFFFFF55, "Skin_tex"));
+    TU3DCursor decl = FieldsAfterName(bytes, BlockNamed(r, 0xFFFFFF55, "Skin_tex"));
     EXPECT_EQ(decl.U32(), 2u);  // height
     EXPECT_EQ(decl.U32(), 4u);  // width
     EXPECT_EQ(decl.U8(), k.imageType) << int(k.type);
@@ -295,14 +257,14 @@ TEST(U3DFile, TexturedMeshDeclaresItsTextureByEncoding)
     EXPECT_EQ(cont.dataSize, 2 + 8 + 4 + image.size());
     EXPECT_EQ(bytes.substr(size_t(cont.offset) + 12 + 2 + 8 + 4, image.size()), image);
 
-    TFields mesh(bytes, BlockNamed(r, 0xFFFFFF31, "Skin_mdl"));
+    TU3DCursor mesh = FieldsAfterName(bytes, BlockNamed(r, 0xFFFFFF31, "Skin_mdl"));
     EXPECT_EQ(mesh.U32(), 0u);
     EXPECT_EQ(mesh.U32(), 1u) << "no normals: normals excluded";
     const uint32_t counts[] = {1, 3, 0, 1, 0, 3, 1, 1, 1, 2};  // faces .. texture dimensions
     for (uint32_t expected : counts) EXPECT_EQ(mesh.U32(), expected);
     EXPECT_EQ(r.meshes.at("Skin_mdl").texCoords, 3u);
 
-    TFields shader(bytes, BlockNamed(r, 0xFFFFFF53, "Skin_shader"));
+    TU3DCursor shader = FieldsAfterName(bytes, BlockNamed(r, 0xFFFFFF53, "Skin_shader"));
     shader.U32();
     shader.F32();
     shader.U32();

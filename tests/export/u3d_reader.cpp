@@ -1,76 +1,9 @@
 #include "export/u3d_reader.h"
 
-#include <cstring>
-#include <stdexcept>
 
 namespace {
 
-class Cursor {
-public:
-  Cursor(const std::string& bytes, size_t at, size_t end) : b_(bytes), at_(at), end_(end) {}
-
-  void Need(size_t n) const
-  {
-    if (at_ + n > end_) Fail("field runs past the block");
-  }
-  uint32_t U8()
-  {
-    Need(1);
-    return static_cast<uint8_t>(b_[at_++]);
-  }
-  uint32_t U16()
-  {
-    Need(2);
-    const uint32_t v = uint8_t(b_[at_]) | uint32_t(uint8_t(b_[at_ + 1])) << 8;
-    at_ += 2;
-    return v;
-  }
-  uint32_t U32()
-  {
-    Need(4);
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(b_[at_ + i]);
-    at_ += 4;
-    return v;
-  }
-  uint64_t U64()
-  {
-    const uint64_t lo = U32();
-    return lo | uint64_t(U32()) << 32;
-  }
-  float F32()
-  {
-    const uint32_t bits = U32();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-  }
-  std::string String()
-  {
-    const uint32_t n = U16();
-    Need(n);
-    std::string s = b_.substr(at_, n);
-    at_ += n;
-    return s;
-  }
-  void Skip(size_t n)
-  {
-    Need(n);
-    at_ += n;
-  }
-  size_t At() const { return at_; }
-  size_t End() const { return end_; }
-  [[noreturn]] void Fail(const std::string& what) const
-  {
-    throw std::runtime_error(what + " at offset " + std::to_string(at_));
-  }
-
-private:
-  const std::string& b_;
-  size_t at_, end_;
-};
-
-void ReadMeshDeclaration(Cursor& c, TU3DReadResult& r, const std::string& name)
+void ReadMeshDeclaration(TU3DCursor& c, TU3DReadResult& r, const std::string& name)
 {
   c.U32();  // chain index
   c.U32();  // mesh attributes
@@ -95,7 +28,7 @@ void ReadMeshDeclaration(Cursor& c, TU3DReadResult& r, const std::string& name)
   r.meshes[name] = m;
 }
 
-void ReadMeshContinuation(Cursor& c, TU3DReadResult& r, const std::string& name)
+void ReadMeshContinuation(TU3DCursor& c, TU3DReadResult& r, const std::string& name)
 {
   c.U32();  // chain index
   TU3DMeshInfo& declared = r.meshes.at(name);
@@ -117,7 +50,7 @@ void ReadMeshContinuation(Cursor& c, TU3DReadResult& r, const std::string& name)
   }
 }
 
-void ReadPointContinuation(Cursor& c, TU3DReadResult& r, const std::string& name)
+void ReadPointContinuation(TU3DCursor& c, TU3DReadResult& r, const std::string& name)
 {
   c.U32();  // chain index
   c.U32();  // start resolution
@@ -147,7 +80,7 @@ void ReadBlocks(const std::string& bytes, size_t at, size_t end, int depth, int 
 size_t ReadBlock(const std::string& bytes, size_t at, size_t end, int depth, TU3DReadResult& r)
 {
   if (at % 4 != 0) throw std::runtime_error("block not aligned at " + std::to_string(at));
-  Cursor head(bytes, at, end);
+  TU3DCursor head(bytes, at, end);
   TU3DBlockInfo info;
   info.offset = static_cast<int64_t>(at);
   info.type = head.U32();
@@ -156,7 +89,7 @@ size_t ReadBlock(const std::string& bytes, size_t at, size_t end, int depth, TU3
   info.depth = depth;
   const size_t dataEnd = at + 12 + info.dataSize;
   if (dataEnd > end) head.Fail("block data runs past its container");
-  Cursor c(bytes, at + 12, dataEnd);
+  TU3DCursor c(bytes, at + 12, dataEnd);
   if (info.type != 0x00443355) info.name = c.String();
   switch (info.type) {
     case 0x00443355:
@@ -233,4 +166,12 @@ TU3DReadResult ReadU3D(const std::string& bytes)
     throw std::runtime_error("no file header first");
   if (r.fileSize != bytes.size()) throw std::runtime_error("file size field is wrong");
   return r;
+}
+
+TU3DCursor FieldsAfterName(const std::string& bytes, const TU3DBlockInfo& block)
+{
+  const size_t data = size_t(block.offset) + 12;
+  TU3DCursor fields(bytes, data, data + block.dataSize);
+  fields.String();
+  return fields;
 }

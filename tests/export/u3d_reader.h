@@ -5,9 +5,78 @@
 // the tests look at field by field, failing when a block's fields do not fill its data.
 
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// Little-endian fields of a block's data, failing when one runs past the block.
+class TU3DCursor {
+public:
+  TU3DCursor(const std::string& bytes, size_t at, size_t end) : b_(bytes), at_(at), end_(end) {}
+
+  void Need(size_t n) const
+  {
+    if (at_ + n > end_) Fail("field runs past the block");
+  }
+  uint32_t U8()
+  {
+    Need(1);
+    return static_cast<uint8_t>(b_[at_++]);
+  }
+  uint32_t U16()
+  {
+    Need(2);
+    const uint32_t v = uint8_t(b_[at_]) | uint32_t(uint8_t(b_[at_ + 1])) << 8;
+    at_ += 2;
+    return v;
+  }
+  uint32_t U32()
+  {
+    Need(4);
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(b_[at_ + i]);
+    at_ += 4;
+    return v;
+  }
+  uint64_t U64()
+  {
+    const uint64_t lo = U32();
+    return lo | uint64_t(U32()) << 32;
+  }
+  float F32()
+  {
+    const uint32_t bits = U32();
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  }
+  std::string String()
+  {
+    const uint32_t n = U16();
+    Need(n);
+    std::string s = b_.substr(at_, n);
+    at_ += n;
+    return s;
+  }
+  void Skip(size_t n)
+  {
+    Need(n);
+    at_ += n;
+  }
+  size_t At() const { return at_; }
+  size_t End() const { return end_; }
+  [[noreturn]] void Fail(const std::string& what) const
+  {
+    throw std::runtime_error(what + " at offset " + std::to_string(at_));
+  }
+
+private:
+  const std::string& b_;
+  size_t at_, end_;
+};
+
 
 struct TU3DBlockInfo {
   uint32_t type = 0;
@@ -41,3 +110,6 @@ struct TU3DReadResult {
 
 // Throws std::runtime_error with the offset of the first fault.
 TU3DReadResult ReadU3D(const std::string& bytes);
+
+// The fields of the block's data after its name.
+TU3DCursor FieldsAfterName(const std::string& bytes, const TU3DBlockInfo& block);
