@@ -1,6 +1,5 @@
 #include "export/u3d_reader.h"
 
-
 namespace {
 
 void ReadMeshDeclaration(TU3DCursor& c, TU3DReadResult& r, const std::string& name)
