@@ -944,6 +944,17 @@ protected:
     PatientDatasetClass = savedDatasetClass_;
   }
 
+  // The last mesh of the patient in the first slot, which a script loaded; null when none.
+  TMeshSurface* LoadedMesh()
+  {
+    TQXPatient* patient = Form().OpenPatients().Slot(0);
+    if (!patient) return nullptr;
+    TMeshSurface* mesh = nullptr;
+    for (const auto& child : patient->Children)
+      if (auto* m = dynamic_cast<TMeshSurface*>(child.get())) mesh = m;
+    return mesh;
+  }
+
   std::string patients_;
   std::string savedTemplatePath_;
   TRadChildClass savedDatasetClass_;
@@ -1207,11 +1218,7 @@ TEST_F(ScriptRecordsTest, CurvatureOfASphereIsItsInverseRadiusWithAnUndoStep)
   TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
              "m := p.loadmesh('" + sphere + "');\nm.computecurvature(6, 0, 0)\nend.");
   EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
-  TQXPatient* patient = Form().OpenPatients().Slot(0);
-  ASSERT_NE(patient, nullptr);
-  TMeshSurface* mesh = nullptr;
-  for (const auto& child : patient->Children)
-    if (auto* m = dynamic_cast<TMeshSurface*>(child.get())) mesh = m;
+  TMeshSurface* mesh = LoadedMesh();
   ASSERT_NE(mesh, nullptr);
   ASSERT_FALSE(mesh->vertices.empty());
   for (const TMeshVertex& v : mesh->vertices) ASSERT_NEAR(v.attr, 1.0 / 20, 0.06 / 20);
@@ -1230,11 +1237,7 @@ TEST_F(ScriptRecordsTest, CurvatureAlongADirectionIsWeightedAndTransformed)
              "m := p.loadmesh('" +
              torus + "');\nm.computecurvaturedir(2, vector3(1, 0, 0), 1, 10)\nend.");
   EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
-  TQXPatient* patient = Form().OpenPatients().Slot(0);
-  ASSERT_NE(patient, nullptr);
-  TMeshSurface* mesh = nullptr;
-  for (const auto& child : patient->Children)
-    if (auto* m = dynamic_cast<TMeshSurface*>(child.get())) mesh = m;
+  TMeshSurface* mesh = LoadedMesh();
   ASSERT_NE(mesh, nullptr);
   // The outermost vertex along x, and along y (whatever the stored unit).
   const TMeshVertex* alongX = &mesh->vertices.front();
