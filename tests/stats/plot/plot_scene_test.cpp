@@ -9,16 +9,20 @@
 
 namespace {
 
+// Prepares the plot of the source and builds its scene from the prepared layout.
+TPlotScene PrepareAndBuild(const TPlotSource& source, const TPlotSettings& settings,
+                           TPlotLayout& layout, TPlotSceneInput& in)
+{
+  EXPECT_TRUE(PreparePlot(source, settings, layout));
+  in.source = &source;
+  in.layout = &layout;
+  in.settings = &settings;
+  return BuildPlotScene(in);
+}
+
 class PlotSceneTest : public ::testing::Test, public TPlotFixture {
 protected:
-  TPlotScene Build()
-  {
-    EXPECT_TRUE(PreparePlot(source, settings, layout));
-    in.source = &source;
-    in.layout = &layout;
-    in.settings = &settings;
-    return BuildPlotScene(in);
-  }
+  TPlotScene Build() { return PrepareAndBuild(source, settings, layout, in); }
   TPlotSettings settings;
   TPlotLayout layout;
   TPlotSceneInput in;
@@ -255,14 +259,7 @@ protected:
     settings.backPlane = {};
     settings.backGrid = {};
   }
-  TPlotScene Build()
-  {
-    EXPECT_TRUE(PreparePlot(source, settings, layout));
-    in.source = &source;
-    in.layout = &layout;
-    in.settings = &settings;
-    return BuildPlotScene(in);
-  }
+  TPlotScene Build() { return PrepareAndBuild(source, settings, layout, in); }
   vector3 Point(size_t r) const { return layout.PlotPoint(table.PCScoresData[r], source.axes); }
   vector3 Mapped(double x, double y, double z) const
   {
