@@ -77,7 +77,6 @@ private:
   size_t at_, end_;
 };
 
-
 struct TU3DBlockInfo {
   uint32_t type = 0;
   std::string name;

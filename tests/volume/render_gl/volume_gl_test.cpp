@@ -224,7 +224,8 @@ TEST_F(VolumeGLTest, LitSphereImageColoursTheIsosurface)
   v->isoLinesColors[0] = {255, 0, 0};  // blue: must not show
   v->isoLinesTexture[0] = "sphere.png";
   for (size_t t = 0; t < 256; ++t)
-    for (size_t s = 0; s < 256; ++s) v->isoLinesTextureData[0][256 * t + s] = {0, uint8_t(t), uint8_t(s)};
+    for (size_t s = 0; s < 256; ++s)
+      v->isoLinesTextureData[0][256 * t + s] = {0, uint8_t(t), uint8_t(s)};
   MakeTarget(40, 40);
   ViewAlongZ(*v);
   v->Draw3DGPU(true);
@@ -273,8 +274,8 @@ TEST_F(VolumeGLTest, MirroredVolumeStillCastsFromItsFrontFaces)
   int worst = 0;
   for (size_t y = 0; y < 40; ++y)
     for (size_t x = 0; x < 40; ++x)
-      worst = std::max(worst, std::abs(int(pictures[1][y * 40 + x][3]) -
-                                       int(pictures[0][y * 40 + 39 - x][3])));
+      worst = std::max(
+          worst, std::abs(int(pictures[1][y * 40 + x][3]) - int(pictures[0][y * 40 + 39 - x][3])));
   EXPECT_LE(worst, 2);
   EXPECT_TRUE(console.posts.empty()) << console.posts.front();
   v->Delete3DTexture();
