@@ -1,7 +1,9 @@
 #include "ui/editors/base/template_form.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -252,6 +254,60 @@ TEST_F(TemplateFormTest, RearrangeReordersTheTemplateOnlyOnOk)
   EXPECT_TRUE(type.Dirty);
   EXPECT_EQ(form->MainCB->currentText(), "B");
   EXPECT_EQ(Items(), QStringList({"B", "C", "A"}));
+}
+
+// Lines move by dragging them with the mouse; a drop below the last line moves nothing.
+TEST_F(TemplateFormTest, RearrangeMovesTheDraggedLine)
+{
+  std::vector<std::string> afterDrop, afterMiss;
+  int selected = -1;
+  AnswerDialogs({[&](QWidget* dialog) {
+    auto& arrange = dynamic_cast<TArrangeForm&>(*dialog);
+    auto* list = dialog->findChild<QListWidget*>("theListBox");
+    QWidget* area = list->viewport();
+    auto centre = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+    QTest::mousePress(area, Qt::LeftButton, {}, centre(2));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, centre(0));
+    afterDrop = arrange.Order();
+    selected = list->currentRow();
+    const QPoint below(centre(2).x(), list->visualItemRect(list->item(2)).bottom() + 4);
+    EXPECT_FALSE(list->indexAt(below).isValid()) << "the list needs room below its lines";
+    QTest::mousePress(area, Qt::LeftButton, {}, centre(1));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, below);
+    afterMiss = arrange.Order();
+    dialog->findChild<QPushButton*>("OKBtn")->click();
+  }});
+  form->RearrangeBut->click();
+  EXPECT_EQ(afterDrop, (std::vector<std::string>{"B", "C", "A"}));
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(afterMiss, afterDrop);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B", "C", "A"}));
+}
+
+// The name edit refuses the double quote; the copies edit takes only typed digits (not even
+// backspace) and, on losing the focus, turns a count outside 1 to 500 into 1.
+TEST_F(TemplateFormTest, TheNameDialogFiltersWhatIsTyped)
+{
+  QString name, typedCount, leftCount;
+  AnswerDialogs({[&](QWidget* dialog) {
+    auto* input = dialog->findChild<QLineEdit*>("InputEdit");
+    auto* copies = dialog->findChild<QLineEdit*>("NumOfCopiesEd");
+    QTest::keyClicks(input, QStringLiteral("P\"Q"));
+    name = input->text();
+    dialog->findChild<QCheckBox*>("CopyCB")->setChecked(true);
+    copies->selectAll();
+    QTest::keyClicks(copies, QStringLiteral("9x00"));
+    QTest::keyClick(copies, Qt::Key_Backspace);
+    typedCount = copies->text();
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(copies, &leave);
+    leftCount = copies->text();
+    dialog->findChild<QPushButton*>("CancelBtn")->click();
+  }});
+  form->ToolButtonNew->click();
+  EXPECT_EQ(name, "PQ");
+  EXPECT_EQ(typedCount, "900");
+  EXPECT_EQ(leftCount, "1");
 }
 
 TEST_F(TemplateFormTest, WithoutAnElementOnlyNewStaysEnabled)
