@@ -20,6 +20,7 @@
 #include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/commands/tracing/tablet_digitizing.h"
+#include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/ruler_dialogs.h"
@@ -200,6 +201,7 @@ void TMainForm::FormCreate()
   ImageListMarkers = DrawnMarkerPictures();
   RotationCentre3D = {0.0f, 0.0f, 0.0f};
   RotationAxisPt3D = {0.0f, 0.0f, 1000.0f};
+  Ruler3DPoints = Ruler3DStartPoints;
 
   updateMessages_ = std::make_unique<TMainFormUpdateMessages>(*this);
   updateChecker_ = std::make_unique<TUpdateChecker>(*updateMessages_);

@@ -29,6 +29,7 @@
 
 #include "app/commands/patient_browser.h"
 #include "app/commands/patient_open.h"
+#include "app/commands/tracing/tracing_state.h"
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
@@ -553,6 +554,19 @@ TEST_F(MainFormTest, ShellCommandsToggleTheirStateAndRedrawTheirChecks)
   RotationAxisPt3D = {1, 2, 13};
   form.Action(ActionId::ActionRot3DAlignY)->trigger();
   EXPECT_EQ(RotationAxisPt3D, (vector3{1, 12, 3}));
+}
+
+// A new window's 3D ruler lies across the origin along x, so that "View Ruler" shows a ruler
+// before one is drawn; one left at a point by an earlier window is not kept.
+TEST_F(MainFormTest, TheRulerOfANewWindowLiesAlongXThroughTheOrigin)
+{
+  Ruler3DPoints = {5, 5, 5, 5, 5, 5};
+  TestMainForm& form = Show();
+  EXPECT_EQ(Ruler3DPoints, (std::array<float, 6>{1000, 0, 0, -1000, 0, 0}));
+  form.Action(ActionId::ActionRulerView)->trigger();
+  EXPECT_TRUE(Ruler3DVisible);
+  EXPECT_EQ(Ruler3DEnd(0), (vectord3{1000, 0, 0}));
+  EXPECT_EQ(Ruler3DEnd(1), (vectord3{-1000, 0, 0}));
 }
 
 // A tool button of a property page that carries a menu shows a triangle in its lower right

@@ -5,7 +5,7 @@
 TMatrix4d GizmoMatrix = MatrixIdentity4x4D();
 vectord3 PivotPoint{0.0, 0.0, 0.0};
 bool PivotAutoObject = false;
-std::array<float, 6> Ruler3DPoints{};
+std::array<float, 6> Ruler3DPoints = Ruler3DStartPoints;
 int32_t PageAreaToMove = 0;
 bool ShowDigitizedDots = true;
 bool LockOnObjects = true;
@@ -18,7 +18,7 @@ void ResetTracingState()
   GizmoMatrix = MatrixIdentity4x4D();
   PivotPoint = {0.0, 0.0, 0.0};
   PivotAutoObject = false;
-  Ruler3DPoints = {};
+  Ruler3DPoints = Ruler3DStartPoints;
   PageAreaToMove = 0;
   ShowDigitizedDots = true;
   LockOnObjects = true;

@@ -20,6 +20,8 @@ extern vectord3 PivotPoint;
 extern bool PivotAutoObject;
 // The two end points of the 3D ruler, world coordinates: x1, y1, z1, x2, y2, z2.
 extern std::array<float, 6> Ruler3DPoints;
+// Where the ruler lies until it is first drawn: across the origin along x.
+inline constexpr std::array<float, 6> Ruler3DStartPoints{1000, 0, 0, -1000, 0, 0};
 // End i (0 or 1) of the 3D ruler.
 inline vectord3 Ruler3DEnd(int32_t i)
 {
