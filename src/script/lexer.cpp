@@ -1,7 +1,8 @@
 #include "script/lexer.h"
 
-#include <string_view>
 #include <utility>
+
+#include "framework/text/ansi_codepage.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ bool IsIdentPart(char c) { return IsIdentStart(c) || IsDigit(c); }
 bool IsContinuation(char c)
 {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The characters of UTF-8 text.
-int32_t CharCount(std::string_view text)
-{
-  int32_t n = 0;
-  for (char c : text) n += IsContinuation(c) ? 0 : 1;
-  return n;
 }
 
 int HexValue(char c)
@@ -330,7 +323,7 @@ TToken& TLexer::GetNextTokenSyntax(uint8_t insideComment, TToken& token)
   auto finish = [&](TTokenType kind) -> TToken& {
     token.tokenType = kind;
     token.value = LexString.substr(start, curPos - start);
-    token.len = CharCount(token.value);
+    token.len = static_cast<int32_t>(CodePointCount(token.value));
     token.endLine = Line;
     token.endCol = Col;
     return token;
