@@ -1,7 +1,7 @@
 #include "app/commands/patient_browser_rows.h"
 
+#include <QString>
 #include <algorithm>
-#include <cctype>
 
 #include "app/commands/exchange/export_sources.h"
 #include "document/patient/byte_parse.h"
@@ -19,11 +19,26 @@ bool Counts(const std::string& text, const std::string& value)
   return Trim(text).empty() || value.find(text) != std::string::npos;
 }
 
-std::string Lower(std::string s)
+// The order of two texts by the user's locale, letter case ignored (accented capitals
+// included): negative, 0 or positive.
+int CompareIgnoringCase(const std::string& a, const std::string& b)
 {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
+  return QString::localeAwareCompare(QString::fromStdString(a).toCaseFolded(),
+                                     QString::fromStdString(b).toCaseFolded());
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+// Rows whose texts compare equal keep the order of their "#" numbers.
+bool TextBefore(const std::string& x, const std::string& y, int32_t xIndex, int32_t yIndex,
+                bool ascending)
+{
+  const int order = CompareIgnoringCase(x, y);
+  if (order == 0) return ascending ? xIndex < yIndex : xIndex > yIndex;
+  return ascending ? order < 0 : order > 0;
 }
 
 std::string DisplayDate(const std::string& stored)
@@ -79,9 +94,8 @@ std::string DatasetSummary(const std::vector<std::string>& templateNames)
 {
   std::vector<std::pair<std::string, int>> counts;
   for (const std::string& name : templateNames) {
-    const std::string key = Lower(name);
     auto it = std::find_if(counts.begin(), counts.end(),
-                           [&](const auto& c) { return Lower(c.first) == key; });
+                           [&](const auto& c) { return SameIgnoringCase(c.first, name); });
     if (it == counts.end())
       counts.emplace_back(name, 1);
     else
@@ -143,9 +157,7 @@ std::string BrowserCell(const TBrowserRow& row, int column)
 bool BrowserRowBefore(const TBrowserRow& a, const TBrowserRow& b, int column, bool ascending)
 {
   if (column == bcIndex) return ascending ? a.index < b.index : a.index > b.index;
-  const std::string x = Lower(BrowserCell(a, column)), y = Lower(BrowserCell(b, column));
-  if (x == y) return ascending ? a.index < b.index : a.index > b.index;
-  return ascending ? x < y : y < x;
+  return TextBefore(BrowserCell(a, column), BrowserCell(b, column), a.index, b.index, ascending);
 }
 
 std::vector<int32_t> GetRecordsByParams(const std::string& aFileName, int32_t idx,
@@ -222,7 +234,6 @@ bool CsvBrowserRowBefore(const TCsvBrowserRow& a, const TCsvBrowserRow& b, int c
                          bool ascending)
 {
   if (column == ccIndex) return ascending ? a.index < b.index : a.index > b.index;
-  const std::string x = Lower(CsvBrowserCell(a, column)), y = Lower(CsvBrowserCell(b, column));
-  if (x == y) return ascending ? a.index < b.index : a.index > b.index;
-  return ascending ? x < y : y < x;
+  return TextBefore(CsvBrowserCell(a, column), CsvBrowserCell(b, column), a.index, b.index,
+                    ascending);
 }

@@ -115,6 +115,35 @@ TEST_F(PatientBrowser, TheObjectsCellDrawsKindIconsGreyedWhenNotIncluded)
   EXPECT_NE(cell(0), drawn) << "greyed";
 }
 
+// Letter case is ignored also in accented letters: "Émile" and "émile" sort as equals (by
+// their "#" numbers), and dataset templates "Céph" and "CÉPH" count as one.
+TEST_F(PatientBrowser, AccentedCapitalsSortAndCountWithTheirSmallLetters)
+{
+  Write(patientsFile,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<patients>\n"
+        "<patient><ID>1</ID><name>\xc3\xa9mile</name><dataset type=\"C\xc3\xa9ph\"/>"
+        "<dataset type=\"C\xc3\x89PH\"/></patient>\n"
+        "<patient><ID>2</ID><name>\xc3\x89mile</name></patient>\n"
+        "<patient><ID>3</ID><name>\xc3\xa9mile</name></patient>\n</patients>\n");
+  TOpenXRayDlg dlg(open, ask);
+  dlg.resize(900, 400);
+  dlg.show();
+  dlg.FileOpen(patientsFile);
+  QTreeWidget& list = *dlg.ListViewXML;
+  ASSERT_EQ(list.topLevelItemCount(), 3);
+  EXPECT_EQ(list.topLevelItem(0)->text(bcDatasets), QString::fromUtf8("2: C\xc3\xa9ph"));
+  const auto clickHeader = [&list](int column) {
+    QHeaderView* header = list.header();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  };
+  clickHeader(bcName);
+  EXPECT_EQ(Shown(dlg), (Listed{"1:1", "2:2", "3:3"}));
+  clickHeader(bcName);  // descending
+  EXPECT_EQ(Shown(dlg), (Listed{"3:3", "2:2", "1:1"}));
+}
+
 // The filter fields show only while "Filter:" is checked; columns are at least as wide as
 // their captions, rows 22 px high; the help opens by button and by F1.
 TEST_F(PatientBrowser, FilterFieldsColumnsAndHelp)
