@@ -783,6 +783,36 @@ TEST_F(ScriptWindowTest, TheTabAndEditorMenusWorkOnTheTabAndTextUnderTheMouse)
   EXPECT_EQ(Editor().Lines(), skeleton);
 }
 
+// Lines pasted above a comment over several lines, a Backspace that joins two lines and
+// its undo: every line keeps the comment state of its own text, worked by hand from where
+// the comment opens and closes.
+TEST_F(ScriptWindowTest, EditsAboveACommentKeepEachLinesCommentState)
+{
+  TypeScript("x := 1;\ny := 2;\n{ open\nstill\nstill\n}\nend.");
+  ASSERT_EQ(Editor().LineFlags(), (std::vector<uint8_t>{0, 0, 0, 1, 1, 1, 0}));
+
+  // A click in the gutter puts the caret at the start of the text.
+  QApplication::clipboard()->setText(QStringLiteral("a;\nb;\nc;\n"));
+  QTest::mouseClick(&Editor(), Qt::LeftButton, {}, QPoint(1, 2));
+  QTest::mouseClick(&Editor(), Qt::RightButton, {}, QPoint(1, 2));
+  ChooseFrom(Window().PopupMenuSyntax, QStringLiteral("Paste"));
+  ASSERT_EQ(Editor().Lines().size(), 10u);
+  EXPECT_EQ(Editor().Lines()[3], "x := 1;");
+  EXPECT_EQ(Editor().LineFlags(), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 1, 1, 1, 0}));
+
+  // Backspace at column 0 of line 3 joins it to line 2; undoing splits them again.
+  ASSERT_EQ(Editor().CaretY(), 3);
+  ASSERT_EQ(Editor().CaretX(), 0);
+  QTest::keyClick(&Editor(), Qt::Key_Backspace);
+  EXPECT_EQ(Editor().Lines()[2], "c;x := 1;");
+  EXPECT_EQ(Editor().LineFlags(), (std::vector<uint8_t>{0, 0, 0, 0, 0, 1, 1, 1, 0}));
+  EXPECT_EQ(Editor().UndoList()[0], "Undo backspace, erasing \"\xC2\xB6\"");
+  Editor().UndoText(0);
+  EXPECT_EQ(Editor().Lines()[2], "c;");
+  EXPECT_EQ(Editor().Lines()[3], "x := 1;");
+  EXPECT_EQ(Editor().LineFlags(), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 1, 1, 1, 0}));
+}
+
 // Opens a menu of the window's menu bar by clicking its title.
 QMenu* OpenBarMenu(TScriptForm& window, const QString& title)
 {
