@@ -30,6 +30,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "object_window_fixture.h"
+#include "softbody/soft_body.h"
 #include "support/drop_down_width.h"
 #include "volume/record/raw_volume.h"
 
@@ -315,6 +316,33 @@ TEST_F(MeshCreateTest, TheVolumeListDropsToItsLongestName)
 
 // The Create page's "Thresholding" and "Segmentation" buttons: the volume chosen in its
 // list, the options of the page, the page's name and colour; told when there is no volume.
+// "Create Soft Body" adds an empty body, selected, and the offered colour moves on to the
+// next of the six, after the last back to the first, on both colour panels.
+TEST_F(MeshCreateTest, CreateSoftBodyAddsAnEmptyBodyAndOffersTheNextColour)
+{
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  const int32_t savedIndex = DefaultObjectColorIndex;
+  const auto shown = [](tagRGBTRIPLE c) { return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue); };
+  DefaultObjectColorIndex = 4;
+  for (const int32_t next : {5, 0}) {
+    const int32_t before = Patient()->ChildCount();
+    Form().UpdateActionsAndMenus();
+    page.CreateSoftBdBut->click();
+    EXPECT_EQ(Patient()->ChildCount(), before + 1);
+    auto* body = dynamic_cast<TSoftBody*>(Patient()->SelectedChild);
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->vertices.empty());
+    EXPECT_EQ(DefaultObjectColorIndex, next);
+    const QColor offered = shown(DefaultObjectColors[size_t(next)]);
+    EXPECT_EQ(page.MeshCreateColor(), offered);
+    EXPECT_EQ(page.CloudCreateColor(), offered);
+    for (QPushButton* panel : {page.MeshCreateColorPanel, page.CloudCreateColorPanel})
+      EXPECT_TRUE(panel->styleSheet().contains(offered.name()))
+          << panel->objectName().toStdString();
+  }
+  DefaultObjectColorIndex = savedIndex;
+}
+
 TEST_F(MeshCreateTest, TheCreatePageMakesMeshesOfTheChosenVolume)
 {
   TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");

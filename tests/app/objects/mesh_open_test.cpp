@@ -3,6 +3,7 @@
 // each failure told on the console, and the script's load.
 
 #include <QAction>
+#include <QImage>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -134,6 +135,43 @@ TEST_F(MeshOpenTest, NewMeshNamesNeverRepeatOneLeftByAClose)
   ASSERT_TRUE(Trigger("ActionMeshOpen"));
   ASSERT_EQ(Meshes().size(), 2u);
   EXPECT_NE(Meshes()[0]->name, Meshes()[1]->name);
+}
+
+// A file that brought a texture shows it as it is: unshaded and without highlights. A
+// VRML file, which the dialog does not offer, opens when chosen through "All files".
+TEST_F(MeshOpenTest, ATexturedFileOpensUnshadedAndAVrmlFileOpensToo)
+{
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(qRgb(200, 40, 30));
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder_.File("skin.png"))));
+  Write("quad.mtl", "newmtl skin\nKd 1 1 1\nmap_Kd skin.png\n");
+  const std::string textured = Write("quad.obj",
+                                     "mtllib quad.mtl\nusemtl skin\nv 0 0 0\nv 10 0 0\nv 10 10 0\n"
+                                     "v 0 10 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                                     "f 1/1 2/2 3/3\nf 1/1 3/3 4/4\n");
+  const std::string vrml = Write("tri.wrl",
+                                 "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet {\ncoord "
+                                 "Coordinate {\npoint [\n0 0 0,\n1 0 0,\n0 1 0\n]\n}\n"
+                                 "coordIndex [\n0, 1, 2, -1\n]\n} }\n");
+  files_.openFiles = {Fixture("openscad_sphere.stl"), textured, vrml};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  const std::vector<TMeshSurface*> meshes = Meshes();
+  ASSERT_EQ(meshes.size(), 3u);
+
+  const TMeshSurface& plain = *meshes[0];
+  EXPECT_FALSE(plain.showTexture());
+  EXPECT_NE(plain.shadingMode(), 2);
+  EXPECT_NE(plain.FShininessFactor, 0.0f);
+
+  const TMeshSurface& skinned = *meshes[1];
+  ASSERT_TRUE(skinned.HasTexture());
+  EXPECT_TRUE(skinned.showTexture());
+  EXPECT_EQ(skinned.shadingMode(), 2);
+  EXPECT_EQ(skinned.FShininessFactor, 0.0f);
+  EXPECT_FALSE(skinned.showVertexColors());
+
+  EXPECT_EQ(meshes[2]->TriangleCount(), 1);
+  EXPECT_EQ(Patient()->SelectedChild, meshes[2]);
 }
 
 TEST_F(MeshOpenTest, TheScriptLoadTakesAPatientAndAFileAndRefusesBlanks)
