@@ -10,6 +10,7 @@
 #include "math/text/text_helpers.h"
 #include "ui/volume_open/volume_open_dialog.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/local_thresholds.h"
 
 namespace fs = std::filesystem;
 
@@ -80,9 +81,12 @@ TErrorCode LoadFromSlices(TRawVolume& volume, const std::string& aFileName, bool
       return int(mrClose);
     };
   }
+  // Asked before the window fills the volume, which moves the one zero point with the
+  // thresholds.
+  const bool unsetLocalThresholds = LocalThresholdsUnset(volume);
   const TErrorCode code = RunSlicesWindow(dialog, volume, true);
   if (code != EC_NoError) return code;
-  if (volume.localThresholds.empty()) volume.ResetLocalThresholds(true);
+  if (unsetLocalThresholds) volume.ResetLocalThresholds(true);
   volume.SetDirty(false, d_ObjectLoaded, "");
   return EC_NoError;
 }

@@ -7,19 +7,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "volume/io/voxel_file.h"
 #include "volume/record/raw_volume.h"
-
-namespace {
-
-// A new volume holds one zero point, which stands for "none set yet".
-bool LocalThresholdsUnset(const TRawVolume& v)
-{
-  if (v.localThresholds.empty()) return true;
-  if (v.localThresholds.size() != 1) return false;
-  const TVolLocalThresholdPt& p = v.localThresholds[0];
-  return p.x == 0 && p.y == 0 && p.z == 0 && p.value == 0;
-}
-
-}  // namespace
+#include "volume/render/local_thresholds.h"
 
 bool ValidVolumeSizes(const int32_t sizes[3])
 {

@@ -39,6 +39,14 @@ float InterpolatedLocalThreshold(const TVolLocalThresholdPtArray& points, double
   return W != 0 ? float(S / W) : 0.0f;
 }
 
+bool LocalThresholdsUnset(const TRawVolume& volume)
+{
+  const TVolLocalThresholdPtArray& points = volume.localThresholds;
+  if (points.empty()) return true;
+  const TVolLocalThresholdPt& p = points[0];
+  return points.size() == 1 && p.x == 0 && p.y == 0 && p.z == 0 && p.value == 0;
+}
+
 void TRawVolume::ResetLocalThresholds(bool resetFlag)
 {
   if (!resetFlag) return;

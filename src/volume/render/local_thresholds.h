@@ -10,3 +10,7 @@ extern bool ShowAdaptiveMarkers;
 // a point at the place itself gives its own value.
 float InterpolatedLocalThreshold(const TVolLocalThresholdPtArray& points, double X, double Y,
                                  double Z);
+
+// No point has been set yet: the list is empty or holds only the one zero point a new
+// volume starts with (a lone zero point would give a threshold of 0 everywhere).
+bool LocalThresholdsUnset(const TRawVolume& volume);

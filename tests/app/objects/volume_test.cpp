@@ -364,7 +364,16 @@ TEST_F(VolumeTest, ASliceFileIsBuiltInTheVolumeOpenWindow)
   ASSERT_NE(volume, nullptr);
   EXPECT_EQ(volume->fileName, files_.openFile);
   ExpectTheAxialVolume(*volume);
+  EXPECT_EQ(volume->clip[0][0], 1.0);
   EXPECT_EQ(volume->clip[1][0], volume->xnum - 2.0);
+  // The adaptive threshold starts from the eight corners at the primary threshold the
+  // volume was built with (the threshold found on opening comes after).
+  ASSERT_EQ(volume->localThresholds.size(), 8u);
+  const TVolLocalThresholdPt& far = volume->localThresholds[6];
+  EXPECT_EQ(far.x, volume->xnum - 1.0);
+  EXPECT_EQ(far.z, volume->znum - 1.0);
+  for (const TVolLocalThresholdPt& p : volume->localThresholds)
+    EXPECT_EQ(p.value, float(DefaultVolThresholds[0]));
 }
 
 TEST_F(VolumeTest, ADicomFolderIsBuiltInTheVolumeOpenWindow)
