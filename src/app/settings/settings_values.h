@@ -191,8 +191,6 @@ struct TView3DSettings {
   std::array<TCustomView, 8> customViews{};
 };
 extern TView3DSettings View3DSettings;
-// Passes of progressive volume rendering by "Render Steps".
-inline constexpr std::array<int32_t, 4> RenderStepCounts{1, 200, 500, 1000000};
 
 // Section "Radiograph", values the document folders do not hold.
 struct TRadiographSettings {

@@ -117,6 +117,52 @@ TEST_F(MainFormVolumePage, ShowsTheSelectedVolume)
   EXPECT_FALSE(volume.Dirty);
 }
 
+// A new volume and the settings at their start values, as the page shows them; the
+// sampling lists of the GPU and X-ray pages end at "4", so five samples per voxel can be
+// chosen only on the software page, where the others then show no item.
+TEST_F(MainFormVolumePage, StartValuesAndTheSamplingLists)
+{
+  ResetVolumeRenderSettings();
+  SelectedVolume();
+  TVolumePage& page = Page();
+  const std::pair<QSlider*, int> bars[] = {
+      {page.RadAuxXRayGammaTB, 25},    {page.RadAuxXRayBrightTB, 10},
+      {page.RadAuxGPUMipGammaTB, 10},  {page.RadAuxGPUMipBrightTB, 100},
+      {page.RadAuxTransferGPUTB, 300}, {page.RadAuxTransferGPUMipTB, 300},
+      {page.RadVolLabelsAlphaTB, 50},  {page.RadAuxVolTransferMIDAgammaTB, 0},
+      {page.Detail_MIP_BrightTB, 0},   {page.Detail_MIP_DepthCueTB, 400},
+      {page.RadAuxIsoPeelingTB, 0},    {page.Draw3DSliceTrack[1], 1}};
+  for (const auto& [bar, position] : bars)
+    EXPECT_EQ(bar->value(), position) << bar->objectName().toStdString();
+  EXPECT_FALSE(page.RadAuxVolRenderCB->isChecked());
+  EXPECT_FALSE(page.Detail_MIP_DepthCueCB->isChecked());
+  EXPECT_FALSE(page.Draw3DSlice[0]->isChecked());
+  EXPECT_TRUE(page.ActionVolMode[0]->isChecked());
+  EXPECT_TRUE(page.ActionVolObj[0]->isChecked());
+  EXPECT_TRUE(page.ActionVolXRaySharpen->isChecked());
+  EXPECT_TRUE(page.RadAuxTransferGPUShadeCB->isChecked());
+  for (QComboBox* list :
+       {page.RadAuxSamplingCB, page.RadAuxSamplingGPUCB, page.RadAuxSamplingXrayCB})
+    EXPECT_EQ(list->currentText(), QStringLiteral("1")) << list->objectName().toStdString();
+  EXPECT_EQ(page.RadAuxSamplingCB->count(), 7);
+  EXPECT_EQ(page.RadAuxSamplingCB->itemText(6), QStringLiteral("5"));
+  EXPECT_EQ(page.RadAuxSamplingGPUCB->count(), 6);
+  EXPECT_EQ(page.RadAuxSamplingXrayCB->itemText(5), QStringLiteral("4"));
+
+  page.RadAuxSamplingCB->setCurrentIndex(6);
+  EXPECT_EQ(VoxelSampling, 6);
+  EXPECT_FLOAT_EQ(CurrentRaySamplingFactor(), 5.0f);
+  Form().UpdateRadAuxPages();
+  EXPECT_EQ(page.RadAuxSamplingGPUCB->currentIndex(), -1);
+  EXPECT_EQ(page.RadAuxSamplingXrayCB->currentIndex(), -1);
+  EXPECT_EQ(VoxelSampling, 6) << "filling writes nothing back";
+  page.RadAuxSamplingGPUCB->setCurrentIndex(0);
+  EXPECT_EQ(VoxelSampling, 0);
+  Form().UpdateRadAuxPages();
+  EXPECT_EQ(page.RadAuxSamplingCB->currentText(), QStringLiteral("1/4"));
+  ResetVolumeRenderSettings();
+}
+
 TEST_F(MainFormVolumePage, TrackBarsWriteTheVolumeAndRedraw)
 {
   TRawVolume& volume = SelectedVolume();
