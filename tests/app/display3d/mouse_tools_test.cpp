@@ -4,11 +4,14 @@
 // the Select / Move tool's menu and measurement hint. Expected points come from the window
 // geometry and the mesh's own triangles.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -1102,6 +1105,16 @@ TEST_F(MouseTools3D, TheRulerCoordinatesFollowTheRulerAndMoveIt)
                                      {std::abs(e0[0]) / 10, std::abs(e0[1] - 125) / 10,
                                       std::abs(e0[2]) / 10, Distance3D(e0, {0, 125, 0}) / 10});
   EXPECT_EQ(Form().TheStatusBar->Panels.at(0)->text().toStdString(), readout);
+
+  // "Flip Ruler" swaps the ends in the window too; Copy gives two tab-separated lines.
+  const QString firstEnd =
+      window->Edits[0]->text() + '\t' + window->Edits[1]->text() + '\t' + window->Edits[2]->text();
+  Form().Action(ActionId::ActionFlipRuler)->trigger();
+  EXPECT_TRUE(showsRuler()) << "flipping the ruler";
+  EXPECT_EQ(window->Edits[1]->text(), QStringLiteral("12.5"));
+  QTest::mouseClick(window->CopyBut, Qt::LeftButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0\t12.5\t0\r\n") + firstEnd);
+  EXPECT_TRUE(ConsoleHasLineStarting("Ruler coordinates copied to Clipboard."));
   window->hide();
 }
 
