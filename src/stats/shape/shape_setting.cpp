@@ -34,6 +34,32 @@ TShapePair EvaluateShape(const TXRPCA& m, const T1DRealVector& w, double zoom)
   return shape;
 }
 
+std::vector<vectord3> ConsensusPoints(const TXRPCA& m, double zoom)
+{
+  const size_t dim = static_cast<size_t>(m.Dimensions());
+  std::vector<vectord3> points(m.Consensus.size() / dim, vectord3{});
+  for (size_t i = 0; i < points.size(); ++i)
+    for (size_t k = 0; k < dim; ++k) points[i][k] = m.Consensus[i * dim + k] * zoom;
+  return points;
+}
+
+std::vector<TShapePair> SpecimenShapes(const TXRPCA& m, const std::vector<T1DRealVector>& rows,
+                                       double zoom)
+{
+  std::vector<TShapePair> shapes;
+  const size_t components = static_cast<size_t>(m.NumOfPCs());
+  for (const T1DRealVector& row : rows) {
+    const T1DRealVector scores(row.begin() + std::min<size_t>(2, row.size()), row.end());
+    if (scores.size() > components) break;
+    try {
+      shapes.push_back(EvaluateShape(m, scores, zoom));
+    } catch (const std::out_of_range&) {
+      break;
+    }
+  }
+  return shapes;
+}
+
 double LoadingOf(const TXRPCA& m, size_t row, size_t L)
 {
   return row < m.PCs.size() && L < m.PCs[row].size() ? m.PCs[row][L] : 0.0;

@@ -23,6 +23,16 @@ struct TShapePair {
 // Raises std::out_of_range when the model's arrays do not fit each other.
 TShapePair EvaluateShape(const TXRPCA& m, const T1DRealVector& w, double zoom);
 
+// The consensus point by point times zoom (z 0 for 2D models); needs no loadings.
+std::vector<vectord3> ConsensusPoints(const TXRPCA& m, double zoom);
+
+// The shapes of the specimens of a data table (row: centroid size, its logarithm, then the
+// raw scores on the components), in row order, up to the first row that does not fit the
+// model: one with more scores than the model has components, or whose shape cannot be
+// evaluated.
+std::vector<TShapePair> SpecimenShapes(const TXRPCA& m, const std::vector<T1DRealVector>& rows,
+                                       double zoom);
+
 // The loading of variable row on component L (0 for PC 1); 0 when the model has no such
 // loading (a short or missing row of a damaged template), so that it moves nothing.
 double LoadingOf(const TXRPCA& m, size_t row, size_t L);

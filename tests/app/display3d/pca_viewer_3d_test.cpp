@@ -222,6 +222,29 @@ TEST_F(PCAViewer3D, TheTabDrawsTheShapeWhereItStandsAndFollowsTheSlider)
   EXPECT_TRUE(IsBlue(copied.pixel(PixelAt(copied, 500, 250 + kMarkerRadius * 0.6))));
 }
 
+// A model whose loadings are missing still shows its consensus: grey markers where the
+// hand-worked scene puts them.
+TEST_F(PCAViewer3D, TheConsensusOfAModelWithoutLoadingsIsShown)
+{
+  model_->Variances.clear();
+  model_->PCs.clear();
+  QImage shown;
+  RunViewer({[&](TPCAViewForm& v) {
+    v.options.pcaShowConsensus = true;
+    v.options.pcaShowPositive = false;
+    v.DrawDisplay();
+    shown = v.ShapeView3D->Picture();
+  }});
+  ASSERT_FALSE(shown.isNull());
+  const auto grey = [](QRgb c) {
+    return qRed(c) < 200 && std::abs(qRed(c) - qGreen(c)) < 10 && std::abs(qRed(c) - qBlue(c)) < 10;
+  };
+  for (const auto& p : kScene)
+    EXPECT_TRUE(grey(shown.pixel(PixelAt(shown, p[0], p[1]))))
+        << p[0] << "," << p[1] << " " << std::hex << shown.pixel(PixelAt(shown, p[0], p[1]));
+  EXPECT_TRUE(IsWhite(shown.pixel(PixelAt(shown, 250, -250))));
+}
+
 // The "XY - 2D" view puts the model's origin at the upper left corner with y downwards,
 // as the 2D tab does; a drag with the middle button moves the shape with the mouse.
 TEST_F(PCAViewer3D, StandardViewAndPanFromThePopupMenuAndTheMouse)

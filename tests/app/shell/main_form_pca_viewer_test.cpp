@@ -480,6 +480,70 @@ TEST_F(MainFormPCAViewerTest, TheConsensusAndTheDataTableInTheTwoDView)
   }
 }
 
+// The 2D view with only the consensus and the data table shown, markers of size 100.
+void ShowConsensusAndTableOnly(TPCAViewForm& v)
+{
+  v.ActionShapeOptions->trigger();
+  ASSERT_NE(v.ShapeOptForm, nullptr);
+  for (QCheckBox* box :
+       {v.ShapeOptForm->AxesCB, v.ShapeOptForm->LinesCB, v.ShapeOptForm->PosExtremesCB,
+        v.ShapeOptForm->ConsensusCB, v.ShapeOptForm->TableDataCB})
+    box->click();
+  v.ShapeOptForm->MarkerSizeTB->setValue(100);
+  v.ShapeOptForm->close();
+  ASSERT_TRUE(v.options.pcaShowConsensus && v.options.pcaShowTableData &&
+              !v.options.pcaShowPositive);
+  v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+}
+
+// A model whose loadings are missing still shows its consensus.
+TEST_F(MainFormPCAViewerTest, TheConsensusOfAModelWithoutLoadingsIsShown)
+{
+  model_->Variances.clear();
+  model_->PCs.clear();
+  OpenCurrentDataset();
+  QImage picture;
+  double zoom2D = 0;
+  RunViewer({[&](TPCAViewForm& v) {
+    ShowConsensusAndTableOnly(v);
+    v.DrawDisplay();
+    picture = v.pcaBitmap2D.copy();
+    zoom2D = v.pcaZoom2D;
+  }});
+  ASSERT_FALSE(picture.isNull());
+  // Without loadings the drawing scale is 10: the markers are under a pixel, partly inked.
+  for (size_t i = 0; i < 3; ++i) {
+    const QColor got =
+        ShapeColourAt(picture, zoom2D, model_->Consensus[2 * i], model_->Consensus[2 * i + 1]);
+    EXPECT_TRUE(got.red() < 250 && got.red() == got.green() && got.red() == got.blue()) << i;
+  }
+}
+
+// A data table whose rows hold more scores than the model has components does not fit
+// the model: no specimen is drawn, the consensus still is.
+TEST_F(MainFormPCAViewerTest, TheDataTableDrawsNothingWhenItsRowsDoNotFitTheModel)
+{
+  OpenCurrentDataset();
+  QImage picture;
+  double zoom2D = 0;
+  RunViewer({[&](TPCAViewForm& v) {
+    ShowConsensusAndTableOnly(v);
+    TSpecimenTable table;
+    table.PCScoresData = {{20, std::log(20.0), 0.2, 0, 0, 0, 0, 0, 0}};
+    table.GroupsData = {0};
+    table.NamesData = {"S1"};
+    table.XData = {0};
+    v.pcaDataTables[0] = std::move(table);
+    v.PCAComboChange();
+    v.DrawDisplay();
+    picture = v.pcaBitmap2D.copy();
+    zoom2D = v.pcaZoom2D;
+  }});
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(ShapeColourAt(picture, zoom2D, 0.2, -0.5), QColor(Qt::white));
+  EXPECT_EQ(ShapeColourAt(picture, zoom2D, 0, -0.5), QColor(128, 128, 128));
+}
+
 // A current dataset shaped as the consensus, but ten times as large, turned a quarter and
 // moved away, is superimposed onto it: its green markers lie on the consensus points.
 TEST_F(MainFormPCAViewerTest, TheCurrentDatasetIsDrawnWhereItIsSuperimposed)

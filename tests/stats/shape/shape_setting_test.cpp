@@ -83,3 +83,42 @@ TEST(ShapeSetting, WeightsOfTheSettings)
   r.LinearRegressionsValid = false;
   EXPECT_EQ(RegressionWeights(r, 3), (T1DRealVector{0, 0}));
 }
+
+// The consensus needs no loadings: a model whose loadings are missing still gives it.
+TEST(ShapeSetting, ConsensusPointsWithoutLoadings)
+{
+  const auto m = TwoPoints(false, {}, {});
+  const std::vector<vectord3> points = ConsensusPoints(*m, 10);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0], (vectord3{10, 0, 0}));
+  EXPECT_EQ(points[1], (vectord3{-10, 0, 0}));
+}
+
+// Data-table rows hold centroid size and its logarithm before the scores; the specimens
+// end at the first row that does not fit the model.
+TEST(ShapeSetting, SpecimenShapesEndAtTheFirstRowThatDoesNotFit)
+{
+  struct Case {
+    const char* what;
+    T2DRealArray loadings;
+    std::vector<T1DRealVector> rows;
+    std::vector<double> firstX;  // first landmark's x of each specimen drawn
+  };
+  const Case cases[] = {
+      {"all fit", {{0.5}, {0}, {0}, {0}}, {{1, 0, 2}, {1, 0, -2}}, {2, 0}},
+      {"fewer scores count 0", {{0.5}, {0}, {0}, {0}}, {{1, 0}}, {1}},
+      {"more scores than components",
+       {{0.5}, {0}, {0}, {0}},
+       {{1, 0, 2}, {1, 0, 2, 1}, {1, 0, 0}},
+       {2}},
+      {"loadings too short", {{0.5}}, {{1, 0, 2}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto m = TwoPoints(false, {1}, c.loadings);
+    const std::vector<TShapePair> shapes = SpecimenShapes(*m, c.rows, 1);
+    ASSERT_EQ(shapes.size(), c.firstX.size());
+    for (size_t r = 0; r < shapes.size(); ++r)
+      EXPECT_NEAR(shapes[r].plus[0][0], c.firstX[r], 1e-12);
+  }
+}

@@ -94,12 +94,11 @@ void TPCAViewForm::DrawConsensus(QPainter& aCanvas)
 {
   TXRPCA* m = ActivePCA();
   if (!m) return;
-  const TShapePair shape = EvaluateShape(*m, {}, pcaZoom2D);
   TGPGraphics g(aCanvas);
   const TGPSolidBrush brush(Argb(128, 128, 128));
   const TGPPen outline(kBlack, 1.0f);
   const double r = options.pcaMarkerSize / 2000.0 * pcaZoom2D;
-  for (const vectord3& p : shape.plus) Marker(g, brush, outline, p[0], p[1], r);
+  for (const vectord3& p : ConsensusPoints(*m, pcaZoom2D)) Marker(g, brush, outline, p[0], p[1], r);
 }
 
 void TPCAViewForm::DrawCurrent(QPainter& aCanvas)
@@ -123,15 +122,9 @@ void TPCAViewForm::DrawAllDatasets(QPainter& aCanvas)
   TXRPCA* m = ActivePCA();
   const TSpecimenTable* table = ActiveTable();
   if (!m || m->NumOfPCs() == 0 || !table || table->Count() == 0) return;
-  std::vector<TShapePair> shapes;
-  try {
-    for (const T1DRealVector& row : table->PCScoresData)
-      shapes.push_back(EvaluateShape(*m, T1DRealVector(row.begin() + std::min<size_t>(2, row.size()), row.end()),
-                                     pcaZoom2D));
-  } catch (const std::exception&) {
-    // A row that does not fit the model ends the specimens there. Not told: a paint runs
-    // every frame, and a line per frame would bury the console.
-  }
+  // A row that does not fit the model ends the specimens there. Not told: a paint runs
+  // every frame, and a line per frame would bury the console.
+  const std::vector<TShapePair> shapes = SpecimenShapes(*m, table->PCScoresData, pcaZoom2D);
   TGPGraphics g(aCanvas);
   const TGPPen outline(kBlack, 1.0f);
   const double r = options.pcaMarkerSize / 2000.0 * pcaZoom2D;

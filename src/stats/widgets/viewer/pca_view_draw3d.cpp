@@ -60,10 +60,10 @@ void TPCAShapeView::DrawConsensus()
 {
   TXRPCA* m = viewer_.ActivePCA();
   if (!m) return;
-  const TShapePair shape = EvaluateShape(*m, {}, viewer_.pcaZoom3D);
   SetCurrentColor4f(0.3f, 0.3f, 0.3f, 1);
   const TExportObject object("Consensus", 0.3f, 0.3f, 0.3f);
-  Markers(shape.plus, float(viewer_.options.pcaMarkerSize / 2000.0 * viewer_.pcaZoom3D), oglmCircle);
+  Markers(ConsensusPoints(*m, viewer_.pcaZoom3D),
+          float(viewer_.options.pcaMarkerSize / 2000.0 * viewer_.pcaZoom3D), oglmCircle);
 }
 
 void TPCAShapeView::DrawCurrent()
@@ -89,16 +89,9 @@ void TPCAShapeView::DrawAllDatasets()
   if (!m || m->NumOfPCs() == 0 || index >= viewer_.pcaDataTables.size()) return;
   const TSpecimenTable& table = viewer_.pcaDataTables[index];
   if (table.Count() == 0) return;
-  std::vector<TShapePair> shapes;
-  try {
-    for (const T1DRealVector& row : table.PCScoresData)
-      shapes.push_back(EvaluateShape(
-          *m, T1DRealVector(row.begin() + std::min<size_t>(2, row.size()), row.end()),
-          viewer_.pcaZoom3D));
-  } catch (const std::exception&) {
-    // A row that does not fit the model ends the specimens there. Not told: a paint runs
-    // every frame, and a line per frame would bury the console.
-  }
+  // A row that does not fit the model ends the specimens there. Not told: a paint runs
+  // every frame, and a line per frame would bury the console.
+  const std::vector<TShapePair> shapes = SpecimenShapes(*m, table.PCScoresData, viewer_.pcaZoom3D);
   SetCurrentColor4f(0, 0, 0, 1);
   const float size = float(viewer_.options.pcaMarkerSize / 2000.0 * viewer_.pcaZoom3D * 0.5);
   const size_t n = shapes.empty() ? 0 : shapes.front().plus.size();
