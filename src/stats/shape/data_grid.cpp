@@ -1,5 +1,6 @@
 #include "stats/shape/data_grid.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -59,7 +60,8 @@ void FillGrid(const TSpecimenTable& table, TDataGrid& grid, const TFormatSetting
     grid.Cell(gcGroup, row) = r < table.GroupsData.size() ? std::to_string(table.GroupsData[r]) : "0";
     grid.Cell(gcX, row) = r < table.XData.size() ? FloatToStr(table.XData[r], settings) : "0";
     const T1DRealVector& scores = table.PCScoresData[r];
-    for (size_t j = 1; j < scores.size(); ++j)
+    const size_t shown = std::min(scores.size(), static_cast<size_t>(cols) - 3);
+    for (size_t j = 1; j < shown; ++j)
       grid.Cell(static_cast<int32_t>(j) + 3, row) = FloatToStr(scores[j], settings);
   }
 }

@@ -56,6 +56,16 @@ TEST(DataGrid, CopyOfASelectionAndOfAColumn)
   EXPECT_EQ(GridCopyText(grid, AllCells(grid)).substr(0, 16), "b\t2\t0.5\t2.5\t1\t-1");
 }
 
+TEST(DataGrid, ARowLongerThanTheFirstFillsOnlyTheGridsColumns)
+{
+  TSpecimenTable table = SmallTable();
+  table.PCScoresData[1].push_back(9);
+  TDataGrid grid;
+  FillGrid(table, grid, FileFormatSettings);
+  ASSERT_EQ(grid.ColCount(), 7);
+  EXPECT_EQ(grid.Cell(6, 2), "-2");
+}
+
 TEST(DataGrid, PasteSplitsAtBlanksOrTabsAndStopsAtTheEdges)
 {
   struct Case {
