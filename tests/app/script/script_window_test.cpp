@@ -1603,4 +1603,58 @@ TEST_F(ScriptWindowTest, ADraggedTabKeepsItsFile)
   EXPECT_FALSE(Window().IsDirty());
 }
 
+// Through the keys and the menus: Cut puts the editor's selection on the clipboard and
+// takes it out, Paste puts it back; Dark Mode darkens the editor and lightens it again.
+// Closing the only tab, answered No, leaves a fresh untitled tab in its place.
+TEST_F(ScriptWindowTest, CutPasteDarkModeAndClosingTheOnlyTab)
+{
+  TypeScript("begin\nwriteln(42)\nend.");
+  Window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  Editor().setFocus();
+  Editor().SetCaretToXY(0, 1);
+  QTest::keyClick(&Editor(), Qt::Key_End, Qt::ShiftModifier);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&Editor(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("writeln(42)"));
+  EXPECT_EQ(Editor().Lines(), (std::vector<std::string>{"begin", "", "end."}));
+  QTest::keyClick(&Editor(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Editor().Lines(), (std::vector<std::string>{"begin", "writeln(42)", "end."}));
+
+  const auto menuNamed = [this](const QString& title) -> QMenu* {
+    for (QAction* a : Window().findChild<QMenuBar*>()->actions())
+      if (a->text() == title) return a->menu();
+    return nullptr;
+  };
+  QMenu* edit = menuNamed(QStringLiteral("Edit"));
+  ASSERT_NE(edit, nullptr);
+  // A cell right of the text on the first line, away from the caret line's band.
+  const auto ground = [this] {
+    const QPoint cell = Editor().CellOrigin(30, 0) + QPoint(2, 2);
+    return Editor().grab().toImage().pixelColor(cell);
+  };
+  EXPECT_EQ(ground(), QColor(255, 255, 255));
+  for (const bool dark : {true, false}) {
+    edit->popup(Window().mapToGlobal(QPoint(0, 0)));
+    ChooseFrom(edit, QStringLiteral("Dark Mode"));
+    EXPECT_EQ(Window().ActionSetDarkMode->isChecked(), dark);
+    EXPECT_EQ(ground(), dark ? QColor(45, 47, 50) : QColor(255, 255, 255));
+  }
+
+  ASSERT_EQ(Window().Tabs().count(), 1);
+  QMenu* file = menuNamed(QStringLiteral("File"));
+  ASSERT_NE(file, nullptr);
+  AnswerInTurn({QStringLiteral("No")}, [&] {
+    file->popup(Window().mapToGlobal(QPoint(0, 0)));
+    ChooseFrom(file, QStringLiteral("Close Tab"));
+  });
+  ASSERT_EQ(Window().Tabs().count(), 1);
+  EXPECT_EQ(Window().PageCaption(0), "<Untitled>");
+  EXPECT_EQ(Editor().Lines(),
+            (std::vector<std::string>{"program Untitled;", "begin", " ", "end."}));
+  EXPECT_EQ(Editor().CaretX(), 1);
+  EXPECT_EQ(Editor().CaretY(), 2);
+  EXPECT_FALSE(Window().IsDirty());
+}
+
 }  // namespace
