@@ -1158,6 +1158,45 @@ TEST_F(View3DWindow, TheViewsSwitchesChangeThePicture)
   EXPECT_EQ(LightSettings.fillLightVerticalAngle, -20.0f);
 }
 
+// "3D Printer Box" draws the build volume (120 x 150 x 200 mm from the origin, 10 scene
+// units a millimetre) with its floor grid 10 mm apart; "Plane on X-Y" fills the square of
+// the plane z = 0 in its colour (black).
+TEST_F(View3DWindow, ThePrinterBoxAndTheAxisPlaneDrawInTheScene)
+{
+  Show3DPage();
+  const auto near = [this](const QImage& frame, double x, double y, QRgb wanted) {
+    const QPoint p = PixelOf(x, y);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const QRgb c = frame.pixel(p.x() + dx, p.y() + dy);
+        if (std::abs(qRed(c) - qRed(wanted)) < 8 && std::abs(qGreen(c) - qGreen(wanted)) < 8 &&
+            std::abs(qBlue(c) - qBlue(wanted)) < 8)
+          return true;
+      }
+    return false;
+  };
+  const QRgb boxColour = qRgb(0x1F, 0x78, 0xB4), white = qRgb(255, 255, 255);
+  ASSERT_FALSE(PrinterBoxSettings.drawPrinterBox);
+  Form().Action(ActionId::ActionShow3DPrinter)->trigger();
+  ASSERT_TRUE(PrinterBoxSettings.drawPrinterBox);
+  QImage frame = Frame();
+  for (double x : {0.0, 100.0, 600.0}) EXPECT_TRUE(near(frame, x, 420, boxColour)) << x;
+  for (double y : {50.0, 450.0}) EXPECT_TRUE(near(frame, 330, y, boxColour)) << y;
+  EXPECT_FALSE(near(frame, 50, 420, boxColour)) << "no line between the grid's";
+  EXPECT_TRUE(near(frame, -300, 420, white)) << "nothing outside the floor";
+  EXPECT_FALSE(near(frame, -300, 420, boxColour));
+  Form().Action(ActionId::ActionShow3DPrinter)->trigger();
+  frame = Frame();
+  EXPECT_FALSE(near(frame, 0, 420, boxColour));
+
+  Form().Action(ActionId::ActionAxisPlaneZ)->trigger();
+  ASSERT_TRUE(View3DSettings.axisPlanes[2]);
+  frame = Frame();
+  for (double x : {-700.0, 0.0, 700.0}) EXPECT_TRUE(near(frame, x, -500, qRgb(0, 0, 0))) << x;
+  Form().Action(ActionId::ActionAxisPlaneZ)->trigger();
+  EXPECT_TRUE(near(Frame(), 0, -500, white));
+}
+
 // "Object Properties..." applies a new name to a hidden mesh without drawing the view
 // again; the same change on a shown mesh redraws it.
 TEST_F(View3DWindow, ANewNameOfAHiddenMeshIsTakenWithoutARedraw)

@@ -22,6 +22,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "mesh/model/mesh_surface.h"
+#include "support/box_soup.h"
 #include "ui/editors/points/dig_points_form.h"
 #include "ui/editors/points/dig_snakes_form.h"
 
@@ -163,6 +164,48 @@ TEST_F(MainFormTemplateEditorsTest, CurveRelocationTakesTheOnlyMeshAsReference)
                });
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(open.ReferenceObject, mesh);
+  curves->close();
+}
+
+// "Project" moves every point of the curve onto the reference mesh, nearest surface point
+// first, and Undo puts them back; without a reference object it does nothing.
+TEST_F(MainFormTemplateEditorsTest, CurveProjectionMovesThePointsOntoTheReferenceMesh)
+{
+  TXRayType* type = TemplateWithProfile();
+  ASSERT_NE(type, nullptr);
+  auto& profile = dynamic_cast<TDigSnake&>(*type->DigSnakes[0]);
+  TOpenPatients& open = Form().OpenPatients();
+  auto* mesh = static_cast<TMeshSurface*>(open.CurrentPatient->AddChild(&NewRecord<TMeshSurface>));
+  // A slab under the curve: its top face z = -20 is the nearest surface of every point.
+  ASSERT_TRUE(mesh->CreateFromTriSoup(BoxSoup({0, 0, -100}, {400, 300, -20})));
+  mesh->CalculateBoundingCoords();
+  mesh->SetVisible(true);
+  QPointer<TDigSnakesForm> curves = OpenCurvesEditor(*type);
+  ASSERT_NE(curves, nullptr);
+  auto heights = [&profile] {
+    std::vector<double> z;
+    for (TXROwnedPoint* p : profile.activePoints) z.push_back(p->GetZ());
+    return z;
+  };
+
+  ASSERT_EQ(open.ReferenceObject, nullptr);
+  curves->ProjectBut->click();
+  EXPECT_EQ(heights(), std::vector<double>(3, 0.0));
+
+  open.ReferenceObject = mesh;
+  type->Dirty = false;
+  curves->ProjectBut->click();
+  const std::vector<double> projected = heights();
+  ASSERT_EQ(projected.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(projected[i], -20, 1e-6) << i;
+    EXPECT_NEAR(profile.activePoints[i]->GetX(), 100.0 * double(i + 1), 1e-6) << i;
+    EXPECT_NEAR(profile.activePoints[i]->GetY(), 150, 1e-6) << i;
+  }
+  EXPECT_TRUE(type->Dirty);
+  curves->UndoBut->click();
+  EXPECT_EQ(heights(), std::vector<double>(3, 0.0));
+  open.ReferenceObject = nullptr;
   curves->close();
 }
 

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/automation/automation_model.h"
 #include "app/commands/patient_open.h"
 #include "app/display2d/page_layout.h"
 #include "app/settings/settings_values.h"
@@ -147,6 +148,17 @@ TEST_F(MainFormTextAnalysisTest, CopyResultsPutsTheShownValuesOnTheClipboard)
   Form().UpdateActionsAndMenus();
   EXPECT_FALSE(Form().Action(ActionId::ActionCopyResults)->isEnabled());
   EXPECT_FALSE(Form().Action(ActionId::ActionSaveResults)->isEnabled());
+}
+
+// An automation client's CopyResults runs "Copy Results" of the program's own window.
+TEST_F(MainFormTextAnalysisTest, AutomationCopyResultsPutsTheValuesOnTheClipboard)
+{
+  GeneralSettings.resultsDelimiter = 0;
+  QApplication::clipboard()->clear();
+  TMainFormAutomation automation(Form());
+  TAutomationModel model(automation);
+  model.CopyResults();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "12.5\t");
 }
 
 // With a decimal comma every delimiter still gives values that Python's csv reader splits
