@@ -156,6 +156,62 @@ TEST_F(BatchTest, DialogRefusesBeforeOpeningAnything)
   EXPECT_FALSE(std::filesystem::exists(work.File("out.XML")));
 }
 
+// Nothing chosen to process is refused; an existing output file is replaced only when the
+// user answers Yes, and one that cannot be removed stops the batch before it opens anything.
+TEST_F(BatchTest, DialogAsksBeforeReplacingAnExistingOutputFile)
+{
+  TBatchProcessFrm form(open, ask, {});
+  struct Shown {
+    QString title;
+    TTaskDialogIcon icon;
+  };
+  std::vector<Shown> shown;
+  int answer = mrNo;
+  form.showMessage = [&](const QString& title, const QString&, TTaskDialogIcon icon,
+                         TTaskDialogCommonButtons) {
+    shown.push_back({title, icon});
+    return answer;
+  };
+  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
+    f = input;
+    r = {1};
+    return true;
+  };
+  form.show();
+  Write(output, "old");
+  form.FileOutEd->setText(QString::fromStdString(output));
+  form.BatchOKBtn->click();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown.back().title, "No datasets have been selected");
+
+  form.FileInBut->click();
+  shown.clear();
+  form.BatchOKBtn->click();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, "Output file already exists. Overwrite it?");
+  EXPECT_EQ(shown[0].icon, tdiWarning);
+  EXPECT_EQ(Read(output), "old");
+  EXPECT_EQ(open.NumberOfPatients(), 0);
+
+  answer = mrYes;
+  shown.clear();
+  form.BatchOKBtn->click();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].title, "Patients saved: 1. Not saved: 0");
+  EXPECT_EQ(Ids(output), (std::vector<std::string>{"A"})) << "the old file is gone, not added to";
+
+  const std::string busy = work.File("busy.xml");
+  std::filesystem::create_directories(busy + "/inside");
+  form.FileOutEd->setText(QString::fromStdString(busy));
+  shown.clear();
+  form.BatchOKBtn->click();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].title, QString::fromStdString("Could not overwrite output file " + busy));
+  EXPECT_EQ(shown[1].icon, tdiError);
+  EXPECT_EQ(open.NumberOfPatients(), 0);
+  EXPECT_EQ(form.BatchOKBtn->text(), "Process and Save");
+}
+
 // An output name typed without an extension is a patients file; F1 opens the help topic.
 TEST_F(BatchTest, OutputNameGetsTheDefaultExtensionAndF1OpensHelp)
 {
