@@ -212,6 +212,64 @@ TEST_F(BatchTest, DialogAsksBeforeReplacingAnExistingOutputFile)
   EXPECT_EQ(form.BatchOKBtn->text(), "Process and Save");
 }
 
+// While a batch runs only its Cancel button is live; a Cancel in the middle of a
+// patient's list ends the batch without saving that patient half processed.
+TEST_F(BatchTest, CancelWhileRunningStopsWithoutSavingAHalfProcessedPatient)
+{
+  TBatchProcessFrm* batch = nullptr;
+  std::vector<std::string> looked, after;
+  QStringList live;
+  const char* const names[] = {"Label1",       "FileInBut", "FileInLbl",    "FileInEd",
+                               "Label2",       "ActionsLB", "AllActionsCB", "AddActionBut",
+                               "DelActionBut", "Label6",    "FileOutBut",   "FileOutEd",
+                               "BatchOKBtn",   "CancelBut", "HelpBut",      "ProgressBar1"};
+  TBatchProcessFrm form(open, ask,
+                        {{"Look and cancel",
+                          [&] {
+                            looked.push_back(open.CurrentPatient->GetID());
+                            for (const char* name : names)
+                              if (batch->findChild<QWidget*>(name)->isEnabled()) live << name;
+                            live << batch->BatchOKBtn->text();
+                            batch->BatchOKBtn->click();
+                          }},
+                         {"Afterwards", [&] { after.push_back(open.CurrentPatient->GetID()); }}});
+  batch = &form;
+  QStringList titles, texts;
+  form.showMessage = [&](const QString& title, const QString& text, TTaskDialogIcon,
+                         TTaskDialogCommonButtons) {
+    titles << title;
+    texts << text;
+    return mrYes;
+  };
+  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
+    f = input;
+    r = {1, 2, 3};
+    return true;
+  };
+  form.show();
+  form.FileInBut->click();
+  form.FileOutEd->setText(QString::fromStdString(output));
+  for (int i : {0, 1}) {
+    form.AllActionsCB->setCurrentIndex(i);
+    form.ActionsLB->setCurrentRow(-1);
+    form.AddActionBut->click();
+  }
+  ASSERT_EQ(form.ActionsLB->count(), 2);
+  ASSERT_EQ(form.ActionsLB->item(0)->text(), "Look and cancel");
+  form.BatchOKBtn->click();
+
+  EXPECT_EQ(looked, (std::vector<std::string>{"A"}));
+  EXPECT_TRUE(after.empty());
+  EXPECT_EQ(live, QStringList({"Label1", "Label2", "BatchOKBtn", "ProgressBar1", "Cancel"}));
+  EXPECT_EQ(titles, QStringList({"Patients saved: 0. Not saved: 1"}));
+  EXPECT_TRUE(texts.value(0).contains("not saved")) << texts.value(0).toStdString();
+  EXPECT_TRUE(Ids(output).empty());
+  EXPECT_EQ(open.NumberOfPatients(), 0);
+  EXPECT_EQ(form.BatchOKBtn->text(), "Process and Save");
+  EXPECT_TRUE(form.FileInBut->isEnabled());
+  EXPECT_TRUE(form.FileOutEd->isEnabled());
+}
+
 // An output name typed without an extension is a patients file; F1 opens the help topic.
 TEST_F(BatchTest, OutputNameGetsTheDefaultExtensionAndF1OpensHelp)
 {
