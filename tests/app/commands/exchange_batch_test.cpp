@@ -156,6 +156,120 @@ TEST_F(BatchTest, DialogRefusesBeforeOpeningAnything)
   EXPECT_FALSE(std::filesystem::exists(work.File("out.XML")));
 }
 
+// Nothing chosen to process is refused; an existing output file is replaced only when the
+// user answers Yes, and one that cannot be removed stops the batch before it opens anything.
+TEST_F(BatchTest, DialogAsksBeforeReplacingAnExistingOutputFile)
+{
+  TBatchProcessFrm form(open, ask, {});
+  struct Shown {
+    QString title;
+    TTaskDialogIcon icon;
+  };
+  std::vector<Shown> shown;
+  int answer = mrNo;
+  form.showMessage = [&](const QString& title, const QString&, TTaskDialogIcon icon,
+                         TTaskDialogCommonButtons) {
+    shown.push_back({title, icon});
+    return answer;
+  };
+  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
+    f = input;
+    r = {1};
+    return true;
+  };
+  form.show();
+  Write(output, "old");
+  form.FileOutEd->setText(QString::fromStdString(output));
+  form.BatchOKBtn->click();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown.back().title, "No datasets have been selected");
+
+  form.FileInBut->click();
+  shown.clear();
+  form.BatchOKBtn->click();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, "Output file already exists. Overwrite it?");
+  EXPECT_EQ(shown[0].icon, tdiWarning);
+  EXPECT_EQ(Read(output), "old");
+  EXPECT_EQ(open.NumberOfPatients(), 0);
+
+  answer = mrYes;
+  shown.clear();
+  form.BatchOKBtn->click();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].title, "Patients saved: 1. Not saved: 0");
+  EXPECT_EQ(Ids(output), (std::vector<std::string>{"A"})) << "the old file is gone, not added to";
+
+  const std::string busy = work.File("busy.xml");
+  std::filesystem::create_directories(busy + "/inside");
+  form.FileOutEd->setText(QString::fromStdString(busy));
+  shown.clear();
+  form.BatchOKBtn->click();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].title, QString::fromStdString("Could not overwrite output file " + busy));
+  EXPECT_EQ(shown[1].icon, tdiError);
+  EXPECT_EQ(open.NumberOfPatients(), 0);
+  EXPECT_EQ(form.BatchOKBtn->text(), "Process and Save");
+}
+
+// While a batch runs only its Cancel button is live; a Cancel in the middle of a
+// patient's list ends the batch without saving that patient half processed.
+TEST_F(BatchTest, CancelWhileRunningStopsWithoutSavingAHalfProcessedPatient)
+{
+  TBatchProcessFrm* batch = nullptr;
+  std::vector<std::string> looked, after;
+  QStringList live;
+  const char* const names[] = {"Label1",       "FileInBut", "FileInLbl",    "FileInEd",
+                               "Label2",       "ActionsLB", "AllActionsCB", "AddActionBut",
+                               "DelActionBut", "Label6",    "FileOutBut",   "FileOutEd",
+                               "BatchOKBtn",   "CancelBut", "HelpBut",      "ProgressBar1"};
+  TBatchProcessFrm form(open, ask,
+                        {{"Look and cancel",
+                          [&] {
+                            looked.push_back(open.CurrentPatient->GetID());
+                            for (const char* name : names)
+                              if (batch->findChild<QWidget*>(name)->isEnabled()) live << name;
+                            live << batch->BatchOKBtn->text();
+                            batch->BatchOKBtn->click();
+                          }},
+                         {"Afterwards", [&] { after.push_back(open.CurrentPatient->GetID()); }}});
+  batch = &form;
+  QStringList titles, texts;
+  form.showMessage = [&](const QString& title, const QString& text, TTaskDialogIcon,
+                         TTaskDialogCommonButtons) {
+    titles << title;
+    texts << text;
+    return mrYes;
+  };
+  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
+    f = input;
+    r = {1, 2, 3};
+    return true;
+  };
+  form.show();
+  form.FileInBut->click();
+  form.FileOutEd->setText(QString::fromStdString(output));
+  for (int i : {0, 1}) {
+    form.AllActionsCB->setCurrentIndex(i);
+    form.ActionsLB->setCurrentRow(-1);
+    form.AddActionBut->click();
+  }
+  ASSERT_EQ(form.ActionsLB->count(), 2);
+  ASSERT_EQ(form.ActionsLB->item(0)->text(), "Look and cancel");
+  form.BatchOKBtn->click();
+
+  EXPECT_EQ(looked, (std::vector<std::string>{"A"}));
+  EXPECT_TRUE(after.empty());
+  EXPECT_EQ(live, QStringList({"Label1", "Label2", "BatchOKBtn", "ProgressBar1", "Cancel"}));
+  EXPECT_EQ(titles, QStringList({"Patients saved: 0. Not saved: 1"}));
+  EXPECT_TRUE(texts.value(0).contains("not saved")) << texts.value(0).toStdString();
+  EXPECT_TRUE(Ids(output).empty());
+  EXPECT_EQ(open.NumberOfPatients(), 0);
+  EXPECT_EQ(form.BatchOKBtn->text(), "Process and Save");
+  EXPECT_TRUE(form.FileInBut->isEnabled());
+  EXPECT_TRUE(form.FileOutEd->isEnabled());
+}
+
 // An output name typed without an extension is a patients file; F1 opens the help topic.
 TEST_F(BatchTest, OutputNameGetsTheDefaultExtensionAndF1OpensHelp)
 {

@@ -56,6 +56,13 @@ void ProcessOne(TOpenPatients& open, TPatientQuestions& ask, const std::string& 
     summary.failures.push_back(title + ": closed by a command of the list, not saved");
     return;
   }
+  // A stop skips the remaining commands and may cut the running one short: the patient
+  // would reach the output only partly processed.
+  if (!feedback.KeepGoing()) {
+    summary.failures.push_back(title + ": stopped before its commands were done, not saved");
+    PatientClose(open, ask, patient, false);
+    return;
+  }
   patient->FileName = outFile;
   if (SavePatientComplete(ask, patient, false, false, true, false)) {
     ++summary.saved;

@@ -30,7 +30,8 @@ struct TBatchSummary {
 // closed: when a command made another patient current, that patient is left alone, and
 // when a command closed the processed patient, nothing is saved for it. A save that
 // fails is listed in the summary; the patient is closed all the same (the input file
-// still holds it).
+// still holds it). A stop asked while a patient's commands run ends the batch and closes
+// that patient unsaved (listed too), so no partly processed patient reaches the output.
 TBatchSummary RunBatch(TOpenPatients& open, TPatientQuestions& ask, const std::string& inFile,
                        const std::vector<int32_t>& records,
                        const std::vector<TBatchCommand>& commands, const std::string& outFile,

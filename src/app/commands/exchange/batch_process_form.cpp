@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <initializer_list>
 
 #include "app/commands/exchange/export_sources.h"
 #include "app/commands/file_dialogs.h"
@@ -56,7 +57,8 @@ TBatchProcessFrm::TBatchProcessFrm(TOpenPatients& open, TPatientQuestions& ask,
   lists->addLayout(side);
   top->addLayout(lists);
   auto* out = new QHBoxLayout;
-  out->addWidget(Named(new QLabel(QStringLiteral("Save to File:"), this), "Label6"));
+  Label6 = Named(new QLabel(QStringLiteral("Save to File:"), this), "Label6");
+  out->addWidget(Label6);
   FileOutBut = Named(new QPushButton(QStringLiteral("&Output File..."), this), "FileOutBut");
   FileOutEd = Named(new QLineEdit(this), "FileOutEd");
   FileOutEd->setReadOnly(true);
@@ -142,10 +144,9 @@ void TBatchProcessFrm::FileInButClick()
 
 void TBatchProcessFrm::SetLocked(bool locked)
 {
-  for (QWidget* w : {static_cast<QWidget*>(FileInBut), static_cast<QWidget*>(ActionsLB),
-                     static_cast<QWidget*>(AllActionsCB), static_cast<QWidget*>(AddActionBut),
-                     static_cast<QWidget*>(DelActionBut), static_cast<QWidget*>(FileOutBut),
-                     static_cast<QWidget*>(CancelBut), static_cast<QWidget*>(HelpBut)})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           FileInBut, FileInLbl, FileInEd, ActionsLB, AllActionsCB, AddActionBut, DelActionBut,
+           Label6, FileOutBut, FileOutEd, CancelBut, HelpBut})
     w->setEnabled(!locked);
   EnableFormCloseCommand(this, !locked);
   BatchOKBtn->setText(locked ? QStringLiteral("Cancel") : QStringLiteral("Process and Save"));

@@ -56,6 +56,7 @@ public:
   QListWidget* ActionsLB;
   QComboBox* AllActionsCB;
   QPushButton *AddActionBut, *DelActionBut;
+  QLabel* Label6;
   QPushButton* FileOutBut;
   QLineEdit* FileOutEd;
   QPushButton *BatchOKBtn, *CancelBut, *HelpBut;
