@@ -143,4 +143,27 @@ TEST(SegmentQueries, TrianglesOfBothPartsMarkEachOtherAndNoCutterMarksNothing)
   EXPECT_EQ(cube.groupingTris, T1DByteVector(12, 128));
 }
 
+// A cutting triangle lying in the plane x = 1 crosses a triangle of z = 0 along that
+// triangle's border at x = 1. The flat cutter's box only touches the hierarchy's box
+// there, so it is skipped and marks nothing; the other way round the boxes overlap and
+// the crossing is marked.
+TEST(SegmentQueries, ACutterWhoseBoxOnlyTouchesTheOthersMarksNothing)
+{
+  const std::vector<vector3> corners{{1, -1, 0}, {1, 1, 0},    {3, 0, 0},
+                                     {1, 0, -1}, {1, 0.5f, 1}, {1, -0.5f, 1}};
+  ASSERT_TRUE(TriTriIntersectRobust({1, -1, 0}, {1, 1, 0}, {3, 0, 0}, {1, 0, -1}, {1, 0.5, 1},
+                                    {1, -0.5, 1}));
+  struct Case {
+    uint8_t flat, level;  // flags of the triangle in x = 1 and of the one in z = 0
+    T1DByteVector marked;
+  };
+  for (const Case& c : {Case{64, 128, {128, 64}}, Case{128, 64, {64, 128 | 32}}}) {
+    TMeshSurface m;
+    BuildMesh(m, corners, {{0, 1, 2}, {3, 4, 5}});
+    m.groupingTris = {c.level, c.flat};
+    m.IntersectMeshTriBoolean(128, 64, 32);
+    EXPECT_EQ(m.groupingTris, c.marked) << int(c.flat);
+  }
+}
+
 }  // namespace
