@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -74,6 +75,9 @@ protected:
     View3DWindow::TearDown();
     TransferWidgets.clear();
     RenderingFolder = savedRenderingFolder_;
+    ShowIntensityHistogram = true;
+    ShowGradientHistogram = false;
+    LogarithmicHistograms = false;
   }
   TTransferFunctDlg& Window() { return *Form().findChild<TTransferFunctDlg*>(); }
   // A 64 x 64 x 8 volume of values 16 x + y (0..1071) with its histograms, selected.
@@ -480,6 +484,101 @@ TEST_F(HistogramWindow, ThresholdDialogEditsAndItsCancelShowInTheHistogramWindow
   EXPECT_TRUE(currentWhileEditing) << "the histogram window shows the live isovalue";
   EXPECT_EQ(volume.volThresholds[0], 300) << "Cancel restores the threshold";
   EXPECT_TRUE(window.OpenGLPBLower->picture == at300) << "and the window shows it again";
+}
+
+// The panes draw the selected volume's histograms: the upper one the intensity x gradient
+// histogram as a picture, white in its fullest cell and black where no voxel lies, with the
+// intensity curve in white and the gradient curve in yellow as the View menu asks, on a
+// linear or a logarithmic scale; the lower one the voxel-value histogram as a white line.
+TEST_F(HistogramWindow, PanesDrawTheHistogramPictureCurvesAndLine)
+{
+  TRawVolume& volume = SelectVolume();
+  TransferWidgets.clear();
+  volume.volThresholds = {0, 0};  // isolines at the left edge, away from the cells looked at
+  Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
+  TTransferFunctDlg& window = Window();
+  THistogramPane* upper = window.OpenGLPBUpper;
+  THistogramPane* lower = window.OpenGLPBLower;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return window.isVisible() && upper->width() > 100 && lower->width() > 100; }));
+  // Tall enough that the upper pane shows the whole histogram square and its curves.
+  window.resize(window.width(), 1000);
+  ASSERT_TRUE(WaitUntil([&] { return upper->height() > upper->width(); }));
+  ASSERT_TRUE(ShowIntensityHistogram);
+  ASSERT_FALSE(ShowGradientHistogram);
+  ASSERT_FALSE(LogarithmicHistograms);
+  window.UpdateData();
+
+  const auto colourNear = [](THistogramPane* pane, QPoint at, auto is) {
+    const QImage shown = pane->grab().toImage();
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (is(shown.pixelColor(at + QPoint(dx, dy)))) return true;
+    return false;
+  };
+  const auto white = [](QColor c) { return c.red() >= 240 && c.green() >= 240 && c.blue() >= 240; };
+  const auto yellow = [](QColor c) { return c.red() >= 240 && c.green() >= 240 && c.blue() <= 40; };
+  const auto black = [](QColor c) { return c.red() <= 8 && c.green() <= 8 && c.blue() <= 8; };
+
+  // The histogram's fullest cell.
+  size_t fullest = 0;
+  for (size_t c = 0; c < volume.theHistogram.size(); ++c)
+    if (volume.theHistogram[c] > volume.theHistogram[fullest]) fullest = c;
+  const double fi = double(fullest / 256) + 0.5, fg = double(fullest % 256) + 0.5;
+  // The intensity curve at a class below the fullest, of level l: at 2 exp(l / 100 ln 100)
+  // linear, at 2 l logarithmic.
+  size_t cls = 0;
+  for (size_t i = 40; i < 216 && cls == 0; ++i)
+    if (volume.lineHisto[i] > 20 && volume.lineHisto[i] < 97) cls = i;
+  ASSERT_NE(cls, 0u);
+  const double l = volume.lineHisto[cls];
+  const QPoint linear = UpperPixel(double(cls), 2 * std::exp(l / 100 * 4.6051));
+  const QPoint logarithmic = UpperPixel(double(cls), 2 * l);
+  EXPECT_TRUE(colourNear(upper, linear, white));
+  window.ActionViewLogHisto->trigger();
+  ASSERT_TRUE(LogarithmicHistograms);
+  EXPECT_TRUE(colourNear(upper, logarithmic, white));
+  EXPECT_FALSE(colourNear(upper, linear, white));
+  window.ActionViewIntHisto->trigger();
+  ASSERT_FALSE(ShowIntensityHistogram);
+  EXPECT_FALSE(colourNear(upper, logarithmic, white)) << "the intensity curve is off";
+
+  // Without curves: the fullest cell is white, an empty cell in view black.
+  const auto centre = [&](double x, double y) {
+    const QImage shown = upper->grab().toImage();
+    const QPoint at = UpperPixel(x, y);
+    EXPECT_TRUE(shown.rect().contains(at));
+    return shown.pixelColor(at);
+  };
+  EXPECT_TRUE(white(centre(fi, fg))) << "the fullest cell is white";
+  size_t empty = 0;
+  for (size_t c = 40 * 256 + 20; c < 216 * 256 && empty == 0; ++c)
+    if (c % 256 >= 20 && c % 256 < 100 && volume.theHistogram[c] == 0) empty = c;
+  ASSERT_NE(empty, 0u);
+  EXPECT_TRUE(black(centre(double(empty / 256) + 0.5, double(empty % 256) + 0.5)));
+
+  // The gradient curve through its fullest class, from the left edge (at 2 x the level on
+  // the logarithmic scale).
+  size_t grad = 0;
+  for (size_t g = 0; g < 256; ++g)
+    if (volume.gradHisto[g] > volume.gradHisto[grad]) grad = g;
+  const QPoint gradPoint = UpperPixel(2 * volume.gradHisto[grad], double(grad));
+  EXPECT_FALSE(colourNear(upper, gradPoint, yellow));
+  window.ActionViewGradHisto->trigger();
+  ASSERT_TRUE(ShowGradientHistogram);
+  EXPECT_TRUE(colourNear(upper, gradPoint, yellow));
+
+  // The voxel-value line passes (value, the1DHisto entry) and nothing white lies below it.
+  const TPaneView view = LowerPaneView(&volume, lower->width(), lower->height());
+  const auto lowerPixel = [&](double x, double y) {
+    return QPoint(view.vx + int(std::lround((x - view.left) / (view.right - view.left) * view.vw)),
+                  lower->height() - view.vy -
+                      int(std::lround((y - view.bottom) / (view.top - view.bottom) * view.vh)));
+  };
+  const int32_t value = 536;
+  const double level = volume.the1DHisto[size_t(value - volume.globalMin)];
+  EXPECT_TRUE(colourNear(lower, lowerPixel(value, level), white));
+  EXPECT_FALSE(colourNear(lower, lowerPixel(value, level / 3), white));
 }
 
 }  // namespace

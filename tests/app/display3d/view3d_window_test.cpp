@@ -1289,6 +1289,48 @@ TEST_F(View3DWindow, ClipTargetAndResetOfOneAxisShowTheClipSize)
   EXPECT_EQ(status().rfind("Clip size: x: 60.000 y: ", 0), 0u) << status();
 }
 
+// On a selected volume "Clip Target" clips whole voxels a twentieth of the diagonal on each
+// side of the target: the 32^3 ball volume about its centre voxel 16 (the world origin),
+// h = 0.05 sqrt(3 x 32^2) = 2.77, gives 13 .. 19 on every axis. "Clip Reset X" gives x its
+// 32 voxels back; a captured view brings back the volume's visibility, rendering and
+// slices, and leaves its clip box.
+TEST_F(View3DWindow, VolumeClipTargetResetAndCapturedViewThroughTheWindow)
+{
+  TRawVolume& volume = AddBallVolume(Form().OpenPatients());
+  Show3DPage();
+  View().Camera().cameraPos.pos = {0, 0, 0};
+  Form().Action(ActionId::ActionClipTarget)->trigger();
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_EQ(volume.clip[0][a], 13) << a;
+    EXPECT_EQ(volume.clip[1][a], 19) << a;
+  }
+  const std::string status = Form().TheStatusBar->Panels.at(0)->text().toStdString();
+  EXPECT_EQ(status.rfind("Clip size: ", 0), 0u) << status;
+  Form().Action(ActionId::ActionClipResetX)->trigger();
+  EXPECT_EQ(volume.clip[0][0], 0);
+  EXPECT_EQ(volume.clip[1][0], 32);
+  EXPECT_EQ(volume.clip[1][1], 19);
+
+  volume.sliceVisibility = {true, false, true};
+  volume.sliceTrackPositions = {3, 4, 5};
+  Form().CaptureView(2);
+  volume.SetVisible(false);
+  volume.renderingMode = vrmMIP;
+  volume.renderVolumeFlag = false;
+  volume.sliceVisibility = {false, false, false};
+  volume.sliceTrackPositions = {0, 0, 0};
+  Form().Action(ActionId::ActionClipResetAll)->trigger();
+  Form().RestoreCapturedView(2, 1);
+  EXPECT_TRUE(volume.visible());
+  EXPECT_EQ(volume.renderingMode, vrmIso);
+  EXPECT_TRUE(volume.renderVolumeFlag);
+  EXPECT_EQ(volume.sliceVisibility, (std::array<bool, 3>{true, false, true}));
+  EXPECT_EQ(volume.sliceTrackPositions, (std::array<int32_t, 3>{3, 4, 5}));
+  EXPECT_EQ(volume.clip[0][1], 0) << "a captured view leaves the clip box";
+  Form().RestoreCapturedView(5, 1);
+  EXPECT_TRUE(volume.visible()) << "a slot never captured changes nothing";
+}
+
 // "Select In-View Only" flips its check mark and draws nothing.
 TEST_F(View3DWindow, SelectInViewOnlyChangesTheCheckMarkButNotThePicture)
 {

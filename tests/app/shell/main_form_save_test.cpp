@@ -13,6 +13,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/files/file_io.h"
+#include "framework/widgets/jpg_options_dlg.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
@@ -125,6 +126,42 @@ TEST_F(MainFormSaveTest, CancellingTheFileDialogKeepsTheImageUnsaved)
   EXPECT_EQ(patient_->ChildCount(), 1);
   EXPECT_TRUE(image_->Dirty);
   EXPECT_TRUE(image_->fileName.empty());
+}
+
+// "Save As..." of the image writes the picture as shown in the format of the extension
+// chosen: a PGM of the header line and one grey byte (30 red + 59 green + 11 blue) div 100
+// a pixel, a JPEG with the quality and greyscale choice of its options dialog.
+TEST_F(MainFormSaveTest, SaveAsWritesThePgmAndJpegOfThePictureShown)
+{
+  const std::string pgm = folder_.File("scan.pgm");
+  AnswerModals([this] { Form().Action(ActionId::ActionObjectSave)->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) Choose(*chooser, pgm);
+               });
+  // Red 0x20, green 0x40, blue 0x60: (32 x 30 + 64 x 59 + 96 x 11) div 100 = 57.
+  EXPECT_EQ(ReadWholeFile(pgm), std::string("P5 3 2 255\n") + std::string(6, char(57)));
+  EXPECT_EQ(image_->fileName, pgm);
+  EXPECT_FALSE(image_->Dirty);
+
+  const std::string jpeg = folder_.File("scan.jpg");
+  bool asked = false;
+  AnswerModals([this] { Form().Action(ActionId::ActionObjectSave)->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                   Choose(*chooser, jpeg);
+                 } else if (auto* options = qobject_cast<TJPGOptionsDlg*>(dialog)) {
+                   asked = true;
+                   options->CompressionTrackBar->setValue(100);
+                   options->GrayscaleCB->setChecked(true);
+                   QMetaObject::invokeMethod(options->OKBtn, "click", Qt::QueuedConnection);
+                 }
+               });
+  EXPECT_TRUE(asked);
+  const QImage picture(QString::fromStdString(jpeg));
+  ASSERT_EQ(picture.size(), QSize(3, 2));
+  EXPECT_TRUE(picture.isGrayscale());
+  EXPECT_NEAR(qGray(picture.pixel(1, 1)), 57, 3);
+  EXPECT_EQ(image_->fileName, jpeg);
 }
 
 }  // namespace

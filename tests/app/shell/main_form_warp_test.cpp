@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "app/display2d/display_2d.h"
+#include "app/display2d/display_mapping.h"
 #include "app/shell/console_rows.h"
 #include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
@@ -67,8 +69,7 @@ protected:
     MainWindowTest::TearDown();
     type_.reset();
     outlineType_.reset();
-    TPSGridsShown = false;
-    TPSGridAmount = 1.0f;
+    ResetDisplayDefaults();
   }
 
   TXRay* Add(std::unique_ptr<TXRay> x)
@@ -553,6 +554,74 @@ TEST_F(MainFormWarpTest, TheGridsWindowEditsTheSelectedRecordsGrids)
   g->DeleteBut->click();
   EXPECT_TRUE(target_->arrayTPSGrids.empty());
   EXPECT_EQ(g->GridsLB->count(), 0);
+}
+
+// The grid added in the grids window is drawn over the current dataset in the 2D display,
+// bent from the reference dataset's landmarks by the window's amount; "Show TPS grids" off
+// takes it away again.
+TEST_F(MainFormWarpTest, TheCurrentDatasetShowsItsGridInTheTwoDDisplay)
+{
+  TPSGridColor = 0x00FF00;
+  target_->SelectAll();
+  RunFromMenu("MenuView", ActionId::ActionViewBestFit);
+  RunFromMenu("MenuObject", ActionId::ActionTPSOptions);
+  auto* g = Form().findChild<TTPSViewForm*>();
+  ASSERT_NE(g, nullptr);
+  g->SourceCB->setCurrentIndex(1);
+  Q_EMIT g->SourceCB->activated(1);
+  EXPECT_EQ(TPSGridSource, 1);
+  g->AddBut->click();
+  ASSERT_EQ(target_->arrayTPSGrids.size(), 1u);
+
+  // The grid's pixels: pure green, anti-aliased edges aside.
+  const auto gridPixels = [&] {
+    Form().DrawDisplay();
+    QApplication::processEvents();
+    const QImage shown = Form().Display2D->PaintBox()->grab().toImage();
+    std::vector<std::pair<int, int>> pixels;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb c = shown.pixel(x, y);
+        if (qGreen(c) == 255 && qRed(c) <= 0x40 && qBlue(c) <= 0x40) pixels.emplace_back(x, y);
+      }
+    return pixels;
+  };
+  const auto warped = gridPixels();
+  EXPECT_GT(warped.size(), 500u);
+  g->DeformTB->setValue(50);
+  EXPECT_FLOAT_EQ(TPSGridAmount, 0.5f);
+  const auto half = gridPixels();
+  g->DeformTB->setValue(0);
+  EXPECT_FLOAT_EQ(TPSGridAmount, 0.0f);
+  const auto flat = gridPixels();
+  EXPECT_GT(flat.size(), 500u);
+  EXPECT_NE(half, warped) << "the amount bends the grid";
+  EXPECT_NE(flat, half);
+  // Unbent, the default square grid lies around the reference's box (0, 0)..(60, 50)
+  // grown by a fifth of sqrt(60 x 50): step 65.727 / 9 = 7.303, 11 lines of constant x
+  // centred on x = 30 and 9 of constant y centred on y = 25.
+  const double step = std::sqrt(3000.0) * 1.2 / 9;
+  const TDisplayMapping& map = Form().Display2D->Mapping();
+  const auto greenNear = [&](double x, double y) {
+    const TFloatPoint p = map.DataToDevice(x, y);
+    const int px = int(std::lround(p.x)), py = int(std::lround(p.y));
+    return std::any_of(flat.begin(), flat.end(), [&](const std::pair<int, int>& q) {
+      return std::abs(q.first - px) <= 1 && std::abs(q.second - py) <= 1;
+    });
+  };
+  // The first line of each kind lies left of or above the work area's origin, off the view.
+  EXPECT_LT(map.DataToDevice(30 - 5 * step, 25 - 4 * step).x, 0);
+  EXPECT_LT(map.DataToDevice(30 - 5 * step, 25 - 4 * step).y, 0);
+  for (int k = -4; k <= 5; ++k)
+    EXPECT_TRUE(greenNear(30 + k * step, 25 + step / 2)) << "line of constant x " << k;
+  for (int j = -3; j <= 4; ++j)
+    EXPECT_TRUE(greenNear(30 + step / 2, 25 + j * step)) << "line of constant y " << j;
+  EXPECT_FALSE(greenNear(30 + 6 * step, 25 + step / 2)) << "no twelfth line";
+  EXPECT_FALSE(greenNear(30 + step / 2, 25 + step / 2)) << "inside a cell";
+  g->DeformTB->setValue(100);
+  EXPECT_EQ(gridPixels(), warped);
+  g->ShowGridsCB->click();
+  EXPECT_TRUE(gridPixels().empty());
 }
 
 // The grids window follows the selected record: a mesh hides the shape box and shortens the
