@@ -5,9 +5,23 @@
 #include <algorithm>
 #include <cmath>
 
-TColourMapItemDelegate::TColourMapItemDelegate(QWidget* list, int itemHeight)
-    : QStyledItemDelegate(list), list_(list), itemHeight_(itemHeight)
+#include "framework/widgets/base_form.h"
+
+namespace {
+
+constexpr int kItemHeight = 18;
+constexpr int kInset = 2;  // around the bar; twice that between bar and name
+
+}  // namespace
+
+TColourMapItemDelegate::TColourMapItemDelegate(QWidget* list, const TBaseForm* form)
+    : QStyledItemDelegate(list), list_(list), form_(form)
 {}
+
+int TColourMapItemDelegate::Scaled(int designPixels) const
+{
+  return form_ ? form_->MulDivDPI(designPixels) : designPixels;
+}
 
 int TColourMapItemDelegate::BarWidth() const
 {
@@ -24,14 +38,15 @@ void TColourMapItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
   painter->save();
   painter->fillRect(r, Qt::white);
   if (option.state & QStyle::State_Selected) painter->fillRect(r, QColor(198, 211, 239));
-  const int bar = BarWidth();
+  const int bar = BarWidth(), inset = Scaled(kInset), gap = Scaled(2 * kInset);
   painter->setPen(option.palette.color(QPalette::WindowText));
-  painter->drawText(QRect(r.left() + bar + 4, r.top(), r.width() - bar - 4, r.height()),
+  painter->drawText(QRect(r.left() + bar + gap, r.top(), r.width() - bar - gap, r.height()),
                     Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
   const QImage image = index.data(Qt::UserRole).value<QImage>();
   if (!image.isNull()) {
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRect(r.left() + 2, r.top() + 2, bar, r.height() - 4), image);
+    painter->drawImage(QRect(r.left() + inset, r.top() + inset, bar, r.height() - 2 * inset),
+                       image);
   }
   painter->restore();
 }
@@ -40,5 +55,5 @@ QSize TColourMapItemDelegate::sizeHint(const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const
 {
   const int text = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
-  return {2 + BarWidth() + 4 + text, itemHeight_};
+  return {Scaled(kInset) + BarWidth() + Scaled(2 * kInset) + text, Scaled(kItemHeight)};
 }

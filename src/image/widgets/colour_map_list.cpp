@@ -10,20 +10,12 @@
 #include <vector>
 
 #include "framework/program/program_folders.h"
-#include "framework/widgets/base_form.h"
 #include "framework/widgets/colour_map_items.h"
 #include "framework/widgets/control_helpers.h"
 
-namespace {
-
-constexpr int kItemHeight = 18;
-
-}  // namespace
-
 TColorMapList::TColorMapList(TBaseForm* form, QWidget* parent) : QComboBox(parent)
 {
-  setItemDelegate(
-      new TColourMapItemDelegate(this, form ? form->MulDivDPI(kItemHeight) : kItemHeight));
+  setItemDelegate(new TColourMapItemDelegate(this, form));
 }
 
 int TColorMapList::BuiltInCount()

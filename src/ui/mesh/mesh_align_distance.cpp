@@ -128,7 +128,7 @@ void TMeshAlignFrm::BuildDistancePage(QWidget* page)
   auto* bottom = new QHBoxLayout;
   LogAxisHistoCB = Named(new QCheckBox(QStringLiteral("Log axis"), page), "LogAxisHistoCB");
   LUTComboBox = Named(new QComboBox(page), "LUTComboBox");
-  colourMapItems_ = new TColourMapItemDelegate(LUTComboBox, MulDivDPI(18));
+  colourMapItems_ = new TColourMapItemDelegate(LUTComboBox, this);
   LUTComboBox->setItemDelegate(colourMapItems_);
   FlipBut = Named(new QPushButton(QStringLiteral("Flip Colours"), page), "FlipBut");
   ApplyDistanceMapToTex = Named(new QToolButton(page), "ApplyDistanceMapToTex");

@@ -53,7 +53,7 @@ TSliceSectionsOptDlg::TSliceSectionsOptDlg(QWidget* owner) : TBaseForm(owner)
   LUTComboBox = new QComboBox(this);
   LUTComboBox->setObjectName(QStringLiteral("LUTComboBox"));
   LUTComboBox->setIconSize(QSize(96, 12));
-  colourMapItems_ = new TColourMapItemDelegate(LUTComboBox, MulDivDPI(18));
+  colourMapItems_ = new TColourMapItemDelegate(LUTComboBox, this);
   LUTComboBox->setItemDelegate(colourMapItems_);
   auto* select = Named(new QLabel(QStringLiteral("Select:"), this), "SelectLbl");
   select->setBuddy(LUTComboBox);

@@ -1,6 +1,7 @@
 #include "image/widgets/colorize_dlg.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyleOptionViewItem>
+#include <QTest>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 
 #include "framework/program/program_folders.h"
 #include "framework/widgets/modal_driver.h"
+#include "framework/widgets/screen_ppi.h"
 #include "image/record/image_samples.h"
 #include "image/widgets/fuzzy_histo_hyper_opt_frm.h"
 #include "support/help_and_f1.h"
@@ -132,6 +136,34 @@ TEST_F(ColorizeDlgTest, AListedFileThatBecameUnreadableTurnsWhite)
       },
       "CancelBut");
   EXPECT_EQ(image.RI_bitmap, original);
+}
+
+// On a 144-DPI screen the opened list lays its items out at 1.5 times their design:
+// 27 pixels high, the bar 3 pixels in from the item's edges.
+TEST_F(ColorizeDlgTest, ListItemsFollowTheScreenResolution)
+{
+  const ScreenPPI ppi(144);
+  delete dlg;
+  dlg = CreateForm<TColorizeDlg>();
+  Run(
+      [](TColorizeDlg* d) {
+        QComboBox* list = d->LUTComboBox;
+        QTest::mouseClick(list, Qt::LeftButton);
+        QAbstractItemView* view = list->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        const QRect red = view->visualRect(list->model()->index(1, 0));
+        EXPECT_EQ(red.height(), 27);
+        const QImage shown = view->viewport()->grab().toImage();
+        const int middle = red.center().y(), right = std::lround(0.6 * list->width());
+        EXPECT_EQ(shown.pixel(red.left() + 2, middle) & 0xFFFFFFu, 0xFFFFFFu);
+        EXPECT_EQ(shown.pixel(right / 2, red.top() + 2) & 0xFFFFFFu, 0xFFFFFFu);
+        const QRgb bar = shown.pixel(right / 2, middle);
+        EXPECT_GT(qRed(bar), 60);
+        EXPECT_EQ(qGreen(bar), 0);
+        EXPECT_EQ(shown.pixel(right / 2, red.top() + 3), bar);
+        list->hidePopup();
+      },
+      "CancelBut");
 }
 
 TEST_F(ColorizeDlgTest, FlippedGreyInvertsAndOkKeepsAnUndoStep)
