@@ -168,7 +168,7 @@ void TView3D::UpdateRuler3D()
 {
   const std::string text = RulerReadout();
   links_.feedback.StatusText(text);
-  paintBox_->setToolTip(QString::fromStdString("|" + text));
+  paintBox_->setToolTip(QStringLiteral("|"));
   links_.feedback.PostToConsole(text, 0);
   if (RulerIntersectionsShown) {
     CalcRuler3DIntersections();

@@ -147,7 +147,8 @@ public:
   // volume's isosurface, or its projection on an image's or slice's plane. False, with
   // the end left, for another kind of record or when the record finds no point.
   bool ProjectRulerOnObject(TRadChild& record, int32_t end);
-  // After typed end points: the read-out, the console lines and a redraw.
+  // After typed end points, as after a release: the read-out in the status bar and on the
+  // console, the hint with its bar only, the crossings, and a redraw.
   void UpdateRuler3D();
   void Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   // Hovering with the Digitizer: the measurements and the hint drawing shown as they

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -320,6 +321,63 @@ TEST_F(MouseTools3D, TheRulerEndsLandOnTheSurfaceOrKeepTheirDepth)
   Drag(Qt::LeftButton, grip, onto);
   EXPECT_LT(Distance3D(RulerEnd(1), SurfaceUnder(onto)), 1e-4 * 2 * kRadius);
   EXPECT_FALSE(MouseDown3D);
+}
+
+// With the crossings shown, a release posts the read-out and then the crossings, measured
+// from the first end; a ruler that crosses nothing posts the read-out alone.
+TEST_F(MouseTools3D, WithCrossingsShownTheReleasePostsThemAfterTheReadOut)
+{
+  Ruler3DVisible = true;
+  Ruler3DPoints = {300, 0, 0, -300, 0, 0};
+  Form().Action(ActionId::ActionToggleRulerIntersect)->trigger();
+  ASSERT_TRUE(RulerIntersectionsShown);
+  ChooseTool("ActionRuler", 6);
+  // The crossings of the ruler's line with the sphere's own triangles, in millimetres.
+  const auto crossings = [&] {
+    const vectord3 a = RulerEnd(0), b = RulerEnd(1);
+    const double length = Distance3D(a, b);
+    const vectord3 d{(b[0] - a[0]) / length, (b[1] - a[1]) / length, (b[2] - a[2]) / length};
+    std::string text = "Intersections (mm): ";
+    double from = 0;
+    for (int k = 0; k < 2; ++k) {
+      const vectord3 o{a[0] + from * d[0], a[1] + from * d[1], a[2] + from * d[2]};
+      const auto hit = RayHit(soup_, o, d);
+      if (!hit) break;
+      from = Distance3D(a, *hit);
+      text += Format("%.3f ", {from / 10});
+      from += 1e-6;
+    }
+    return text;
+  };
+  const auto readout = [&] {
+    const vectord3 a = RulerEnd(0), b = RulerEnd(1);
+    return Format("dx: %.3f dy: %.3f dz: %.3f dist: %.3f (mm)",
+                  {std::abs(a[0] - b[0]) / 10, std::abs(a[1] - b[1]) / 10,
+                   std::abs(a[2] - b[2]) / 10, Distance3D(a, b) / 10});
+  };
+  struct Case {
+    const char* what;
+    std::array<float, 6> ruler;
+    QPoint secondEnd;  // off the sphere and away from the ends: the end keeps z = 0
+    bool crosses;
+  };
+  const Case cases[] = {
+      {"through the sphere", {300, 0, 0, -300, 0, 0}, Background(), true},
+      {"above the sphere", {300, 300, 0, -300, 300, 0}, PixelOf(-250, 300), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ruler3DPoints = c.ruler;
+    const size_t before = ConsoleLines(Form()).size();
+    Click(Qt::RightButton, c.secondEnd, Qt::ControlModifier);
+    EXPECT_NEAR(RulerEnd(1)[2], 0, 1e-3);
+    const std::vector<std::string> lines = ConsoleLines(Form());
+    ASSERT_EQ(lines.size(), before + (c.crosses ? 2 : 1));
+    EXPECT_EQ(lines[before].rfind(readout(), 0), 0u) << lines[before];
+    if (c.crosses) EXPECT_EQ(lines[before + 1].rfind(crossings(), 0), 0u) << lines[before + 1];
+  }
+  Form().Action(ActionId::ActionToggleRulerIntersect)->trigger();
+  EXPECT_FALSE(RulerIntersectionsShown);
 }
 
 TEST_F(MouseTools3D, TheRotationCentreTakesTheSurfaceOrKeepsItsDepth)
@@ -1105,6 +1163,9 @@ TEST_F(MouseTools3D, TheRulerCoordinatesFollowTheRulerAndMoveIt)
                                      {std::abs(e0[0]) / 10, std::abs(e0[1] - 125) / 10,
                                       std::abs(e0[2]) / 10, Distance3D(e0, {0, 125, 0}) / 10});
   EXPECT_EQ(Form().TheStatusBar->Panels.at(0)->text().toStdString(), readout);
+  // Typed ends are posted like a release, and the hint keeps only its bar.
+  EXPECT_TRUE(ConsoleHasLineStarting(readout)) << readout;
+  EXPECT_EQ(PaintBox()->toolTip(), QStringLiteral("|"));
 
   // "Flip Ruler" swaps the ends in the window too; Copy gives two tab-separated lines.
   const QString firstEnd =
