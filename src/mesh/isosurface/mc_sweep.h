@@ -544,12 +544,9 @@ bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz,
     gauge->SetMax(nz);
   }
   iso_detail::TSlabSweep<Policy> sweep(policy, nx, ny);
-  constexpr int32_t shown = requires
-  {
-    Policy::kShowsFinishedLayers;
-  }
-  ? 1 : 0;
-  auto step = [gauge](int32_t z) { return LongProcessStep(gauge, z + shown); };
+  int32_t shown = 0;
+  if constexpr (requires { Policy::kShowsFinishedLayers; }) shown = 1;
+  auto step = [gauge, shown](int32_t z) { return LongProcessStep(gauge, z + shown); };
   if constexpr (Policy::kCountFirst) {
     iso_detail::TSlabCount count;
     if (!sweep.Count(0, nz - 1, count, step)) return false;
