@@ -17,6 +17,7 @@ namespace {
 class TVariableThresholdPolicy {
 public:
   static constexpr bool kCountFirst = false;
+  static constexpr bool kShowsFinishedLayers = true;
 
   TVariableThresholdPolicy(const TFlatVoxels16& vox, const TIsoThresholdPtArray& points)
       : vox_(vox), points_(points)

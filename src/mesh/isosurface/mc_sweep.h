@@ -15,6 +15,8 @@
 //   int32_t CubeTriangles(int32_t caseIndex) / CubeExtraVertices(int32_t caseIndex);
 //   void PlaceVertex(int32_t x, int32_t y, int32_t z, int32_t axis, TMeshVertex& v);
 //   void EmitCube(int32_t caseIndex, const int32_t (&edgeVertex)[12], TIsoOutput& out);
+//   static constexpr bool kShowsFinishedLayers;   // optional: the bar shows layer z done
+//                                               // as z + 1 (ending at nz - 1), not as z
 // An edge is crossed when neither end has no data and exactly one end is above; a cube
 // with a corner without data, or with case index 0 or 255, has no triangles.
 
@@ -542,7 +544,9 @@ bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz,
     gauge->SetMax(nz);
   }
   iso_detail::TSlabSweep<Policy> sweep(policy, nx, ny);
-  auto step = [gauge](int32_t z) { return LongProcessStep(gauge, z); };
+  int32_t shown = 0;
+  if constexpr (requires { Policy::kShowsFinishedLayers; }) shown = 1;
+  auto step = [gauge, shown](int32_t z) { return LongProcessStep(gauge, z + shown); };
   if constexpr (Policy::kCountFirst) {
     iso_detail::TSlabCount count;
     if (!sweep.Count(0, nz - 1, count, step)) return false;

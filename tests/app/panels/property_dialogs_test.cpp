@@ -539,11 +539,17 @@ TEST_F(PropertyDialogTest, TemplateDialogFiltersTheNameAndLoadsPicturesByType)
     shown.close();
   }
   type.SetIconData({}, false);  // a template without a picture
+  const std::string savedIcons = TemplateIconsFolder;
+  TemplateIconsFolder = data + "icons/";
   TXRProperties dialog;
   std::vector<QString> errors;
   dialog.showError = [&](const QString& text) { errors.push_back(text); };
   QString chosen;
-  dialog.choosePicture = [&](const QString&) { return chosen; };
+  std::vector<QString> startFolders;
+  dialog.choosePicture = [&](const QString& start) {
+    startFolders.push_back(start);
+    return chosen;
+  };
   dialog.theXRType = &type;
   Open(dialog);
   EXPECT_EQ(dialog.NameEd->text(), QStringLiteral("Ceph"));
@@ -564,7 +570,7 @@ TEST_F(PropertyDialogTest, TemplateDialogFiltersTheNameAndLoadsPicturesByType)
     SCOPED_TRACE(c.file);
     errors.clear();
     chosen = QString::fromStdString(data + c.file);
-    dialog.ImageButClick();
+    dialog.ImageBut->click();
     if (c.loads) {
       EXPECT_TRUE(errors.empty());
       EXPECT_EQ(dialog.ImageType, c.isIcon);
@@ -575,6 +581,9 @@ TEST_F(PropertyDialogTest, TemplateDialogFiltersTheNameAndLoadsPicturesByType)
       EXPECT_FALSE(dialog.ImagePict->pixmap().isNull());
     }
   }
+  EXPECT_EQ(startFolders, std::vector<QString>(3, QString::fromStdString(data + "icons/")))
+      << "the picture dialog starts in the template icons folder";
+  TemplateIconsFolder = savedIcons;
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Marching cubes with local thresholds: the blend, the integral adjustment, orientation
 // toward the voxels above, growth past the first reservation and refused input.
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "framework/program/progress_gauge.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/volume_grids.h"
@@ -91,6 +94,30 @@ TEST(VariableThresholdTest, NoCrossingGivesAnEmptyMesh)
     EXPECT_TRUE(m.vertices.empty()) << level;
     EXPECT_TRUE(m.edges.empty()) << level;
   }
+}
+
+class RecordingGauge : public TProgressGauge {
+public:
+  int32_t Position() const override { return shown.empty() ? 0 : shown.back(); }
+  void SetPosition(int32_t p) override { shown.push_back(p); }
+  int32_t Max() const override { return max; }
+  void SetMax(int32_t m) override { max = m; }
+  std::vector<int32_t> shown;
+  int32_t max = 0;
+};
+
+// The bar starts at 0 of nz and shows each finished slab pair one further on, ending at
+// nz - 1.
+TEST(VariableThresholdTest, TheBarRunsToOneBelowTheSliceCount)
+{
+  const TestGrid g = SphereGrid(6, 6, 5, 3, 3, 2, 2000, 100);
+  TMeshSurface m;
+  RecordingGauge gauge;
+  ASSERT_EQ(m.ConstructMesh_MCVariableThreshold({{3, 3, 2, 1000}}, g.voxels, g.lut, &gauge), 0);
+  EXPECT_EQ(gauge.max, 5);
+  ASSERT_FALSE(gauge.shown.empty());
+  EXPECT_EQ(gauge.shown.front(), 0);
+  EXPECT_EQ(gauge.Position(), 4);
 }
 
 TEST(VariableThresholdTest, RefusedInputLeavesTheMeshAlone)
