@@ -545,7 +545,7 @@ bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz,
   }
   iso_detail::TSlabSweep<Policy> sweep(policy, nx, ny);
   int32_t shown = 0;
-  if constexpr (requires { Policy::kShowsFinishedLayers; }) shown = 1;
+  if constexpr (requires { Policy::kShowsFinishedLayers; }) shown = Policy::kShowsFinishedLayers;
   auto step = [gauge, shown](int32_t z) { return LongProcessStep(gauge, z + shown); };
   if constexpr (Policy::kCountFirst) {
     iso_detail::TSlabCount count;
