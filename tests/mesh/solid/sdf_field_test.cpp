@@ -2,6 +2,7 @@
 // shapes (tests/tools/mesh_sdf_references.py; Open3D counts inside as negative, the
 // fixture is flipped to positive inside), and the grid's layout and failures.
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
+#include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -140,6 +142,60 @@ TEST(SignedDistanceFieldGrid, OpenEdgesTiesAndDegenerateTriangles)
   // (0.5, 0.5, 0.5) is 0.71 from the segment, within the band: no side, so 0.
   EXPECT_EQ(map[2][2][2].dist, 0.0f);
   EXPECT_LT(map[0][0][0].dist, 0);
+}
+
+// A tall thin pyramid: its apex and side edges are so sharp that the normal of a single face
+// next to them points the wrong way for some voxels nearest to them, so only the
+// pseudo-normals of the corner and the edges give every voxel of the band its side. The side
+// of every voxel is checked against the four face planes of the convex pyramid, at two
+// resolutions (the coarser puts band voxels by the edges, the finer also by the apex).
+TEST(SignedDistanceFieldGrid, SharpCornersAndEdgesTakeTheirSideFromPseudoNormals)
+{
+  const std::vector<vector3> corners{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0.5f, 0.5f, 12}};
+  const std::vector<Tri> faces{{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+  TMeshSurface spike;
+  BuildMesh(spike, corners, faces);
+  spike.CalculateBoundingCoords();
+  // Outward plane of each face: unit normal and offset.
+  std::vector<std::pair<vectord3, double>> planes;
+  for (const Tri& f : faces) {
+    const auto at = [&](size_t k) {
+      const vector3& c = corners[size_t(f[k])];
+      return vectord3{c[0], c[1], c[2]};
+    };
+    const vectord3 a = at(0);
+    const vectord3 n =
+        VectorNormalize3D(VectorCross3D(VectorSub3D(at(1), a), VectorSub3D(at(2), a)));
+    planes.push_back({n, VectorDot3D(n, a)});
+  }
+  for (const int32_t divFactor : {40, 100}) {
+    TStaticVoxels map;
+    double s = 0;
+    vectord3 o{};
+    ASSERT_TRUE(spike.CreateSignedDistanceField(map, s, o, divFactor, 1, nullptr));
+    int32_t nearSharpFeatures = 0, wrong = 0;
+    for (size_t k = 0; k < map.size(); ++k)
+      for (size_t j = 0; j < map[k].size(); ++j)
+        for (size_t i = 0; i < map[k][j].size(); ++i) {
+          const vectord3 c{o[0] + double(i) * s, o[1] + double(j) * s, o[2] + double(k) * s};
+          double ahead = -1e300;  // the largest signed distance to a face plane
+          int32_t planesAhead = 0;
+          for (const auto& [n, d] : planes) {
+            const double a = VectorDot3D(n, c) - d;
+            ahead = std::max(ahead, a);
+            planesAhead += a > 0;
+          }
+          if (std::fabs(ahead) < 1e-6) continue;
+          const float dist = map[k][j][i].dist;
+          // Ahead of two or more planes, the nearest point is on an edge or a corner.
+          if (planesAhead >= 2 && std::fabs(dist) <= s * std::sqrt(3.0) / 2) ++nearSharpFeatures;
+          if ((ahead > 0) != (dist < 0) && ++wrong < 5)
+            ADD_FAILURE() << "divFactor " << divFactor << ", voxel " << i << " " << j << " " << k
+                          << ": " << dist << (ahead > 0 ? " outside" : " inside");
+        }
+    EXPECT_EQ(wrong, 0) << "divFactor " << divFactor;
+    EXPECT_GT(nearSharpFeatures, 50) << "divFactor " << divFactor;
+  }
 }
 
 TEST(SignedDistanceFieldGrid, RefusesWhatHasNoFieldAndStops)
