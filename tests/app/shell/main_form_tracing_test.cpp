@@ -350,8 +350,9 @@ TEST_F(MainFormTracingListsTest, OrientateSelectChoosesFromTheTemplatesOrientati
   }
 }
 
-// The Area Select outline's Clear and Previous, an axis plane and the pivot moved to the
-// viewing centre, from the window's actions.
+// The Area Select outline's Clear (twice: the second keeps the first outline) and Previous
+// (again after another Clear), an axis plane and the pivot moved to the viewing centre,
+// from the window's actions.
 TEST_F(MainWindowTest, OutlineAxisPlaneAndPivotActionsChangeWhatTheyName)
 {
   const std::vector<vector3> drawn{{1, 2, 0}, {3, 4, 0}, {5, 1, 0}};
@@ -359,8 +360,14 @@ TEST_F(MainWindowTest, OutlineAxisPlaneAndPivotActionsChangeWhatTheyName)
   Form().Action(ActionId::ActionAreaSelectClear)->trigger();
   EXPECT_TRUE(AreaOutline.empty());
   EXPECT_EQ(PreviousAreaOutline, drawn);
-  Form().Action(ActionId::ActionAreaSelectPrevious)->trigger();
-  EXPECT_EQ(AreaOutline, drawn);
+  Form().Action(ActionId::ActionAreaSelectClear)->trigger();
+  EXPECT_EQ(PreviousAreaOutline, drawn) << "clearing an empty outline keeps the previous one";
+  for (int round = 0; round < 2; ++round) {
+    Form().Action(ActionId::ActionAreaSelectPrevious)->trigger();
+    EXPECT_EQ(AreaOutline, drawn) << round;
+    EXPECT_EQ(PreviousAreaOutline, drawn) << round;
+    if (round == 0) Form().Action(ActionId::ActionAreaSelectClear)->trigger();
+  }
 
   QAction* plane = Form().Action(ActionId::ActionAxisPlaneY);
   const bool shown = View3DSettings.axisPlanes[1];
