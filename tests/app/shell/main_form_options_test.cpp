@@ -13,6 +13,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "app/display2d/tools/program_cursors.h"
 #include "app/display2d/tools/tool_selection.h"
@@ -25,6 +27,7 @@
 #include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "frame_counter.h"
 #include "main_window_fixture.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -175,6 +178,42 @@ TEST_F(MainFormOptionsTest, TheLightWindowShowsTheLightIntensityOfAMovieFrame)
   Form().SetToMovieFrames(4);
   EXPECT_EQ(LightSettings.lightIntensity, 35);
   EXPECT_EQ(light->DiffuseTB->value(), 35);
+}
+
+// Every control of the light window repaints the main display as it changes; showing the
+// window again changes nothing.
+TEST_F(MainFormOptionsTest, EveryLightControlRepaintsTheDisplayAtOnce)
+{
+  Form().Action(ActionId::ActionLightAdjust)->trigger();
+  TLightAdjustFrm* light = Form().findChild<TLightAdjustFrm*>();
+  ASSERT_NE(light, nullptr);
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
+  TFrameCounter counter(*Form().Display2D);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"key", [light] { light->DiffuseTB->setValue(40); }},
+      {"fill", [light] { light->DiffuseFillTB->setValue(40); }},
+      {"sky", [light] { light->SkylightTB->setValue(40); }},
+      {"ground", [light] { light->GroundSkyTB->setValue(40); }},
+      {"occlusion", [light] { light->AmbientOcclGammTB->setValue(-50); }},
+      {"highlights", [light] { light->HighlightsCB->click(); }},
+      {"shadows", [light] { light->ShadowsCB->click(); }},
+      {"defaults", [light] { light->DefBut->click(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    QTest::qWait(100);  // redraws still pending from earlier changes
+    counter.frames = 0;
+    change();
+    EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.frames > 0; }, 2000)) << name;
+  }
+  EXPECT_EQ(LightSettings, DefaultLightSettings);
+
+  LightSettings.skylightIntensity = 70;
+  const TLightSettings before = LightSettings;
+  light->hide();
+  Form().Action(ActionId::ActionLightAdjust)->trigger();
+  EXPECT_EQ(light->SkylightTB->value(), 70);
+  EXPECT_EQ(LightSettings, before);
+  LightSettings = DefaultLightSettings;
 }
 
 // A new ambient-occlusion gamma in the light window marks every mesh of the open patients

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/program/single_instance.h"
+#include "framework/text/date_time.h"
 #include "framework/translation/log_file.h"
 #include "platform/input/multiaxis_input.h"
 #include "support/command_defaults.h"
@@ -459,6 +461,49 @@ TEST_F(MainFormTest, ClosingWhileAnUpdateCheckRunsStopsItWithOneWarningLine)
   EXPECT_EQ(pane.item(rows[0])->data(ConsolePriorityRole).toInt(), 1);
   EXPECT_EQ(pane.item(rows[0])->data(ConsoleIconRole).toInt(), -1);
   EXPECT_EQ(rec_.settingsWrites.back(), true);
+}
+
+// Only the window's first activation of a run may start the automatic check, and only when
+// the period has passed; a check that started shows as the waiting line when closing.
+TEST_F(MainFormTest, OnlyTheFirstActivationStartsTheAutomaticUpdateCheck)
+{
+  QTcpServer silentServer;
+  ASSERT_TRUE(silentServer.listen(QHostAddress::LocalHost, 0));
+  struct TCase {
+    const char* name;
+    int32_t periodAtFirst;
+    double daysSinceCheck;
+    int32_t periodAtSecond;  // set before the window is activated again
+    bool checks;
+  };
+  for (const TCase& c :
+       {TCase{"every start", 0, 0.001, 0, true}, TCase{"period passed", 30, 30, 30, true},
+        TCase{"period not over", 30, 29, 30, false},
+        TCase{"never, then every start", -1, 1000, 0, false}}) {
+    ResetSettingsValues();
+    GeneralSettings.updateHost = "127.0.0.1:" + std::to_string(silentServer.serverPort());
+    GeneralSettings.updatePeriod = c.periodAtFirst;
+    GeneralSettings.updateCheckDate = Now() - c.daysSinceCheck;
+    TestMainForm& form = Show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form)) << c.name;
+
+    GeneralSettings.updatePeriod = c.periodAtSecond;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other)) << c.name;
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form)) << c.name;
+
+    EXPECT_TRUE(form.close()) << c.name;
+    const std::vector<std::string> lines = ConsoleLines(form);
+    const auto waiting = std::count(
+        lines.begin(), lines.end(),
+        std::string("Checking for updates, please wait while we close all connections..."));
+    EXPECT_EQ(waiting, c.checks ? 1 : 0) << c.name;
+    form_.reset();
+  }
 }
 
 std::string LogText()

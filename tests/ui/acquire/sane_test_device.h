@@ -11,13 +11,15 @@
 // 50 dots per inch): ctest runs each test in a process of its own.
 class SaneTestDevice {
 public:
-  SaneTestDevice()
+  // extraSettings: further lines of the device's settings file.
+  explicit SaneTestDevice(const std::string& extraSettings = "")
   {
     std::ofstream(folder_.File("dll.conf")) << "test\n";
     // A grey grid of 20 x 30 mm at 300 dots per inch.
     std::ofstream(folder_.File("test.conf"))
         << "number_of_devices 2\nmode Gray\ndepth 8\nresolution 300.0\n"
-           "test-picture \"Grid\"\ntl_x 0.0\ntl_y 0.0\nbr_x 20.0\nbr_y 30.0\n";
+           "test-picture \"Grid\"\ntl_x 0.0\ntl_y 0.0\nbr_x 20.0\nbr_y 30.0\n"
+        << extraSettings;
     if (const char* old = std::getenv("SANE_CONFIG_DIR")) saved_ = old;
     setenv("SANE_CONFIG_DIR", folder_.Str().c_str(), 1);
   }

@@ -112,6 +112,34 @@ TEST(ScannerAcquisition, AFailingStepUnwindsTheStepsTaken)
   EXPECT_FALSE(image.HasData());
 }
 
+// A scan the source cancels ends the acquisition as a success without pixels: every step
+// is undone, the window closes by itself, and there is no preview for the caller to add.
+TEST(ScannerAcquisition, ACancelledScanSucceedsWithoutAnImage)
+{
+  SaneTestDevice sane("read-status-code \"SANE_STATUS_CANCELLED\"\n");
+  TwainSourceName = "test:0";
+  TRawImage image;
+  TScanInfo info;
+  EXPECT_TRUE(TwainAcquire(image, info));
+  EXPECT_EQ(TwainState, 1);
+  EXPECT_EQ(info.scans, 0);
+  EXPECT_FALSE(image.HasData());
+
+  TTwainForm window;
+  window.theRawImage = &image;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, &window, [&window] {
+    ADD_FAILURE() << "the window stayed open: " << window.TwainMemo->toPlainText().toStdString();
+    window.reject();
+  });
+  watchdog.start(60000);
+  EXPECT_EQ(window.exec(), QDialog::Accepted);
+  EXPECT_EQ(window.theImage, nullptr);
+  EXPECT_FALSE(window.TwainMemo->toPlainText().contains(QStringLiteral("TWAIN Error")));
+  TwainSourceName.clear();
+}
+
 TEST(ScannerAcquisition, ScanLinesArePaddedToFourBytes)
 {
   int32_t bytes = 0, padding = 0;
