@@ -1,7 +1,7 @@
 // The 2D tools as the main window wires them: tool actions and their menus, the status
 // bar's tool hints, Escape and the arrow keys, the commit of movements, View Ruler, Page
-// Translate, the image frame, the ruler's label and Resize to Ruler. The monitor has 4
-// pixels a millimetre: at 100 % a pixel spans 2.5 data units.
+// Translate, the image frame, the ruler's label, the Magnification tool and Resize to
+// Ruler. The monitor has 4 pixels a millimetre: at 100 % a pixel spans 2.5 data units.
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -26,9 +27,11 @@
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
+#include "app/display2d/tools/ruler_readouts.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/options/options_dialog.h"
+#include "app/panels/dataset_page.h"
 #include "app/panels/image_page.h"
 #include "app/panels/property_pages.h"
 #include "app/settings/settings_values.h"
@@ -421,6 +424,65 @@ TEST_F(MainFormTools, ResizeToRulerScalesTheSelectedObjectToTheTypedDistance)
     const double dx = d.Points[1]->GetX() - d.Points[0]->GetX();
     const double dy = d.Points[1]->GetY() - d.Points[0]->GetY();
     EXPECT_NEAR(std::hypot(dx, dy), c.distance, 1e-9) << (c.typed ? c.typed : "") << c.button;
+  }
+}
+
+// The Magnification tool laid along 52 mm of a radiograph's scale asks for the
+// magnification against the 50 mm below it, or against 55 mm after a wheel notch up
+// during the drag; the dialog's OK sets the dataset's magnification and its page shows
+// it, Cancel leaves it.
+TEST_F(MainFormTools, MagnificationToolSetsTheDatasetsMagnificationThroughItsDialog)
+{
+  TXRay& d = AddDataset();
+  d.Magn = 0;
+  QAction* magnify = form_->Action(ActionId::ActionMagn);
+  ASSERT_TRUE(magnify->isEnabled());
+  magnify->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolMagn);
+  struct Case {
+    int notches;
+    const char* button;
+    const char* measured;
+    const char* lifeSize;
+    const char* magnification;
+    double stored;
+  };
+  // 520 data units are 208 whole pixels at 100 %.
+  const Case cases[] = {
+      {0, "OKBut", "52", "50", "4", 4},
+      {0, "CancelBut", "52", "50", "4", 4},
+      {1, "OKBut", "52", "55", "-5.45", -5.45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    std::array<QString, 3> shown;
+    bool okEnabled = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog || dialog->windowTitle() != "Magnification") return;
+      const char* const edits[] = {"MeasuredEd", "LifesizeEd", "MagnEd"};
+      for (size_t i = 0; i < shown.size(); ++i)
+        shown[i] = dialog->findChild<QLineEdit*>(edits[i])->text();
+      okEnabled = dialog->findChild<QPushButton*>("OKBut")->isEnabled();
+      QTest::mouseClick(dialog->findChild<QPushButton*>(c.button), Qt::LeftButton);
+    });
+    const QPoint from = Device(100, 100), to = Device(620, 100);
+    QTest::mousePress(Box(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Box(), to);
+    for (int i = 0; i < c.notches; ++i) {
+      QWheelEvent wheel(to, Box()->mapToGlobal(to), QPoint(), QPoint(0, 120), Qt::LeftButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(Box(), &wheel);
+    }
+    QTest::mouseRelease(Box(), Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    EXPECT_EQ(shown[0], QString(c.measured).replace('.', UserFormat().DecimalSeparator));
+    EXPECT_EQ(shown[1], c.lifeSize);
+    EXPECT_EQ(shown[2], QString(c.magnification).replace('.', UserFormat().DecimalSeparator));
+    EXPECT_TRUE(okEnabled);
+    EXPECT_DOUBLE_EQ(d.Magn, c.stored);
+    EXPECT_EQ(form_->Properties().Pages().TabDataset->RAuxDatasetMagnEd->text(), shown[2])
+        << "the dataset's page shows the magnification now in force";
   }
 }
 

@@ -284,7 +284,6 @@ void TDisplayToolHost::UpdateActions()
 
 bool TDisplayToolHost::AskMagnification(const std::string& measured, double& magnification)
 {
-  if (AskMagnificationOverride) return AskMagnificationOverride(measured, magnification);
   return MagnificationDialog().Execute(QString::fromStdString(measured),
                                        tools_.RulerCalibrationOffset, magnification);
 }

@@ -2,7 +2,6 @@
 
 #include <Qt>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,9 +88,6 @@ public:
   TFloatPoint PageOrigin(int32_t layout) override;
   void SetPageOrigin(int32_t layout, TFloatPoint origin) override;
   void DrawPageOutlines(const TShapeCanvas& canvas) override;
-
-  // Replaces the magnification dialog in tests: measured text in, true with a value.
-  std::function<bool(const std::string&, double&)> AskMagnificationOverride;
 
 private:
   TToolMouse Convert(const TDisplayMouse& mouse) const;

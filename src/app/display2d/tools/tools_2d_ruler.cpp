@@ -105,6 +105,8 @@ void TTools2D::RulerUp()
   if (rad && host_.AskMagnification(FormatFloat("0.##", RulerLength / DataUnitsPerMM, UserFormat()),
                                     magnification)) {
     rad->SetMagn(magnification);
+    // The dataset's page shows the new magnification.
+    host_.UpdateActions();
     host_.DrawDisplay();
   }
 }
