@@ -400,6 +400,44 @@ TEST_F(VolumeTest, ADicomFolderIsBuiltInTheVolumeOpenWindow)
   EXPECT_EQ(Patient()->ChildCount(), count) << "a cancelled picker adds nothing";
 }
 
+// Without a patient both commands run the new-patient command first; cancelled, nothing is
+// read and no patient appears.
+TEST_F(VolumeTest, WithoutAPatientCancellingTheNewPatientLoadsNothing)
+{
+  acceptNewPatient_ = false;
+  files_.openFile = NibabelVolume();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  files_.pickedFolder = SeriesFixture("series");
+  ASSERT_TRUE(Trigger("ActionVolumeOpenDICOMFolder"));
+  EXPECT_EQ(newPatientAsked_, 2);
+  EXPECT_EQ(Patient(), nullptr);
+  EXPECT_FALSE(ConsoleHas("Loading file:"));
+  EXPECT_FALSE(ConsoleHas("Loading from folder:"));
+}
+
+// The volume-open window of a DICOM folder closed without a volume: the patient gets
+// nothing and the console says "Loading cancelled." as a plain message, not an error.
+TEST_F(VolumeTest, ADicomFolderWhoseWindowIsCancelledAddsNothing)
+{
+  files_.pickedFolder = SeriesFixture("series");
+  AnswerModals(
+      [this] { ASSERT_TRUE(Trigger("ActionVolumeOpenDICOMFolder")); },
+      [](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
+  ASSERT_NE(Patient(), nullptr);
+  for (int32_t i = 0; i < Patient()->ChildCount(); ++i)
+    EXPECT_EQ(dynamic_cast<TRawVolume*>(Patient()->Child(i)), nullptr);
+  const QListWidget& pane = *Form().ConsoleListBox;
+  int cancelled = 0;
+  for (int row = 0; row < pane.count(); ++row) {
+    const QListWidgetItem& line = *pane.item(row);
+    if (line.text() != QStringLiteral("Loading cancelled.")) continue;
+    ++cancelled;
+    EXPECT_EQ(line.data(ConsolePriorityRole).toInt(), 0);
+  }
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_FALSE(ConsoleHas("Error during volume loading"));
+}
+
 TEST_F(VolumeTest, AScriptBuildsASliceSeriesWithoutAskingTheUser)
 {
   TQXPatient* patient = nullptr;
