@@ -39,6 +39,14 @@ protected:
   {
     return MORVANE_TEST_DATA "/volume/nibabel_standard.nii.gz";
   }
+  // Three noisy materials (means 180, 300, 420) in 32 x 32 x 16 voxels.
+  std::string MaterialsVolume()
+  {
+    return Write("materials.nrrd",
+                 "NRRD0004\ntype: unsigned short\ndimension: 3\nsizes: 32 32 16\n"
+                 "spacings: 1 1 1\nendian: little\nencoding: raw\n\n" +
+                     ReadWholeFile(MORVANE_TEST_DATA "/volume/otsu_three_materials.raw"));
+  }
 };
 
 // nibabel's standard.nii.gz: 4 x 5 x 7 voxels of 1 x 3 x 2 mm.
@@ -149,6 +157,26 @@ TEST_F(VolumeTest, ReloadRefreshesTheHistogramWindow)
   ASSERT_TRUE(Trigger("ActionVTransferFunctDlg"));
 }
 
+// An open transfer-function window shows the newly opened volume: the range of the
+// materials volume (100..499) after nibabel's.
+TEST_F(VolumeTest, OpeningRefreshesTheTransferFunctionWindow)
+{
+  files_.openFile = NibabelVolume();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* histogram = Form().findChild<TTransferFunctDlg*>();
+  ASSERT_NE(histogram, nullptr);
+  ASSERT_TRUE(Trigger("ActionVTransferFunctDlg"));
+  ASSERT_TRUE(histogram->isVisible());
+  const QString first = histogram->GlobalMaxLbl->text();
+  files_.openFile = MaterialsVolume();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume, nullptr);
+  EXPECT_NE(histogram->GlobalMaxLbl->text(), first);
+  EXPECT_EQ(histogram->GlobalMaxLbl->text(), QString::number(volume->RealValue(volume->globalMax)));
+  ASSERT_TRUE(Trigger("ActionVTransferFunctDlg"));
+}
+
 // The console warns when an axis of the volume (7 voxels at most) exceeds the largest 3D
 // texture of the rendering context.
 TEST_F(VolumeTest, AVolumeBeyondTheLargest3DTextureIsWarnedAbout)
@@ -175,11 +203,7 @@ TEST_F(VolumeTest, OpeningSetsTheThresholdsFromTheHistogramAsTheSettingsSay)
     TGeneralSettings kept = GeneralSettings;
     ~TRestore() { GeneralSettings = kept; }
   } restore;
-  const std::string file =
-      Write("materials.nrrd",
-            "NRRD0004\ntype: unsigned short\ndimension: 3\nsizes: 32 32 16\n"
-            "spacings: 1 1 1\nendian: little\nencoding: raw\n\n" +
-                ReadWholeFile(MORVANE_TEST_DATA "/volume/otsu_three_materials.raw"));
+  const std::string file = MaterialsVolume();
   std::ifstream reference(MORVANE_TEST_DATA "/volume/otsu_three_materials.txt");
   int32_t t0 = 0, t1 = 0;
   ASSERT_TRUE(reference >> t0 >> t1);
