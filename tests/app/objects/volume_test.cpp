@@ -39,6 +39,14 @@ protected:
   {
     return MORVANE_TEST_DATA "/volume/nibabel_standard.nii.gz";
   }
+  // Three noisy materials (means 180, 300, 420) in 32 x 32 x 16 voxels.
+  std::string MaterialsVolume()
+  {
+    return Write("materials.nrrd",
+                 "NRRD0004\ntype: unsigned short\ndimension: 3\nsizes: 32 32 16\n"
+                 "spacings: 1 1 1\nendian: little\nencoding: raw\n\n" +
+                     ReadWholeFile(MORVANE_TEST_DATA "/volume/otsu_three_materials.raw"));
+  }
 };
 
 // nibabel's standard.nii.gz: 4 x 5 x 7 voxels of 1 x 3 x 2 mm.
@@ -149,6 +157,26 @@ TEST_F(VolumeTest, ReloadRefreshesTheHistogramWindow)
   ASSERT_TRUE(Trigger("ActionVTransferFunctDlg"));
 }
 
+// An open transfer-function window shows the newly opened volume: the range of the
+// materials volume (100..499) after nibabel's.
+TEST_F(VolumeTest, OpeningRefreshesTheTransferFunctionWindow)
+{
+  files_.openFile = NibabelVolume();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* histogram = Form().findChild<TTransferFunctDlg*>();
+  ASSERT_NE(histogram, nullptr);
+  ASSERT_TRUE(Trigger("ActionVTransferFunctDlg"));
+  ASSERT_TRUE(histogram->isVisible());
+  const QString first = histogram->GlobalMaxLbl->text();
+  files_.openFile = MaterialsVolume();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume, nullptr);
+  EXPECT_NE(histogram->GlobalMaxLbl->text(), first);
+  EXPECT_EQ(histogram->GlobalMaxLbl->text(), QString::number(volume->RealValue(volume->globalMax)));
+  ASSERT_TRUE(Trigger("ActionVTransferFunctDlg"));
+}
+
 // The console warns when an axis of the volume (7 voxels at most) exceeds the largest 3D
 // texture of the rendering context.
 TEST_F(VolumeTest, AVolumeBeyondTheLargest3DTextureIsWarnedAbout)
@@ -175,11 +203,7 @@ TEST_F(VolumeTest, OpeningSetsTheThresholdsFromTheHistogramAsTheSettingsSay)
     TGeneralSettings kept = GeneralSettings;
     ~TRestore() { GeneralSettings = kept; }
   } restore;
-  const std::string file =
-      Write("materials.nrrd",
-            "NRRD0004\ntype: unsigned short\ndimension: 3\nsizes: 32 32 16\n"
-            "spacings: 1 1 1\nendian: little\nencoding: raw\n\n" +
-                ReadWholeFile(MORVANE_TEST_DATA "/volume/otsu_three_materials.raw"));
+  const std::string file = MaterialsVolume();
   std::ifstream reference(MORVANE_TEST_DATA "/volume/otsu_three_materials.txt");
   int32_t t0 = 0, t1 = 0;
   ASSERT_TRUE(reference >> t0 >> t1);
@@ -398,6 +422,44 @@ TEST_F(VolumeTest, ADicomFolderIsBuiltInTheVolumeOpenWindow)
   const int32_t count = Patient()->ChildCount();
   ASSERT_TRUE(Trigger("ActionVolumeOpenDICOMFolder"));
   EXPECT_EQ(Patient()->ChildCount(), count) << "a cancelled picker adds nothing";
+}
+
+// Without a patient both commands run the new-patient command first; cancelled, nothing is
+// read and no patient appears.
+TEST_F(VolumeTest, WithoutAPatientCancellingTheNewPatientLoadsNothing)
+{
+  acceptNewPatient_ = false;
+  files_.openFile = NibabelVolume();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  files_.pickedFolder = SeriesFixture("series");
+  ASSERT_TRUE(Trigger("ActionVolumeOpenDICOMFolder"));
+  EXPECT_EQ(newPatientAsked_, 2);
+  EXPECT_EQ(Patient(), nullptr);
+  EXPECT_FALSE(ConsoleHas("Loading file:"));
+  EXPECT_FALSE(ConsoleHas("Loading from folder:"));
+}
+
+// The volume-open window of a DICOM folder closed without a volume: the patient gets
+// nothing and the console says "Loading cancelled." as a plain message, not an error.
+TEST_F(VolumeTest, ADicomFolderWhoseWindowIsCancelledAddsNothing)
+{
+  files_.pickedFolder = SeriesFixture("series");
+  AnswerModals(
+      [this] { ASSERT_TRUE(Trigger("ActionVolumeOpenDICOMFolder")); },
+      [](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
+  ASSERT_NE(Patient(), nullptr);
+  for (int32_t i = 0; i < Patient()->ChildCount(); ++i)
+    EXPECT_EQ(dynamic_cast<TRawVolume*>(Patient()->Child(i)), nullptr);
+  const QListWidget& pane = *Form().ConsoleListBox;
+  int cancelled = 0;
+  for (int row = 0; row < pane.count(); ++row) {
+    const QListWidgetItem& line = *pane.item(row);
+    if (line.text() != QStringLiteral("Loading cancelled.")) continue;
+    ++cancelled;
+    EXPECT_EQ(line.data(ConsolePriorityRole).toInt(), 0);
+  }
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_FALSE(ConsoleHas("Error during volume loading"));
 }
 
 TEST_F(VolumeTest, AScriptBuildsASliceSeriesWithoutAskingTheUser)
