@@ -182,9 +182,12 @@ void TDigitizeForm::EdgeDisplayPaint(QWidget& box)
   const auto [lo, hi] = std::minmax_element(intensity_.begin(), intensity_.end());
   const double low = *lo, high = *hi;
   if (high == low) return;
+  // Scaled for drawing only: the stored profile keeps its zero level for every repaint.
   const double e = ProfileHeight / (high - low);
-  for (double& v : intensity_) v = (v - low) * e;
-  const auto n = static_cast<int32_t>(intensity_.size());
+  std::vector<double> scaled(intensity_.size());
+  std::transform(intensity_.begin(), intensity_.end(), scaled.begin(),
+                 [&](double v) { return (v - low) * e; });
+  const auto n = static_cast<int32_t>(scaled.size());
   QPainter painter(&box);
   // Sample i at x = 10 i, value 0 at the bottom and H at the top.
   painter.scale(box.width() / (10.0 * n), -box.height() / ProfileHeight);
@@ -195,7 +198,7 @@ void TDigitizeForm::EdgeDisplayPaint(QWidget& box)
   };
   painter.setPen(QPen(Qt::black, 0));
   QPolygonF line;
-  for (int32_t i = 0; i < n; ++i) line << QPointF(10.0 * i, std::nearbyint(intensity_[size_t(i)]));
+  for (int32_t i = 0; i < n; ++i) line << QPointF(10.0 * i, std::nearbyint(scaled[size_t(i)]));
   painter.drawPolyline(line);
   const double zero = -low * e;
   if (zero >= 0 && zero <= ProfileHeight) {

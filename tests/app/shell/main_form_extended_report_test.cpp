@@ -22,11 +22,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QWheelEvent>
 #include <cstdlib>
@@ -361,6 +363,33 @@ TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
                  EXPECT_EQ(styles->itemText(11), QStringLiteral("Style 12"));
                  EXPECT_EQ(qvariant_cast<QFont>(style12.data(Qt::FontRole)).pointSize(), 24);
                  EXPECT_EQ(styles->view()->sizeHintForIndex(style12).height(), 48);
+                 // A heading's style list ("1" ... "12") shows its styles as the section's
+                 // does, open and closed.
+                 QComboBox* heading = form->PHStyleCB[2];
+                 EXPECT_EQ(heading->itemText(2), QStringLiteral("3"));
+                 const auto drawnItem = [](QComboBox* box, int row) {
+                   QImage image(160, 48, QImage::Format_ARGB32);
+                   image.fill(Qt::white);
+                   QPainter painter(&image);
+                   QStyleOptionViewItem option;
+                   option.initFrom(box->view());
+                   option.rect = image.rect();
+                   box->view()->itemDelegate()->paint(&painter, option,
+                                                      box->model()->index(row, 0));
+                   return image;
+                 };
+                 EXPECT_EQ(drawnItem(heading, 2), drawnItem(styles, 2));
+                 EXPECT_NE(drawnItem(heading, 2), drawnItem(styles, 3));
+                 heading->setCurrentIndex(2);
+                 styles->setCurrentIndex(2);
+                 heading->setFixedSize(160, 30);
+                 styles->setFixedSize(160, 30);
+                 form->PageControl->setCurrentWidget(styles->parentWidget());
+                 QApplication::processEvents();
+                 ASSERT_FALSE(heading->grab().isNull());
+                 EXPECT_EQ(heading->grab().toImage(), styles->grab().toImage());
+                 styles->setCurrentIndex(3);
+                 EXPECT_NE(heading->grab().toImage(), styles->grab().toImage());
                  // Everything but the headers goes, then "Measurements" is appended.
                  for (int k = 0; k < 7; ++k) {
                    form->SectionsLB->setCurrentRow(1);

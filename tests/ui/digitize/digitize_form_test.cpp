@@ -282,6 +282,9 @@ TEST_F(DigitizeWindowTest, ProfileBoxKeepsItsProfileAndDrawsTheMarks)
   EXPECT_TRUE(LineAt(picture, 160, green));
   EXPECT_FALSE(LineAt(picture, 30, green));
   EXPECT_TRUE(LineAt(picture, 75, green, true));
+  // A repaint draws the same picture: the zero level is not lost to the first drawing.
+  EXPECT_EQ(form.EdgeDisplay->grab().toImage(), picture);
+  EXPECT_EQ(form.IntensityValues(), values);
 
   // A brightness profile, all above zero: no zero line.
   for (double& v : values) v += 50;

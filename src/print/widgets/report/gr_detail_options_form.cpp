@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -72,6 +73,37 @@ private:
 
 namespace {
 
+// Every text-style list names its items by the style they stand for.
+QString StyleSampleText(int row)
+{
+  return QStringLiteral("Style %1").arg(row + 1);
+}
+
+// A text-style list whose closed box shows the chosen style as its items show it.
+class TStyleComboBox : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const int row = currentIndex();
+    if (row < 0) return;
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    painter.setFont(qvariant_cast<QFont>(itemData(row, Qt::FontRole)));
+    painter.setPen(qvariant_cast<QColor>(itemData(row, Qt::ForegroundRole)));
+    const auto alignment = Qt::Alignment(itemData(row, Qt::TextAlignmentRole).toInt());
+    painter.drawText(field, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
+                     StyleSampleText(row));
+  }
+};
+
 const std::array<const char*, 6> SectionNames{"--- Page Break ---", "Headers",        "Tracing",
                                               "Measurements",       "Variable Graph", "Dataset Graph"};
 const std::array<const char*, 8> HeaderNames{"ID",  "Name", "Sex",      "Date of Birth",
@@ -113,7 +145,7 @@ void HeadingRow(QWidget* parent, QVBoxLayout* into, const char* prefix, QLineEdi
   auto* form = new QFormLayout(box);
   text = Named(new QLineEdit(box), (std::string(prefix) + "PageHTxt").c_str());
   SetControlHint(text, QStringLiteral("@#: New Line|"));
-  style = Named(new QComboBox(box), (std::string(prefix) + "PHStyleCB").c_str());
+  style = Named(new TStyleComboBox(box), (std::string(prefix) + "PHStyleCB").c_str());
   form->addRow(QStringLiteral("H&eader:"), text);
   form->addRow(QStringLiteral("Te&xt style:"), style);
   into->addWidget(box);
@@ -157,6 +189,7 @@ protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
   {
     QStyledItemDelegate::initStyleOption(option, index);
+    option->text = StyleSampleText(index.row());
     option->displayAlignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) | Qt::AlignVCenter;
   }
 };
@@ -298,7 +331,7 @@ TGrDetailOptionsForm::TGrDetailOptionsForm(QWidget* owner)
   auto* headersTab = new QWidget(PageControl);
   auto* headersBox = new QVBoxLayout(headersTab);
   auto* headersForm = new QFormLayout;
-  HeaderStyleCB = Named(new QComboBox(headersTab), "HeaderStyleCB");
+  HeaderStyleCB = Named(new TStyleComboBox(headersTab), "HeaderStyleCB");
   headersForm->addRow(QStringLiteral("Text &style:"), HeaderStyleCB);
   headersBox->addLayout(headersForm);
   ArrangeRG =
@@ -369,7 +402,7 @@ TGrDetailOptionsForm::TGrDetailOptionsForm(QWidget* owner)
   auto* measTab = new QWidget(PageControl);
   auto* measBox = new QVBoxLayout(measTab);
   auto* measForm = new QFormLayout;
-  MeasStyleCB = Named(new QComboBox(measTab), "MeasStyleCB");
+  MeasStyleCB = Named(new TStyleComboBox(measTab), "MeasStyleCB");
   measForm->addRow(QStringLiteral("Text &style:"), MeasStyleCB);
   measBox->addLayout(measForm);
   HeadingRow(measTab, measBox, "Meas", PageHTxt[2], PHStyleCB[2]);
@@ -391,7 +424,7 @@ TGrDetailOptionsForm::TGrDetailOptionsForm(QWidget* owner)
   auto* varTab = new QWidget(PageControl);
   auto* varBox = new QVBoxLayout(varTab);
   auto* varForm = new QFormLayout;
-  VarStyleCB = Named(new QComboBox(varTab), "VarStyleCB");
+  VarStyleCB = Named(new TStyleComboBox(varTab), "VarStyleCB");
   varForm->addRow(QStringLiteral("Text &style:"), VarStyleCB);
   varBox->addLayout(varForm);
   HeadingRow(varTab, varBox, "Var", PageHTxt[3], PHStyleCB[3]);
@@ -428,7 +461,7 @@ TGrDetailOptionsForm::TGrDetailOptionsForm(QWidget* owner)
   auto* xrTab = new QWidget(PageControl);
   auto* xrBox = new QVBoxLayout(xrTab);
   auto* xrForm = new QFormLayout;
-  XRStyleCB = Named(new QComboBox(xrTab), "XRStyleCB");
+  XRStyleCB = Named(new TStyleComboBox(xrTab), "XRStyleCB");
   xrForm->addRow(QStringLiteral("Text &style:"), XRStyleCB);
   xrBox->addLayout(xrForm);
   HeadingRow(xrTab, xrBox, "XR", PageHTxt[4], PHStyleCB[4]);
@@ -514,7 +547,7 @@ void TGrDetailOptionsForm::FillStyleBoxes()
     const bool heading = std::find(PHStyleCB.begin(), PHStyleCB.end(), box) != PHStyleCB.end();
     box->clear();
     for (int i = 0; i < 12; ++i) {
-      box->addItem(heading ? QString::number(i + 1) : QStringLiteral("Style %1").arg(i + 1));
+      box->addItem(heading ? QString::number(i + 1) : StyleSampleText(i));
       const TExtTextStyle& s = styles_[size_t(i)];
       QFont font(QString::fromStdString(s.name));
       font.setPointSize(std::max(1, s.size));
