@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -30,7 +31,10 @@
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/patient/tps_grids.h"
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
+#include "framework/widgets/qcolor_conversions.h"
 #include "main_window_fixture.h"
 #include "mesh/model/mesh_surface.h"
 #include "stats/warp/warp_group.h"
@@ -554,6 +558,99 @@ TEST_F(MainFormWarpTest, TheGridsWindowEditsTheSelectedRecordsGrids)
   g->DeleteBut->click();
   EXPECT_TRUE(target_->arrayTPSGrids.empty());
   EXPECT_EQ(g->GridsLB->count(), 0);
+}
+
+// A rebuilt grid list chooses its first grid and loads it into the controls, after Add
+// and after Delete alike; a square grid's line shows its X density twice whatever its Y
+// density holds.
+TEST_F(MainFormWarpTest, TheGridsListChoosesItsFirstGridAfterAddAndDelete)
+{
+  TTPSGridRec square;
+  square.numOfLinesX = 6;
+  square.numOfLinesY = 9;
+  square.position = 0.3;
+  target_->arrayTPSGrids.push_back(square);
+  RunFromMenu("MenuObject", ActionId::ActionTPSOptions);
+  auto* g = Form().findChild<TTPSViewForm*>();
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->GridsLB->count(), 1);
+  EXPECT_EQ(g->GridsLB->item(0)->text(), QStringLiteral("X-Y: Position: 30.0  Density: 6 x 6"));
+  EXPECT_EQ(g->DensityYEd->value(), 9);
+  EXPECT_FALSE(g->DensityYEd->isEnabled());
+
+  // Showing the window put the default density into the controls; Add takes it from there.
+  g->AddBut->click();
+  ASSERT_EQ(target_->arrayTPSGrids.size(), 2u);
+  EXPECT_EQ(g->GridsLB->currentRow(), 0);
+  EXPECT_EQ(g->DensityXEd->value(), 6);
+  g->GridsLB->setCurrentRow(1);
+  g->PositionTB->setValue(80);
+  g->PlaneCB->setCurrentIndex(2);
+  Q_EMIT g->PlaneCB->activated(2);
+  EXPECT_EQ(g->GridsLB->item(1)->text(), QStringLiteral("Y-Z: Position: 80.0  Density: 10 x 10"));
+  g->AddBut->click();
+  ASSERT_EQ(target_->arrayTPSGrids.size(), 3u);
+  EXPECT_EQ(target_->arrayTPSGrids[2].axis, 2) << "the new grid is made from the controls";
+  EXPECT_EQ(g->GridsLB->currentRow(), 0);
+  EXPECT_EQ(g->PositionTB->value(), 30);
+  EXPECT_EQ(g->PlaneCB->currentIndex(), 0);
+  EXPECT_EQ(g->DensityXEd->value(), 6);
+
+  g->DeleteBut->click();
+  ASSERT_EQ(target_->arrayTPSGrids.size(), 2u);
+  EXPECT_EQ(g->GridsLB->currentRow(), 0);
+  EXPECT_EQ(g->PositionTB->value(), 80);
+  EXPECT_EQ(g->PlaneCB->currentIndex(), 2);
+  EXPECT_EQ(g->DensityXEd->value(), 10);
+  EXPECT_DOUBLE_EQ(target_->arrayTPSGrids[0].position, 0.8);
+}
+
+// The colour panel offers its colour in the shared dialog, transparency included; the
+// colour chosen becomes the chosen grid's, the shared default and the panel's for new
+// grids, a fully transparent one after a warning at the panel; cancelling changes nothing.
+TEST_F(MainFormWarpTest, TheGridsColourPanelColoursTheChosenGrid)
+{
+  if (!SharedColorDialog) CreateSharedColorDialog();
+  TTPSGridRec grid;
+  grid.color = 0x102030;
+  target_->arrayTPSGrids.push_back(grid);
+  RunFromMenu("MenuObject", ActionId::ActionTPSOptions);
+  auto* g = Form().findChild<TTPSViewForm*>();
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->GridsLB->currentRow(), 0);
+
+  const auto pick = [&](const QColor& colour, bool accept) {
+    QColor offered;
+    WhenModalShown([&](QWidget* dialog) {
+      auto* colours = qobject_cast<QColorDialog*>(dialog);
+      ASSERT_NE(colours, nullptr);
+      offered = colours->currentColor();
+      colours->setCurrentColor(colour);
+      accept ? colours->accept() : colours->reject();
+    });
+    g->GridColorPanel->click();
+    return offered;
+  };
+  // Showing the window put the default colour into the panel.
+  const TColor defaultColour = TPSGridColor;
+  EXPECT_EQ(pick(QColor(1, 2, 3), false).rgb(), ToQColor(defaultColour).rgb());
+  EXPECT_EQ(target_->arrayTPSGrids[0].color, TColor(0x102030));
+  EXPECT_EQ(TPSGridColor, defaultColour);
+
+  ASSERT_NE(BalloonTip, nullptr);
+  BalloonTip->ti.text.clear();
+  pick(QColor(200, 100, 50), true);
+  EXPECT_EQ(target_->arrayTPSGrids[0].color, TColor(0x3264C8));
+  EXPECT_EQ(TPSGridColor, TColor(0x3264C8));
+  EXPECT_TRUE(BalloonTip->ti.text.isEmpty());
+
+  pick(QColor(10, 20, 30, 0), true);
+  EXPECT_EQ(target_->arrayTPSGrids[0].color, TColor(0x1E140A));
+  EXPECT_EQ(BalloonTip->ti.text,
+            QStringLiteral("Colour is completely transparent and may not show."));
+  g->AddBut->click();
+  ASSERT_EQ(target_->arrayTPSGrids.size(), 2u);
+  EXPECT_EQ(target_->arrayTPSGrids[1].color, TColor(0x1E140A)) << "new grids take the panel's";
 }
 
 // The grid added in the grids window is drawn over the current dataset in the 2D display,

@@ -1,7 +1,6 @@
 #include "stats/widgets/warp/tps_view_form.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,7 +23,6 @@
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/color_choice.h"
-#include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/help_key.h"
 #include "framework/widgets/qcolor_conversions.h"
@@ -361,11 +359,10 @@ void TTPSViewForm::SetPanelColor(const QColor& colour)
 
 void TTPSViewForm::GridColorPanelClick()
 {
-  if (!SharedColorDialog) return;
-  SharedColorDialog->setCurrentColor(GridColorPanel->palette().color(QPalette::Button));
-  if (SharedColorDialog->exec() != QDialog::Accepted) return;
-  const QColor c = SharedColorDialog->currentColor();
-  if (c.alpha() == 0) WarnOfTransparentColour(GridColorPanel, 2);
+  // The dialog offers transparency; a completely transparent choice is warned of and taken.
+  const QColor c =
+      ChooseSharedColor(GridColorPanel, GridColorPanel->palette().color(QPalette::Button));
+  if (!c.isValid()) return;
   SetPanelColor(c);
   TTPSGridRec* g = ChosenGrid();
   if (!g) return;
