@@ -160,13 +160,19 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
   });
 
   commands.Register(ActionId::ActionMeshOptimizeEdges, [&window, selectedMesh] {
-    if (TMeshSurface* mesh = selectedMesh()) MeshOptimizeEdges(window, *mesh);
+    if (TMeshSurface* mesh = selectedMesh()) MeshOptimizeEdges(window, *mesh, false);
   });
 }
 
-void MeshOptimizeEdges(TCommandContext& window, TMeshSurface& mesh)
+void MeshOptimizeEdges(TCommandContext& window, TMeshSurface& mesh, bool silent)
 {
-  if (!mesh.HasValidData() || !SnapshotWholeMesh(window, mesh, "Remeshing")) return;
+  if (!mesh.HasValidData()) return;
+  if (silent) {
+    const TWaitCursor wait;
+    mesh.SnapshotForUndo({uatMeshAll}, "Remeshing");
+  } else if (!SnapshotWholeMesh(window, mesh, "Remeshing")) {
+    return;
+  }
   const TLongProcessStruct result =
       RunLongProcess([&mesh](TLongProcessStruct& s) { mesh.OptimizeEdges(s); }, TLongProcessStruct{},
                      {.message = " Optimizing edges... ", .butCaption = "Stop", .drawsAsItGoes = true});

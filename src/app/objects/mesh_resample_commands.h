@@ -11,5 +11,6 @@ class TMeshSurface;
 void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& window);
 
 // "Optimize Edges" on one mesh: edge swaps with progress and Stop, one undo step, the
-// count of swaps on the console.
-void MeshOptimizeEdges(TCommandContext& window, TMeshSurface& mesh);
+// count of swaps on the console. Silent (for scripts) goes on without asking when there is
+// no memory to keep the undo step.
+void MeshOptimizeEdges(TCommandContext& window, TMeshSurface& mesh, bool silent);

@@ -50,7 +50,7 @@ void TMainFormScriptProgram::MeshCommand(TMeshSurface* mesh, TScriptMeshCommand 
     case TScriptMeshCommand::Repair: MeshRepair(window, *mesh); break;
     case TScriptMeshCommand::CalculateNormals: MeshCalcNormals(window, *mesh); break;
     case TScriptMeshCommand::SmoothNormals: MeshSmoothNormalsCommand(window, *mesh); break;
-    case TScriptMeshCommand::OptimizeEdges: MeshOptimizeEdges(window, *mesh); break;
+    case TScriptMeshCommand::OptimizeEdges: MeshOptimizeEdges(window, *mesh, true); break;
   }
 }
 

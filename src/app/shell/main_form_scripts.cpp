@@ -39,6 +39,7 @@
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
+#include "render/shapes2d/shape_canvas.h"
 #include "ui/mesh/mesh_align_frm.h"
 #include "ui/script/script_form.h"
 #include "volume/record/raw_volume.h"
@@ -166,8 +167,9 @@ void TMainFormScriptProgram::RemeshMesh(TMeshSurface* mesh, const TScriptRemesh&
   params.bool2 = options.keepBorders;
   params.int1 = options.iterations;
   params.int2 = ActiveSelection;
-  params.single1 = static_cast<float>(options.absolute ? options.edgeLength * 10
-                                                       : mesh->AverageEdgeLength() * options.edgeLength / 100);
+  params.single1 =
+      static_cast<float>(options.absolute ? options.edgeLength * UnitsPerMillimetre
+                                          : mesh->AverageEdgeLength() * options.edgeLength / 100);
   RunLongProcess([mesh](TLongProcessStruct& s) { mesh->RefineRemeshMesh(s); }, params,
                  {.message = " Remeshing... ", .butCaption = "Stop", .drawsAsItGoes = true});
   mesh->SetDirty(true, d_MeshSmoothed, "");

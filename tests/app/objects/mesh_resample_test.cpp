@@ -26,6 +26,8 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/resample/resample_checks.h"
 #include "object_window_fixture.h"
+#include "script/wrappers/script_program.h"
+#include "support/allocation_failures.h"
 #include "ui/mesh/mesh_decimate_opt_frm.h"
 #include "ui/mesh/mesh_holes_form.h"
 #include "ui/mesh/mesh_remesh_opt_frm.h"
@@ -423,6 +425,58 @@ TEST_F(MeshResampleTest, OptimizeEdgesReportsItsFlipsAndUndoRestoresTheMesh)
   EXPECT_EQ(mesh_->GetObjectUndoCaption(), "Remeshing");
   ASSERT_TRUE(Trigger("ActionObjectUndo"));
   EXPECT_TRUE(before.SameAs(*mesh_));
+}
+
+// When memory for the undo step runs out, "Optimize Edges" of the menu asks whether to go
+// on without undo (No leaves the mesh), while a script's "optimizeedges" asks nothing and
+// swaps the edges without an undo step. The n-th allocation from the command's start fails
+// until one fails inside the undo step.
+TEST_F(MeshResampleTest, OptimizeEdgesWithoutMemoryForUndoAsksOnlyFromTheMenu)
+{
+  for (int32_t v = 0; v < int32_t(mesh_->vertices.size()); v += 7)
+    mesh_->vertices[size_t(v)].z *= 1.1f;
+  const TGroupedShapeCopy before(*mesh_);
+  QAction* menuCommand = Form().Action(ActionNamed("ActionMeshOptimizeEdges"));
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(menuCommand->isEnabled());
+  const std::function<void()> runs[] = {
+      [menuCommand] { menuCommand->trigger(); },
+      [this] { ScriptProgram().MeshCommand(mesh_, TScriptMeshCommand::OptimizeEdges, 0); }};
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "script" : "menu");
+    bool undoFailed = false;
+    for (int n = 0; n < 200 && !undoFailed; ++n) {
+      const size_t asked = files_.asked.size();
+      const size_t lines = ConsoleLines(Form()).size();
+      bool thrown = false;
+      {
+        FailingAllocation failing(n);
+        try {
+          runs[silent ? 1 : 0]();
+        } catch (const std::bad_alloc&) {
+          thrown = true;
+        }
+        ASSERT_TRUE(failing.Fired()) << "no allocation of the undo step failed";
+      }
+      while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+      ASSERT_TRUE(mesh_->undoStack.empty()) << "an allocation after the undo step failed first";
+      if (thrown) continue;
+      undoFailed = true;
+      if (silent) {
+        EXPECT_EQ(files_.asked.size(), asked);
+        const std::vector<std::string> console = ConsoleLines(Form());
+        ASSERT_EQ(console.size(), lines + 1);
+        EXPECT_NE(console.back().find("Edge swaps performed: "), std::string::npos);
+        EXPECT_FALSE(before.SameAs(*mesh_)) << "the edges were swapped";
+      } else {
+        ASSERT_EQ(files_.asked.size(), asked + 1);
+        EXPECT_NE(files_.texts.back().find("Not enough memory for allowing undo"),
+                  std::string::npos);
+        EXPECT_TRUE(before.SameAs(*mesh_)) << "No leaves the mesh as it was";
+      }
+    }
+    EXPECT_TRUE(undoFailed);
+  }
 }
 
 // Decimate, Remesh and Subdivide change the vertices that the holes window lists: a shown

@@ -491,6 +491,21 @@ TEST_F(ScriptMembersTest, TheMeshCommandsGiveTheirMenuCommandsResultsWithOneUndo
   }
 }
 
+// "remesh" with its last argument true takes the edge length in millimetres: 1.5 mm asks
+// the remesher for edges of 15 scene units, and the remeshed cube's edges come out near it.
+TEST_F(ScriptMembersTest, RemeshTakesAnEdgeLengthInMillimetres)
+{
+  const TRun run = Run(WithMesh(kCube,
+                                "a := m.averageedgelength; m.remesh(false, false, 5, 1.5, true);\n"
+                                "writeln(a > 4, ' ', m.averageedgelength)"));
+  ASSERT_EQ(run.error, "");
+  ASSERT_EQ(run.output.substr(0, 5), "TRUE ") << run.output;
+  EXPECT_NEAR(std::stod(run.output.substr(5)), 1.5, 0.15) << "millimetres";
+  const auto& mesh = dynamic_cast<TMeshSurface&>(Record(0));
+  EXPECT_NEAR(mesh.AverageEdgeLength(), 15, 1.5) << "scene units";
+  EXPECT_EQ(mesh.GetObjectUndoCaption(), "Remeshing");
+}
+
 TEST_F(ScriptMembersTest, NormalsFromFacesPointOutOfEveryAdjacentTriangle)
 {
   // The normals wiped, then computed from the faces: unit vectors on the side of each
