@@ -82,6 +82,11 @@ bool PaintsLabels(const TRadChild* record)
 
 }  // namespace
 
+bool TView3D::ObjectMoveDragging() const
+{
+  return MouseDown3D && ObjectHandle(PickedObj3D);
+}
+
 void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x,
                             int32_t y, bool doubleClick)
 {

@@ -172,6 +172,26 @@ void TView3D::CommitObjectMove()
   DoTheMovement(open_, *movement, *record);
 }
 
+void TView3D::CancelObjectMove()
+{
+  if (!ObjectMoveDragging()) return;
+  GizmoMatrix = GizmoMatrixAtDown;
+  TQXPatient* patient = open_.CurrentPatient;
+  // The press held the records only with a selected record.
+  if (patient && patient->SelectedChild) {
+    patient->ResetChildrenMatrices();
+    patient->LoadChildrenTransformCoords(true);
+    patient->DirtyEnableChildren(true);
+  }
+  ObjectDragMatrix = MatrixIdentity4x4D();
+  MouseDown3D = false;
+  ViewMoving3D = 0;
+  links_.feedback.StatusText("Movement cancelled");
+  paintBox_->setToolTip(QStringLiteral("|Movement cancelled"));
+  links_.reactions.ObjectPoseChanged();
+  links_.reactions.DrawDisplay();
+}
+
 void TView3D::Clip3DMove(int32_t x, int32_t y)
 {
   TQXPatient* patient = open_.CurrentPatient;

@@ -138,6 +138,11 @@ public:
   // One drag step on a pivot or object handle; the release records one movement.
   void Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   void CommitObjectMove();
+  // Whether a drag on a pivot or object handle is under way.
+  bool ObjectMoveDragging() const;
+  // Ends such a drag where it began: the pivot at its matrix of the press, the records at
+  // their held matrices and coordinates; the release then records nothing.
+  void CancelObjectMove();
   // One drag step on a face of the selected record's clip box.
   void Clip3DMove(int32_t x, int32_t y);
   void Ruler3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);

@@ -51,7 +51,6 @@ bool RulerIntersectionsShown = false;
 TRulerIntersectionArray RulerIntersections;
 vectord2 RulerLengthLabelOffset{15.0, 15.0};
 int32_t RulerLengthLabelAlign = 0;
-bool WidgetVisible = false;
 int32_t PivotSizeIndex = 1;
 bool PivotZoomsWithView = false;
 int32_t PivotDisplayMode = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display2d/tools/move_widget.h"
 #include "framework/vector_types.h"
 #include "render/gl_names.h"
 #include "render/primitives/draw_settings.h"
@@ -125,8 +126,7 @@ extern vectord2 RulerLengthLabelOffset;  // pixels, x right, y up
 extern int32_t RulerLengthLabelAlign;  // 0 text starts at its anchor, 2 ends at it
 
 // Navigation and object moves (what a move changes is ObjTransformMode of the commands:
-// 0 the object, 1 the pivot, 2 both).
-extern bool WidgetVisible;
+// 0 the object, 1 the pivot, 2 both); the widget's toggle is WidgetVisible.
 // The pivot: its size 0..3 ("Tiny" ... "Large"), whether it zooms with the view, and what
 // the object widget shows (0 pivot and object handles, 1 the pivot, 2 the object handles).
 extern int32_t PivotSizeIndex;

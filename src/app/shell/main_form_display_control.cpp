@@ -15,9 +15,10 @@ TToolDragState TMainFormDisplayControl::DragState()
   TTools2D& tools = form_.Tools2D().Tools();
   TToolDragState state;
   state.currentTool = tools.Selection.Tool2D;
-  state.toolDragActive = tools.ToolDragging;
+  state.toolDragActive =
+      tools.ToolDragging || (form_.Display3DMode() && form_.View3D().ObjectMoveDragging());
   state.chooserDragKind = tools.ChooserMode;
-  state.moveWidgetOn = tools.ImageTransformActive();
+  state.moveWidgetOn = WidgetVisible;
   const TRadiograph* current = form_.OpenPatients().CurrentRadiograph;
   state.datasetDigitizing = current && current->Digitizing;
   return state;
@@ -40,6 +41,10 @@ void TMainFormDisplayControl::ImageTransCancel()
 {
   // The cancelled movement is over: the idle handler neither restarts nor redraws for it.
   ViewMoving3D = 0;
+  if (form_.Display3DMode()) {
+    form_.View3D().CancelObjectMove();
+    return;
+  }
   form_.Tools2D().Tools().ImageTransCancel();
   form_.Tools2D().SyncToolState();
 }

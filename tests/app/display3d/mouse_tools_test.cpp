@@ -487,6 +487,53 @@ TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
   Form().findChild<QWidget*>(QStringLiteral("ImagePosDlg"))->hide();
 }
 
+// Escape during an Orbit drag on the move widget puts the record and the pivot back where
+// the press found them, and the release records nothing; without the widget Escape leaves
+// a drag alone.
+TEST_F(MouseTools3D, EscapeDuringAWidgetDragPutsTheRecordAndThePivotBack)
+{
+  Form().Action(ActionId::ActionToggleMoveWidget)->trigger();
+  ASSERT_TRUE(WidgetVisible);
+  ChooseTool("Action3DOrbit", 11);
+  Form().Action(ActionId::ActionObjTransformObjPiv)->trigger();  // both move
+  PivotDisplayMode = 1;
+  const QPoint pivot = PixelOf(0, 0);
+  const size_t undo = mesh_->TotalUndo.size();
+  const TMatrix4d placed = mesh_->theMatrix, pivotAtPress = GizmoMatrix;
+  const auto escape = [this] {
+    Form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    PaintBox()->setFocus(Qt::MouseFocusReason);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &Form(), Qt::Key_Escape);
+  };
+  Press(Qt::LeftButton, pivot);
+  Move(pivot + QPoint(30, 0), Qt::LeftButton);
+  ASSERT_NE(mesh_->theMatrix, placed);
+  ASSERT_NE(GizmoMatrix, pivotAtPress);
+  escape();
+  EXPECT_EQ(mesh_->theMatrix, placed);
+  EXPECT_EQ(GizmoMatrix, pivotAtPress);
+  EXPECT_FALSE(MouseDown3D);
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(0)->text(), QStringLiteral("Movement cancelled"));
+  EXPECT_EQ(PaintBox()->toolTip(), QStringLiteral("|Movement cancelled"));
+  Move(pivot + QPoint(50, 0), Qt::LeftButton);
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, pivot + QPoint(50, 0));
+  EXPECT_EQ(mesh_->theMatrix, placed) << "the rest of the gesture moves nothing";
+  EXPECT_EQ(mesh_->TotalUndo.size(), undo) << "nothing recorded";
+
+  // A drag on the widget with another tool is not the Orbit tool's: Escape leaves it.
+  ChooseTool("Action3DTarget", 12);
+  Press(Qt::LeftButton, pivot);
+  Move(pivot + QPoint(30, 0), Qt::LeftButton);
+  escape();
+  EXPECT_TRUE(MouseDown3D);
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, pivot + QPoint(30, 0));
+  EXPECT_EQ(mesh_->TotalUndo.size(), undo + 1);
+  Form().Action(ActionId::ActionObjTransformObj)->trigger();
+  GizmoMatrix = MatrixIdentity4x4D();
+}
+
 // A turning handle turns one degree per pixel of travel, a tenth of that with Ctrl; a plane
 // handle takes the horizontal travel along its first axis and the vertical along its
 // second, with Ctrl or without; the status bar shows the drag's shift in millimetres.

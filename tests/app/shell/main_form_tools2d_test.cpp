@@ -268,8 +268,14 @@ TEST_F(MainFormTools, EscapeCancelsAnImageDragAndEndsTheViewsMovement)
 {
   TRawImage& image = AddImage();
   form_->Action(ActionId::Action3DOrbit)->trigger();
-  ASSERT_TRUE(Tools().ImageTransformActive());
   const TMatrix4d before = image.theMatrix;
+  // Until "Object Widget" is on, Orbit pans the view and leaves the image.
+  QTest::mousePress(Box(), Qt::LeftButton, {}, Device(350, 350));
+  QTest::mouseMove(Box(), Device(420, 380));
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, Device(420, 380));
+  EXPECT_EQ(image.theMatrix, before);
+  form_->Action(ActionId::ActionToggleMoveWidget)->trigger();
+  ASSERT_TRUE(Tools().ImageTransformActive());
   ViewMoving3D = 2;  // left by a motion the idle handler has not seen yet
   QTest::mousePress(Box(), Qt::LeftButton, {}, Device(350, 350));
   QTest::mouseMove(Box(), Device(420, 380));
@@ -763,6 +769,7 @@ TEST_F(MainFormTools, ArrowKeysNudgeTheSelectionByTheCurrentTool)
   // The image frame's body: Orbit with an image selected.
   TRawImage& image = AddImage();
   form_->Action(ActionId::Action3DOrbit)->trigger();
+  form_->Action(ActionId::ActionToggleMoveWidget)->trigger();
   ASSERT_EQ(Tools().Selection.Tool2D, toolOrbit);
   Key(Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_DOUBLE_EQ(image.theMatrix[13], 200);
@@ -880,6 +887,8 @@ TEST_F(MainFormTools, TheImageFrameDrawsItsRotationCentreHandle)
   // Without the frame the grey centre mark crosses there.
   EXPECT_LT(darkest(picture(), 0, 0), 255);
   form_->Action(ActionId::Action3DOrbit)->trigger();
+  EXPECT_LT(darkest(picture(), 0, 0), 255) << "no frame while \"Object Widget\" is off";
+  form_->Action(ActionId::ActionToggleMoveWidget)->trigger();
   ASSERT_TRUE(Tools().ImageTransformActive());
   const QImage framed = picture();
   EXPECT_EQ(framed.pixel(centre) & 0xFFFFFFu, 0xFFFFFFu) << "the handle's white face";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/display2d/tools/move_widget.h"
 #include "app/display2d/tools/tool_host.h"
 #include "app/state/open_patients.h"
 #include "document/elements/xray_point.h"
@@ -11,6 +12,8 @@
 #include "render/shapes2d/marker.h"
 #include "render/shapes2d/my_shape.h"
 #include "render/shapes2d/ruler_double_arrow.h"
+
+bool WidgetVisible = false;
 
 namespace {
 

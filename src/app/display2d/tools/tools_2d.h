@@ -146,8 +146,6 @@ public:
   int32_t ChooserMode = 0;
   // Radius of the Paintbrush in image pixels.
   int32_t BrushSize = 5;
-  // The image-transform tool replaces Orbit on the 2D display ("Object Widget").
-  bool ShowMoveWidget = true;
 
   TFloatPoint RotationPt{};
   // Called whenever SetRotationPt moved the rotation point (the Move 2D window shows it).

@@ -1,3 +1,4 @@
+#include "app/display2d/tools/move_widget.h"
 #include "app/display2d/tools/ruler_readouts.h"
 #include "app/display2d/tools/tool_host.h"
 #include "app/display2d/tools/tools_2d.h"
@@ -30,7 +31,7 @@ TRawImage* BrushImage(TOpenPatients& patients, const TMouseShift& shift)
 bool TTools2D::ImageTransformActive()
 {
   TQXPatient* patient = host_.Patients().CurrentPatient;
-  return ShowMoveWidget && patient && patient->GetSelectedImage();
+  return WidgetVisible && patient && patient->GetSelectedImage();
 }
 
 void TTools2D::DisplayMouseDown(const TToolMouse& m)

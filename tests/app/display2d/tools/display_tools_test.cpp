@@ -18,6 +18,7 @@
 #include "app/display2d/page_layout.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/flicker_control.h"
+#include "app/display2d/tools/move_widget.h"
 #include "app/display2d/tools/movement_commit.h"
 #include "app/display2d/tools/ruler_readouts.h"
 #include "app/settings/settings_values.h"
@@ -82,6 +83,7 @@ protected:
   {
     savedPpmm_ = MonitorPixelsPerMM;
     MonitorPixelsPerMM = 10;  // at 100 % a pixel is a data unit (0.1 mm)
+    WidgetVisible = true;  // "Object Widget": Orbit moves the selected image
     // One rendering context for all cases, as the program has one: the image layer
     // builds its shader programs once.
     static std::string error;
@@ -128,6 +130,7 @@ protected:
     window_.reset();
     while (TQXPatient* p = patients_.Slot(0)) patients_.RemovePatient(p);
     MonitorPixelsPerMM = savedPpmm_;
+    WidgetVisible = false;
   }
 
   QWidget* Box() const { return display_->PaintBox(); }
@@ -199,7 +202,7 @@ TEST_F(DisplayTools, RulerMeasuresTheLineOfAKnownResolution)
 // once instead of waiting for the mouse to come back to where the range stopped it.
 TEST_F(DisplayTools, OrbitPanStopsAtTheRangeAndTurnsBackAtOnce)
 {
-  host_->Tools().ShowMoveWidget = false;
+  WidgetVisible = false;
   host_->SelectTool(toolOrbit);
   display_->ZoomCBClick("400%");  // a pixel is a quarter data unit
   const TDisplayNavigation& nav = display_->Navigation();
@@ -221,7 +224,7 @@ TEST_F(DisplayTools, OrbitPanStopsAtTheRangeAndTurnsBackAtOnce)
 // cursor over the edge and the hand elsewhere.
 TEST_F(DisplayTools, OrbitDragsAnEdgeOfTheShownClipBox)
 {
-  host_->Tools().ShowMoveWidget = false;
+  WidgetVisible = false;
   host_->SelectTool(toolOrbit);
   ShowClipBox2D = true;
   const int w = image_->RI_bitmap.Width(), h = image_->RI_bitmap.Height();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/display2d/tools/move_widget.h"
 #include "app/settings/settings_values.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
@@ -23,7 +24,9 @@ struct ImageFixture {
     host.patient->InsertChildToChildren(std::move(i), 1);
     host.patient->SelectedChild = image;
     tools.Selection.Select(toolOrbit);
+    WidgetVisible = true;
   }
+  ~ImageFixture() { WidgetVisible = false; }
   TFloatPoint Corner(double px, double py) const
   {
     const vectord3 p = MatrixTransformPoint3D({px, py, 0}, image->theMatrix);
