@@ -275,13 +275,16 @@ void TMainForm::CreateMenus()
         ActionId::ActionRGSurface,
         ActionId::ActionRGMaxGrad,
         ActionId::ActionVolAdaptiveThreshold});
-  fill(MenuTools,
-       {ActionId::ActionNewType, ActionId::ActionOpenType, ActionId::ActionTypeBrowser, Sep,
-        ActionId::ActionMean, ActionId::ActionSortShape, ActionId::ActionProcrustes,
-        ActionId::ActionPermutations, ActionId::ActionConvert, ActionId::ActionExport,
-        ActionId::ActionShapeFromNum, ActionId::ActionWarpTPS,
-        ActionId::ActionPCAViewer, ActionId::ActionMeshSimilarity, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
-        ActionId::ActionSetLanguage, ActionId::ActionLightAdjust});
+  fill(MenuTools, {ActionId::ActionNewType,        ActionId::ActionOpenType,
+                   ActionId::ActionTypeBrowser,    Sep,
+                   ActionId::ActionMean,           ActionId::ActionSortShape,
+                   ActionId::ActionProcrustes,     ActionId::ActionPermutations,
+                   ActionId::ActionConvert,        ActionId::ActionExport,
+                   ActionId::ActionBatchProcess,   ActionId::ActionShapeFromNum,
+                   ActionId::ActionWarpTPS,        ActionId::ActionPCAViewer,
+                   ActionId::ActionMeshSimilarity, Sep,
+                   ActionId::ActionShowScripter,   ActionId::ActionOptionsDlg,
+                   ActionId::ActionSetLanguage,    ActionId::ActionLightAdjust});
 
   QMenu* options = top("MenuOptions", QStringLiteral("&Options"));
   options->setStyle(menuStyle);
@@ -291,6 +294,7 @@ void TMainForm::CreateMenus()
        {ActionId::ActionAnalModeCurrent, ActionId::ActionAnalModeCompare,
         ActionId::ActionAnalModeAll});
   fill(AddMenu(options, "MenuMove", QStringLiteral("Move")), {ActionId::ActionDatasetLockMove});
+  fill(options, {ActionId::ActionAutoVTO});
 
   MenuWindows = top("MenuWindows", QStringLiteral("&Windows"));
   MenuWindows->setStyle(menuStyle);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -41,6 +42,7 @@
 #include "app/shell/status_panels.h"
 #include "app/state/open_patients.h"
 #include "document/elements/tracing_windows.h"
+#include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "frame_counter.h"
@@ -905,6 +907,49 @@ TEST_F(MainFormTest, ConvertTemplateIsClickedInTheToolsMenu)
   QTest::mouseClick(tools, Qt::LeftButton, {}, tools->actionGeometry(convert).center());
   EXPECT_EQ(shown, "Convert Template");
   EXPECT_FALSE(tools->isVisible());
+}
+
+// "Batch Processing..." stands in the Tools menu and opens its dialog modally; "Auto VTO"
+// stands in the Options menu, and each click turns the option over with its check mark.
+TEST_F(MainFormTest, BatchProcessingAndAutoVtoAreClickedInTheirMenus)
+{
+  TestMainForm& form = Show();
+  // Clicks the action's item in the shown menu; beforeClick runs once the menu is up.
+  const auto click = [&form](const char* menuName, ActionId id,
+                             const std::function<void()>& beforeClick) {
+    auto* menu = form.findChild<QMenu*>(QLatin1String(menuName));
+    QAction* action = form.Action(id);
+    ASSERT_NE(menu, nullptr) << menuName;
+    ASSERT_TRUE(menu->actions().contains(action)) << menuName;
+    menu->popup(form.mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(action->isEnabled());
+    if (beforeClick) beforeClick();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    EXPECT_FALSE(menu->isVisible());
+  };
+
+  QString shown;
+  bool modal = false;
+  click("MenuTools", ActionId::ActionBatchProcess, [&shown, &modal] {
+    QTimer::singleShot(0, [&shown, &modal] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        shown = dialog->windowTitle();
+        modal = dialog->isModal();
+        dialog->close();
+      }
+    });
+  });
+  EXPECT_EQ(shown, "Batch Processing");
+  EXPECT_TRUE(modal);
+
+  const bool before = AutoVTO;
+  click("MenuOptions", ActionId::ActionAutoVTO, {});
+  EXPECT_EQ(AutoVTO, !before);
+  EXPECT_EQ(form.Action(ActionId::ActionAutoVTO)->isChecked(), !before);
+  click("MenuOptions", ActionId::ActionAutoVTO, {});
+  EXPECT_EQ(AutoVTO, before);
+  EXPECT_EQ(form.Action(ActionId::ActionAutoVTO)->isChecked(), before);
 }
 
 }  // namespace
