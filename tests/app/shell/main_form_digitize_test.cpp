@@ -6,8 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -241,6 +243,53 @@ TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
   QTest::mouseClick(window.findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
   EXPECT_FALSE(dataset.Digitizing);
   EXPECT_EQ(form_->DigitizeWindows().FormOf(dataset), nullptr);
+}
+
+// "Select next point" makes the first click the last, which "Delete" then takes; the
+// statistics of the close question show the missing landmark, and "No" keeps digitizing.
+TEST_F(MainFormDigitize, DeleteTakesTheClickChosenWithSelectNextPointAndFinishShowsTheCounts)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  TXRay& dataset = NewDatasetOnRadiograph();
+  TDigitizeForm& window = Window(dataset);
+  form_->Action(ActionId::ActionDig)->trigger();
+  const TFloatPoint first = ClickAt(PixelCentre(50, 40));
+  const TFloatPoint second = ClickAt(PixelCentre(60, 40));
+  ASSERT_EQ(window.Clicks(0).size(), 2u);
+  EXPECT_DOUBLE_EQ(dataset.Points[0]->GetX(), (first.x + second.x) / 2);
+  QTest::mouseClick(window.findChild<QPushButton*>("NextPtBut"), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(window.Clicks(0).back()[0], first.x);
+  QTest::mouseClick(window.findChild<QAbstractButton*>("DeletePtBut"), Qt::LeftButton);
+  ASSERT_EQ(window.Clicks(0).size(), 1u);
+  EXPECT_DOUBLE_EQ(dataset.Points[0]->GetX(), second.x);
+  EXPECT_DOUBLE_EQ(dataset.Points[0]->GetY(), second.y);
+
+  struct TShown {
+    std::vector<QString> counts;
+    bool missingBold = false, coincidentBold = true;
+    QString missing;
+    bool coincidentShown = true;
+  } shown;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    for (const char* name : {"TotalPts", "DigPts", "AutoPts", "MisPts", "DuplPts"})
+      shown.counts.push_back(dialog->findChild<QLabel*>(name)->text());
+    shown.missingBold = dialog->findChild<QLabel*>("MisPts")->font().bold();
+    shown.coincidentBold = dialog->findChild<QLabel*>("DuplPts")->font().bold();
+    shown.missing = dialog->findChild<QPlainTextEdit*>("MissingMemo")->toPlainText();
+    shown.coincidentShown = !dialog->findChild<QPlainTextEdit*>("CoincidentMemo")->isHidden();
+    dialog->findChild<QPushButton*>("NoBut")->click();
+  });
+  QTest::mouseClick(window.findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
+  EXPECT_EQ(shown.counts, (std::vector<QString>{"2", "1", "0", "1", "0"}));
+  EXPECT_TRUE(shown.missingBold);
+  EXPECT_FALSE(shown.coincidentBold);
+  EXPECT_EQ(shown.missing, "Edge");
+  EXPECT_FALSE(shown.coincidentShown);
+  EXPECT_TRUE(dataset.Digitizing);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.Clicks(0).size(), 1u);
 }
 
 // While a landmark is placed its guide drawing is shown over the display with the landmark
