@@ -39,6 +39,7 @@
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
 #include "document/elements/area_protocol.h"
+#include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
@@ -587,6 +588,42 @@ TEST_F(MainFormDigitize, AutoCentringMovesThe2DViewOnlyOnThe2DPage)
   chooseCurveAgain();
   EXPECT_LT(horz->value(), far.first - 500);
   EXPECT_LT(vert->value(), far.second - 500);
+}
+
+// Choosing a landmark centres the view on where the template puts it, carried onto the
+// dataset by the similarity of the landmarks both hold; with one such pair the view stays.
+TEST_F(MainFormDigitize, AutoCentringGoesToTheLandmarksExpectedPlace)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  GeneralSettings.autoCenterDigitizing = true;
+  TXRay& dataset = NewDatasetOnRadiograph();
+  static_cast<TXRPoint&>(*type_->DigPointsTmpl[0]).SetXYZ(0, 0, 0);
+  static_cast<TXRPoint&>(*type_->DigPointsTmpl[1]).SetXYZ(200, 0, 0);
+  TDigitizeForm& window = Window(dataset);
+  form_->Action(ActionId::ActionDig)->trigger();
+  auto* horz = form_->findChild<QScrollBar*>(QStringLiteral("ScrollBarHorz"));
+  auto* vert = form_->findChild<QScrollBar*>(QStringLiteral("ScrollBarVert"));
+  ASSERT_TRUE(horz && vert);
+  const auto scrolled = [&] { return std::pair(horz->value(), vert->value()); };
+
+  ClickAt(PixelCentre(50, 40));
+  const std::pair before = scrolled();
+  QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  EXPECT_EQ(scrolled(), before) << "only Sella is placed in both";
+  ClickAt(PixelCentre(150, 60));
+
+  form_->Display2D->ZoomCenterInDisplay(1000, 2500, 2500);
+  const std::pair far = scrolled();
+  QTest::mouseClick(window.findChild<QPushButton*>("PreviousBut"), Qt::LeftButton);
+  ASSERT_EQ(window.CurrentPoint(), type_->DigPointAt(0));
+  ASSERT_NE(scrolled(), far);
+  // Two pairs carry the template exactly onto the dataset: the view is where centring on
+  // Sella puts it (as near the centre as the work area lets it).
+  const std::pair got = scrolled();
+  form_->Display2D->ZoomCenterInDisplay(1000, 2500, 2500);
+  form_->Display2D->CenterInDisplayRobust(int32_t(std::lround(dataset.Points[0]->GetX())),
+                                          int32_t(std::lround(dataset.Points[0]->GetY())));
+  EXPECT_EQ(scrolled(), got);
 }
 
 // On a template without drawings the landmark clicked shows while digitizing; finishing
