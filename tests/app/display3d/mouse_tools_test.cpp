@@ -49,6 +49,8 @@
 #include "render/shapes2d/marker.h"
 #include "stats/warp/warp_scene.h"
 #include "stats/widgets/warp/warp_tps_form.h"
+#include "ui/digitize/digitize_form.h"
+#include "ui/digitize/digitize_windows.h"
 #include "ui/mesh/mesh_align_frm.h"
 #include "ui/mesh/mesh_holes_form.h"
 #include "view3d_window_fixture.h"
@@ -253,6 +255,65 @@ TEST_F(MouseTools3D, TheDigitizerPlacesALandmarkWhereTheRayThroughThePixelMeetsT
                                 View().Camera().cameraPos.pos[2]},
                        SurfaceUnder(other)),
             0.05);
+  dataset.EndDigitize();
+  open.SetCurrent(nullptr);
+}
+
+// A landmark clicked in the digitize window and then moved with the Translate tool takes
+// its recorded click along, so that the next click averages with where it now is.
+TEST_F(MouseTools3D, AMovedLandmarkTakesItsRecordedClicksAlong)
+{
+  GeneralSettings.inputDevice = 1;  // no input source to ask for
+  TXRayType type;
+  type.AddElement("Sella", xrDigPoint);
+  type.AddElement("Nasion", xrDigPoint);
+  type.AddElement("Cephalometric", xrProtocol);
+  auto& protocol = static_cast<TXRProtocol&>(*type.Protocols[0]);
+  protocol.points = {type.DigPointAt(0), type.DigPointAt(1)};
+  protocol.AutoAdvance = false;
+  protocol.Beep = false;
+  type.RebuildWorkingCopies();
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &type;
+  d->InitializeType();
+  TXRay& dataset = *d;
+  patient_->InsertChildLastPos(std::move(d));
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  StartDigitizingNewDataset(open, Form().TracingAsk(), Form().Tablet());
+  ASSERT_TRUE(dataset.Digitizing);
+  TDigitizeForm* window = Form().DigitizeWindows().FormOf(dataset);
+  ASSERT_NE(window, nullptr);
+  open.SetSelected(patient_, mesh_);
+  ChooseTool("ActionDig", 8);
+  const QPoint first = PixelOf(-60, 40);
+  Click(Qt::RightButton, first);
+  ASSERT_EQ(window->Clicks(0).size(), 1u);
+  const vectord3 clicked = window->Clicks(0)[0];
+  auto sella = [&] {
+    return vectord3{dataset.Points[0]->GetX(), dataset.Points[0]->GetY(),
+                    dataset.Points[0]->GetZ()};
+  };
+
+  open.SetSelected(patient_, &dataset);
+  dataset.currentArea = {type.DigPointAt(0)};
+  ChooseTool("ActionTranslate", 3);
+  Drag(Qt::RightButton, Background(), Background() + QPoint(30, -20));
+  const vectord3 moved = sella();
+  ASSERT_GT(Distance3D(moved, clicked), 1.0);
+  ASSERT_EQ(window->Clicks(0).size(), 1u);
+  EXPECT_LT(Distance3D(window->Clicks(0)[0], moved), 1e-3);
+
+  // The second click averages with the moved position, not the first click's.
+  dataset.currentArea.clear();
+  open.SetSelected(patient_, mesh_);
+  ChooseTool("ActionDig", 8);
+  const QPoint second = PixelOf(40, -30);
+  const vectord3 hit = SurfaceUnder(second);
+  Click(Qt::RightButton, second);
+  ASSERT_EQ(window->Clicks(0).size(), 2u);
+  const vectord3 mean{(moved[0] + hit[0]) / 2, (moved[1] + hit[1]) / 2, (moved[2] + hit[2]) / 2};
+  EXPECT_LT(Distance3D(sella(), mean), 0.05);
   dataset.EndDigitize();
   open.SetCurrent(nullptr);
 }

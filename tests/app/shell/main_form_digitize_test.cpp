@@ -6,8 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -37,6 +39,7 @@
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
 #include "document/elements/area_protocol.h"
+#include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
@@ -241,6 +244,53 @@ TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
   QTest::mouseClick(window.findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
   EXPECT_FALSE(dataset.Digitizing);
   EXPECT_EQ(form_->DigitizeWindows().FormOf(dataset), nullptr);
+}
+
+// "Select next point" makes the first click the last, which "Delete" then takes; the
+// statistics of the close question show the missing landmark, and "No" keeps digitizing.
+TEST_F(MainFormDigitize, DeleteTakesTheClickChosenWithSelectNextPointAndFinishShowsTheCounts)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  TXRay& dataset = NewDatasetOnRadiograph();
+  TDigitizeForm& window = Window(dataset);
+  form_->Action(ActionId::ActionDig)->trigger();
+  const TFloatPoint first = ClickAt(PixelCentre(50, 40));
+  const TFloatPoint second = ClickAt(PixelCentre(60, 40));
+  ASSERT_EQ(window.Clicks(0).size(), 2u);
+  EXPECT_DOUBLE_EQ(dataset.Points[0]->GetX(), (first.x + second.x) / 2);
+  QTest::mouseClick(window.findChild<QPushButton*>("NextPtBut"), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(window.Clicks(0).back()[0], first.x);
+  QTest::mouseClick(window.findChild<QAbstractButton*>("DeletePtBut"), Qt::LeftButton);
+  ASSERT_EQ(window.Clicks(0).size(), 1u);
+  EXPECT_DOUBLE_EQ(dataset.Points[0]->GetX(), second.x);
+  EXPECT_DOUBLE_EQ(dataset.Points[0]->GetY(), second.y);
+
+  struct TShown {
+    std::vector<QString> counts;
+    bool missingBold = false, coincidentBold = true;
+    QString missing;
+    bool coincidentShown = true;
+  } shown;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    for (const char* name : {"TotalPts", "DigPts", "AutoPts", "MisPts", "DuplPts"})
+      shown.counts.push_back(dialog->findChild<QLabel*>(name)->text());
+    shown.missingBold = dialog->findChild<QLabel*>("MisPts")->font().bold();
+    shown.coincidentBold = dialog->findChild<QLabel*>("DuplPts")->font().bold();
+    shown.missing = dialog->findChild<QPlainTextEdit*>("MissingMemo")->toPlainText();
+    shown.coincidentShown = !dialog->findChild<QPlainTextEdit*>("CoincidentMemo")->isHidden();
+    dialog->findChild<QPushButton*>("NoBut")->click();
+  });
+  QTest::mouseClick(window.findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
+  EXPECT_EQ(shown.counts, (std::vector<QString>{"2", "1", "0", "1", "0"}));
+  EXPECT_TRUE(shown.missingBold);
+  EXPECT_FALSE(shown.coincidentBold);
+  EXPECT_EQ(shown.missing, "Edge");
+  EXPECT_FALSE(shown.coincidentShown);
+  EXPECT_TRUE(dataset.Digitizing);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.Clicks(0).size(), 1u);
 }
 
 // While a landmark is placed its guide drawing is shown over the display with the landmark
@@ -538,6 +588,42 @@ TEST_F(MainFormDigitize, AutoCentringMovesThe2DViewOnlyOnThe2DPage)
   chooseCurveAgain();
   EXPECT_LT(horz->value(), far.first - 500);
   EXPECT_LT(vert->value(), far.second - 500);
+}
+
+// Choosing a landmark centres the view on where the template puts it, carried onto the
+// dataset by the similarity of the landmarks both hold; with one such pair the view stays.
+TEST_F(MainFormDigitize, AutoCentringGoesToTheLandmarksExpectedPlace)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  GeneralSettings.autoCenterDigitizing = true;
+  TXRay& dataset = NewDatasetOnRadiograph();
+  static_cast<TXRPoint&>(*type_->DigPointsTmpl[0]).SetXYZ(0, 0, 0);
+  static_cast<TXRPoint&>(*type_->DigPointsTmpl[1]).SetXYZ(200, 0, 0);
+  TDigitizeForm& window = Window(dataset);
+  form_->Action(ActionId::ActionDig)->trigger();
+  auto* horz = form_->findChild<QScrollBar*>(QStringLiteral("ScrollBarHorz"));
+  auto* vert = form_->findChild<QScrollBar*>(QStringLiteral("ScrollBarVert"));
+  ASSERT_TRUE(horz && vert);
+  const auto scrolled = [&] { return std::pair(horz->value(), vert->value()); };
+
+  ClickAt(PixelCentre(50, 40));
+  const std::pair before = scrolled();
+  QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  EXPECT_EQ(scrolled(), before) << "only Sella is placed in both";
+  ClickAt(PixelCentre(150, 60));
+
+  form_->Display2D->ZoomCenterInDisplay(1000, 2500, 2500);
+  const std::pair far = scrolled();
+  QTest::mouseClick(window.findChild<QPushButton*>("PreviousBut"), Qt::LeftButton);
+  ASSERT_EQ(window.CurrentPoint(), type_->DigPointAt(0));
+  ASSERT_NE(scrolled(), far);
+  // Two pairs carry the template exactly onto the dataset: the view is where centring on
+  // Sella puts it (as near the centre as the work area lets it).
+  const std::pair got = scrolled();
+  form_->Display2D->ZoomCenterInDisplay(1000, 2500, 2500);
+  form_->Display2D->CenterInDisplayRobust(int32_t(std::lround(dataset.Points[0]->GetX())),
+                                          int32_t(std::lround(dataset.Points[0]->GetY())));
+  EXPECT_EQ(scrolled(), got);
 }
 
 // On a template without drawings the landmark clicked shows while digitizing; finishing

@@ -322,6 +322,25 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
          EXPECT_EQ(all[0].leftColumn(), 0);
          EXPECT_EQ(all[0].bottomRow(), grid.rowCount() - 1);
          EXPECT_EQ(all[0].rightColumn(), grid.columnCount() - 1);
+
+         // From a header's menu Paste starts at the first specimen of that column, and
+         // Paste as New Rows inserts after the first specimen, filling from that column.
+         const std::string second = t.NamesData[1];
+         QApplication::clipboard()->setText("4\r\n5");
+         HeaderCommand(page, 1, page.ActionDataPaste);
+         EXPECT_EQ(t.GroupsData[0], 4);
+         EXPECT_EQ(t.GroupsData[1], 5);
+         QApplication::clipboard()->setText("6\r\n7");
+         HeaderCommand(page, 2, page.ActionDataPasteNewRows);
+         ASSERT_EQ(t.Count(), 10u);
+         EXPECT_FLOAT_EQ(t.XData[1], 6);
+         EXPECT_FLOAT_EQ(t.XData[2], 7);
+         EXPECT_EQ(t.NamesData[1], "");
+         EXPECT_EQ(t.GroupsData[2], 0);
+         EXPECT_EQ(t.NamesData[3], second);
+         Select(grid, 1, 0, 2, 0);
+         CellCommand(page, page.ActionDataDelete);
+         ASSERT_EQ(t.Count(), 8u);
        },
        [&](TPCAViewForm& v) {
          TPCADataPage& page = *v.DataPage;
