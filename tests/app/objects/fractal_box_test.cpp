@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,9 +18,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QCloseEvent>
-#include <QtTest/qtestspontaneevent.h>
+#include <algorithm>
+#include <cmath>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include "app/shell/shell_steps.h"
@@ -276,6 +279,79 @@ TEST_F(FractalBoxTest, FailuresShowDuringTheRunAndClosingStopsIt)
   });
 }
 
+// The log plot, looked at: empty before a run; after it, one disc per counted size at its
+// place in the 100..900 frame (y upward), red for the table's selected rows and grey for
+// the others, and the fitted line in blue, which crosses the middle of the plot at the
+// fit's height there.
+TEST_F(FractalBoxTest, TheLogPlotMarksTheSelectedRowsAndDrawsTheFittedLine)
+{
+  ASSERT_NE(OpenSphereMesh(), nullptr);
+  InWindow([&](TFracBoxOptFrm& form) {
+    form.PgCtrl->setCurrentWidget(form.TabSheetLogPlot);
+    QApplication::processEvents();
+    QWidget& plot = *form.PaintBoxPlot;
+    const QImage empty = plot.grab().toImage();
+    ASSERT_FALSE(empty.isNull());
+    for (int y = 0; y < empty.height(); y += 3)
+      for (int x = 0; x < empty.width(); x += 3)
+        ASSERT_EQ(empty.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+
+    Set(form, "1", "8", 4);
+    form.ApplyBut->click();
+    ASSERT_EQ(form.CountsGrid->rowCount(), 4);
+    form.CountsGrid->clearSelection();
+    form.CountsGrid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 3), true);
+    const QImage image = plot.grab().toImage();
+
+    std::vector<double> xs, ys;
+    form.PlotPoints(xs, ys);
+    ASSERT_EQ(xs.size(), 4u);
+    const auto [x0, x1] = std::minmax_element(xs.begin(), xs.end());
+    const auto [y0, y1] = std::minmax_element(ys.begin(), ys.end());
+    const double w = image.width(), h = image.height();
+    const auto deviceX = [&](double x) {
+      return std::nearbyint((x - *x0) / (*x1 - *x0) * 800 + 100) * w / 1000;
+    };
+    const auto deviceY = [&](double y) {
+      return h - std::nearbyint((y - *y0) / (*y1 - *y0) * 800 + 100) * h / 1000;
+    };
+    const auto isRed = [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const auto isGrey = [](QColor c) {
+      return std::abs(c.red() - 128) < 20 && std::abs(c.green() - 128) < 20 &&
+             std::abs(c.blue() - 128) < 20;
+    };
+    const auto isBlue = [](QColor c) {
+      return c.blue() > c.red() + 60 && c.blue() > c.green() + 60;
+    };
+    for (size_t i = 0; i < xs.size(); ++i) {
+      const int cx = int(deviceX(xs[i])), cy = int(deviceY(ys[i]));
+      int red = 0, grey = 0;
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          const QColor c = image.pixelColor(cx + dx, cy + dy);
+          red += isRed(c);
+          grey += isGrey(c);
+        }
+      const bool selected = i == 1 || i == 2;
+      if (selected) {
+        EXPECT_GE(red, 8) << "size " << i;
+        EXPECT_EQ(grey, 0) << "size " << i;
+      } else {
+        EXPECT_GE(grey, 8) << "size " << i;
+      }
+    }
+
+    ASSERT_FALSE(std::isnan(form.Fit.FitSlope));
+    const double xm = (*x0 + *x1) / 2;
+    const int column = int(w / 2),
+              lineY = int(deviceY(form.Fit.FitSlope * xm + form.Fit.FitIntercept));
+    int nearLine = 0, elsewhere = 0;
+    for (int y = 0; y < image.height(); ++y)
+      if (isBlue(image.pixelColor(column, y))) ++(std::abs(y - lineY) <= 3 ? nearLine : elsewhere);
+    EXPECT_GE(nearLine, 1);
+    EXPECT_EQ(elsewhere, 0);
+  });
+}
 
 // Sized below its limits, the window keeps the search-position group whole and 441 pixels
 // of height.
