@@ -127,6 +127,7 @@ protected:
     std::vector<std::string> moved;  // the completion dialog's list
     bool completed = false;
     std::chrono::steady_clock::time_point completedAt;  // when the completion dialog showed
+    bool closedByTest = false;  // the dialog was still open after the search: closed here
   };
 
   // Runs "Shape from Numbers...": configure sets the dialog's controls, then Reshape;
@@ -150,15 +151,20 @@ protected:
                    } else if (auto* form = qobject_cast<TShapeByNumbers*>(dialog)) {
                      if (form->Reshaping) return;
                      const int now = step++;
-                     QMetaObject::invokeMethod(form, [form, now, &configure, &during] {
-                       if (now > 0) {
-                         form->CancelBut->click();
-                         return;
-                       }
-                       configure(*form);
-                       if (during) QTimer::singleShot(300, form, [form, &during] { during(*form); });
-                       form->OKBut->click();
-                     }, Qt::QueuedConnection);
+                     QMetaObject::invokeMethod(
+                         form,
+                         [form, now, &configure, &during, &run] {
+                           if (now > 0) {
+                             run.closedByTest = true;
+                             form->CancelBut->click();
+                             return;
+                           }
+                           configure(*form);
+                           if (during)
+                             QTimer::singleShot(300, form, [form, &during] { during(*form); });
+                           form->OKBut->click();
+                         },
+                         Qt::QueuedConnection);
                    } else {
                      auto* title = dialog->findChild<QLabel*>("MainInstruction");
                      run.messages.push_back(title ? title->text().toStdString() : "");
@@ -376,6 +382,29 @@ TEST_F(MainFormShapeToolsTest, ShapeSpaceSearchMovesAndStopEndsASearch)
   EXPECT_LT(stopped.completedAt - stopAt, std::chrono::seconds(1));
   EXPECT_GT(SN(*x_), before + 1);
   EXPECT_EQ(x_->TotalUndo.size(), undoBefore + 2);
+}
+
+// Closing the dialog from its title bar during a search only marks it for closing: the
+// search goes on until it is stopped, the completion dialog and the undo step still follow,
+// and the dialog then closes by itself.
+TEST_F(MainFormShapeToolsTest, ClosingDuringASearchWaitsForItsEnd)
+{
+  const size_t undoBefore = x_->TotalUndo.size();
+  bool searching = false, shown = false;
+  const TRun run = RunShapeFromNumbers(
+      [](TShapeByNumbers& form) { SetTarget(form, 0, QStringLiteral("100000")); }, "CancelBut",
+      [&](TShapeByNumbers& form) {
+        form.close();
+        QApplication::processEvents();
+        searching = form.Reshaping;
+        shown = form.isVisible();
+        form.OKBut->click();
+      });
+  EXPECT_TRUE(searching);
+  EXPECT_TRUE(shown);
+  ASSERT_TRUE(run.completed);
+  EXPECT_FALSE(run.closedByTest);
+  EXPECT_EQ(x_->TotalUndo.size(), undoBefore + 1);
 }
 
 // "Maximum PC z-value:" bounds every trial: Case 1 scores -1.59 and -3.68 (numpy), so at

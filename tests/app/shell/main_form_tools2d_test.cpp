@@ -232,6 +232,43 @@ TEST_F(MainFormTools, ToolActionsChooseTheToolAndChoosingItAgainGivesOrbit)
   EXPECT_EQ(PreviousAreaOutline.size(), 3u);
 }
 
+// A double-click on the status bar's life-size panel switches every dataset between image
+// size and life size (magnification 10 %: x 100 / 110). A dataset being digitized keeps its
+// image size; switching back then scales nothing, and only a later switch scales it.
+TEST_F(MainFormTools, TheLifeSizePanelSwitchesDatasetsNotBeingDigitized)
+{
+  TXRay& d = AddDataset();
+  d.Magn = 10;
+  ShowLifeSize = false;
+  const auto length = [&d] {
+    return std::hypot(d.Points[1]->GetX() - d.Points[0]->GetX(),
+                      d.Points[1]->GetY() - d.Points[0]->GetY());
+  };
+  TStatusPanels& bar = *form_->TheStatusBar;
+  const auto toggle = [&bar] {
+    QTest::mouseDClick(&bar, Qt::LeftButton, {}, bar.Panels[2]->geometry().center());
+  };
+  struct Step {
+    bool digitizing;
+    const char* panel;
+    bool lifeSize;
+    double length;
+  };
+  const Step steps[] = {{true, "LIFE", false, 200},
+                        {false, "XRAY", false, 200},
+                        {false, "LIFE", true, 200 * 100.0 / 110},
+                        {false, "XRAY", false, 200}};
+  for (const Step& s : steps) {
+    d.Digitizing = s.digitizing;
+    toggle();
+    EXPECT_EQ(bar.Panels[2]->text(), QLatin1String(s.panel));
+    EXPECT_EQ(ShowLifeSize, std::string(s.panel) == "LIFE");
+    EXPECT_EQ(d.lifeSize, s.lifeSize) << s.panel;
+    EXPECT_NEAR(length(), s.length, 1e-3) << s.panel;
+  }
+  d.Digitizing = false;
+}
+
 TEST_F(MainFormTools, EscapeCancelsATranslateDragOnTheDisplay)
 {
   TXRay& d = AddDataset();

@@ -539,4 +539,33 @@ TEST(BooleanZip, ASinglePairFansRoundTheOtherLoopAndClosesOnItself)
   EXPECT_EQ(OpenHalfEdges(m), 3) << "A's loop";
 }
 
+// Two lone triangles turned the same way, paired corner by corner: A's cut edge and B's
+// run in the same sense, so no pair finds a common next pair and no strip is built. The
+// hole closing then traces from the first pair along A's loop back to its A vertex and
+// stitches that loop once; the other pairs find no open boundary left at their A vertex,
+// and B stays open.
+TEST(BooleanZip, AnOpeningWithoutAStripIsStitchedOnce)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}},
+            {{0, 1, 2}, {3, 4, 5}});
+  TBooleanWork w(m, 0, nullptr);
+  for (int32_t k = 0; k < 3; ++k) {
+    TPair pair;
+    pair.vidx = {k, 3 + k};
+    w.pairs.push_back(pair);
+  }
+  const size_t firstNew = m.edges.size();
+  ZipSeams(w);
+  ASSERT_EQ(m.edges.size(), firstNew) << "no pair has a common next pair";
+  CloseSeamHoles(w, {}, firstNew);
+  EXPECT_EQ(m.edges.size(), firstNew + 3) << "one stitch of A's three-sided loop";
+  EXPECT_EQ(w.pairs[0].e0to1, 0) << "marked as closed";
+  EXPECT_EQ(w.pairs[1].e0to1, -1);
+  EXPECT_EQ(w.pairs[2].e0to1, -1);
+  for (size_t h = 0; h < 3; ++h) EXPECT_GE(m.edges[h].e, int32_t(firstNew)) << "A's side " << h;
+  for (size_t h = 3; h < 6; ++h) EXPECT_LT(m.edges[h].e, 0) << "B's side " << h;
+  EXPECT_EQ(OpenHalfEdges(m), 3);
+}
+
 }  // namespace

@@ -92,15 +92,12 @@ uint8_t TToolSelection::ToolFor(int32_t tag, bool isAction) const
 
 TToolLook TToolSelection::Select(uint8_t tag, bool meshSelected)
 {
-  AdaptiveThresholdPicking = false;
   Tool2D = tag;
   TToolLook look = FixedLook(tag, meshSelected);
   if (tag == toolTranslate) {
     look.cursor2D = look.cursor3D = TranslateCursor(TranslateConstraint, false);
     look.help3D = "|[Right-drag]: Move selected area.";
   }
-  if (tag == toolRuler) ShowRuler3D = true;
-  if (tag == toolVolAdaptiveThreshold) AdaptiveThresholdPicking = true;
   return look;
 }
 

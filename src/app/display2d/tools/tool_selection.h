@@ -97,7 +97,4 @@ public:
   uint8_t Tool2D = toolOrbit;
   // Chosen in the Translate tool's menu: 0 free, 1 along x, 2 along y, 3 along z.
   int32_t TranslateConstraint = 0;
-  bool AdaptiveThresholdPicking = false;
-  // The 3D ruler is shown; choosing the Ruler turns it on.
-  bool ShowRuler3D = false;
 };

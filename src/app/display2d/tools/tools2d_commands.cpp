@@ -70,7 +70,8 @@ void TTools2DCommands::ChooseTool(QAction* sender)
   const bool meshSelected = dynamic_cast<const TMeshSurface*>(SelectedRecord(window_)) != nullptr;
   const TToolLook look = tools_.SelectTool(tag, meshSelected);
   toolsWindow_.ShowToolIn3DView(look.cursor3D, look.help3D);
-  if (selection.ShowRuler3D && tag == toolRuler) toolsWindow_.ShowRuler3D();
+  // The Ruler turns the 3D ruler on, even when the user had hidden it.
+  if (tag == toolRuler) toolsWindow_.ShowRuler3D();
   // The chosen action keeps its check; Orbit chosen in its place gets it.
   if (sender && Tag(sender) == tag) {
     sender->setChecked(true);

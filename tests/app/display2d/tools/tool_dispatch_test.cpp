@@ -61,12 +61,8 @@ TEST(ToolSelection, CursorsHelpTextsAndTheRuler)
   s.TranslateConstraint = 7;
   EXPECT_EQ(s.Cursor2D(), crRotate);
 
-  s.ShowRuler3D = false;
   EXPECT_EQ(s.Select(toolRuler).help2D, "|[Right-click]: Change measurement label position.");
-  EXPECT_TRUE(s.ShowRuler3D);
   EXPECT_TRUE(s.Select(toolVolAdaptiveThreshold).help2D.empty());
-  EXPECT_TRUE(s.AdaptiveThresholdPicking);
-  EXPECT_FALSE((s.Select(toolNone), s.AdaptiveThresholdPicking));
   EXPECT_NE(s.Select(toolLabelBrush, true).help3D, s.Select(toolLabelBrush, false).help3D);
 }
 
