@@ -305,8 +305,7 @@ TEST_F(DisplayTools, ImageIsDraggedUndoneCancelledAndScaled)
 }
 
 // The frame of the image-transform handles: a rotate handle on each corner and the scale
-// handles beside it, one handle's width further in, so that every part of a handle takes
-// its own drag.
+// handles beside it, one handle's width further in, so that no handle covers another.
 TEST_F(DisplayTools, ImageFrameHandlesLieBesideTheCornerHandles)
 {
   host_->SelectTool(toolOrbit);
