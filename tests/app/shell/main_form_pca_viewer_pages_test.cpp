@@ -495,6 +495,53 @@ TEST_F(MainFormPCAViewerTest, PermutationTestAgreesWithTheExactDistribution)
       answers.Answer());
 }
 
+// Each test kind of the page from its radio button, worked by hand on the eight specimens:
+// the model's loadings are orthonormal, so distances are those of the scores. The group
+// means are (0.1875, 0.005) and (0.305, 0.045), the sums of squares within the groups
+// 0.027175 and 0.0294; with every X 0 neither group has a direction (angle pi/2) and X
+// predicts nothing. Swapping within the four pairs gives at most eight distances.
+TEST_F(MainFormPCAViewerTest, EachTestKindGivesItsObservedStatistic)
+{
+  OpenCurrentDataset();
+  Answers answers;
+  RunViewer(
+      {[&](TPCAViewForm& v) {
+        ShowTable(v, EightSpecimens(), v.TabStatistics);
+        TPCAStatisticsPage& page = *v.StatisticsPage;
+        page.PermutationsEd->setText(QStringLiteral("200"));
+        const double D2 = 0.1175 * 0.1175 + 0.04 * 0.04;
+        struct Case {
+          QRadioButton* test;
+          QRadioButton* permutation;
+          double observed;
+          size_t mostValues;
+        };
+        const Case cases[] = {
+            {page.TestRB1, page.WithoutReplacementRB, std::sqrt(D2), 35},
+            {page.TestRB5, page.WithoutReplacementRB, std::sqrt(D2), 8},
+            {page.TestRB2, page.WithReplacementRB, 12 * D2 / (0.027175 + 0.0294), 201},
+            {page.TestRB3, page.WithoutReplacementRB, M_PI / 2, 1},
+            {page.TestRB4, page.WithReplacementRB, 0, 1},
+        };
+        for (const Case& c : cases) {
+          QTest::mouseClick(c.test, Qt::LeftButton);
+          QTest::mouseClick(c.permutation, Qt::LeftButton);
+          ASSERT_TRUE(c.test->isChecked() && c.permutation->isChecked());
+          QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
+          const std::vector<float>& stats = page.result.PermutationStats;
+          ASSERT_EQ(stats.size(), 201u) << c.test->text().toStdString();
+          EXPECT_NEAR(page.result.PermutationObserved, c.observed, 2e-6 * std::max(1.0, c.observed))
+              << c.test->text().toStdString();
+          std::vector<float> distinct = stats;
+          distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+          EXPECT_LE(distinct.size(), c.mostValues) << c.test->text().toStdString();
+          if (c.mostValues > 8) EXPECT_GT(distinct.size(), 8u) << c.test->text().toStdString();
+        }
+        EXPECT_TRUE(answers.messages.empty());
+      }},
+      answers.Answer());
+}
+
 // While a test runs the memo shows the count so far, "Permutations larger then original:
 // C out of N: P = C/N (100 C/N %)", N growing. Worked by hand on 4,000 specimens: when
 // every specimen of group 1 has a twin in group 0 the observed means are equal, so every

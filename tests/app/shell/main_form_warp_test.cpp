@@ -159,6 +159,65 @@ TEST_F(MainFormWarpTest, SlideReachesTheClosedFormMinimumAsOneUndoStep)
   EXPECT_FALSE(w.StopBut->isEnabled());
 }
 
+// "Randomize && Repeat" with "Create datasets": ten trials, the first from the dataset as it
+// is, each slid onto the closed-form minimum of the straight curve; every trial is a new
+// dataset "Randomized result %d" with the trial as its undo step, the console lists each
+// trial's energy and the best (the least, the earliest of equal ones), and the current
+// dataset takes the best trial: one undo step, and one more for its randomization unless
+// the best is the first trial.
+TEST_F(MainFormWarpTest, RandomizeAndRepeatCreatesTheTrialsAndAppliesTheBest)
+{
+  TWarpTPSForm& w = OpenWarpWindow("Group");
+  w.IterateNumCB->setCurrentText(QStringLiteral("3"));
+  w.IterateRndNumCB->setCurrentText(QStringLiteral("10"));
+  w.CreateDatasetsCB->setChecked(true);
+  const int32_t children = patient_->ChildCount();
+  const size_t consoleBefore = ConsoleLines(Form()).size();
+  w.RndRepeatBut->click();
+
+  std::vector<double> results;
+  int best = 0;
+  const std::vector<std::string> lines = ConsoleLines(Form());
+  for (size_t i = consoleBefore; i < lines.size(); ++i) {
+    int k = 0;
+    double value = 0;
+    if (std::sscanf(lines[i].c_str(), "Result %d: %lf", &k, &value) == 2) {
+      EXPECT_EQ(k, int(results.size()) + 1);
+      results.push_back(value);
+    }
+    std::sscanf(lines[i].c_str(), "Best Result: %d", &best);
+  }
+  ASSERT_EQ(results.size(), 10u);
+  ASSERT_GE(best, 1);
+  for (size_t k = 0; k < results.size(); ++k) {
+    EXPECT_LE(results[size_t(best - 1)], results[k]) << k;
+    if (int(k) < best - 1)
+      EXPECT_GT(results[k], results[size_t(best - 1)]) << "the earliest least wins";
+  }
+
+  ASSERT_EQ(patient_->ChildCount(), children + 10);
+  for (int32_t k = 0; k < 10; ++k) {
+    auto* made = dynamic_cast<TXRay*>(patient_->Child(children + k));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Comments, "Randomized result " + std::to_string(k + 1));
+    ExpectAt(*made, case_.slid, 1e-5);
+    EXPECT_EQ(made->TotalUndo.size(), 1u);
+  }
+  ExpectAt(*target_, case_.slid, 1e-5);
+  ASSERT_EQ(target_->TotalUndo.size(), best == 1 ? 1u : 2u);
+  Form().Action(ActionId::ActionUndoLast)->trigger();
+  if (best == 1) {
+    ExpectAt(*target_, case_.target, 1e-9);
+  } else {
+    EXPECT_NE(PositionsOf(*target_), case_.target) << "the best trial's randomized start";
+    Form().Action(ActionId::ActionUndoLast)->trigger();
+    ExpectAt(*target_, case_.target, 1e-9);
+  }
+  EXPECT_EQ(w.RndRepeatBut->text(), QStringLiteral("Randomize && Repeat"));
+  EXPECT_EQ(w.RepeatBut->text(), QStringLiteral("Repeat"));
+  EXPECT_FALSE(w.StopBut->isEnabled());
+}
+
 // Repeat for all datasets (no control of its own): each dataset of the patient is made the
 // selected one and repeated in turn, one undo step each (the reference, which cannot
 // slide onto itself, is projected onto its curve first); the target slides onto it and is

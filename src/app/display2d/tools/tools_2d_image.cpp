@@ -68,7 +68,9 @@ void TTools2D::PlaceImageTransMarkers()
   const TFloatPoint p2 = host_.DeviceToData(W / 8, H - H / 8);
   const TFloatPoint p3 = host_.DeviceToData(W - W / 8, H - H / 8);
   const double size = host_.DesignPixelsToData(HandlePixels).x;
-  const double mw = size, mh = size;
+  // The scale handles sit one handle's width inside the corners, beside the rotate handles
+  // there rather than over them.
+  const double mw = 2 * size, mh = 2 * size;
   const std::array<TFloatPoint, 13> places{{
       {p0.x + mw, p0.y + mh},
       {(p0.x + p1.x) / 2, p0.y + mh},

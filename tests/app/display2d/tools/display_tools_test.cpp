@@ -307,6 +307,30 @@ TEST_F(DisplayTools, ImageIsDraggedUndoneCancelledAndScaled)
   EXPECT_NEAR(l - f + 1, 1181 * sx, 1.5);
 }
 
+// The frame of the image-transform handles: a rotate handle on each corner and the scale
+// handles beside it, one handle's width further in, so that no handle covers another.
+TEST_F(DisplayTools, ImageFrameHandlesLieBesideTheCornerHandles)
+{
+  host_->SelectTool(toolOrbit);
+  const auto cursorAt = [this](QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), Box()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, {});
+    QApplication::sendEvent(Box(), &move);
+    return Box()->cursor().shape();
+  };
+  const QPoint corner(int(std::lround(Box()->width() / 8.0)),
+                      int(std::lround(Box()->height() / 8.0)));
+  const int extent = int(std::lround(2 * host_->DesignPixelsToData(HandlePixels).x));
+  ASSERT_GE(extent, 6);
+  EXPECT_EQ(cursorAt(corner), Qt::PointingHandCursor);
+  // Within the corner handle, towards the frame's inside.
+  EXPECT_EQ(cursorAt(corner + QPoint(extent / 2 - 2, extent / 2 - 2)), Qt::PointingHandCursor);
+  EXPECT_EQ(cursorAt(corner + QPoint(extent, extent)), Qt::SizeFDiagCursor);
+  const QPoint topRight(Box()->width() - corner.x(), corner.y());
+  EXPECT_EQ(cursorAt(topRight + QPoint(-(extent / 2 - 2), extent / 2 - 2)), Qt::PointingHandCursor);
+  EXPECT_EQ(cursorAt(topRight + QPoint(-extent, extent)), Qt::SizeBDiagCursor);
+}
+
 // While Translate drags a dataset's landmarks, the line drawn between them shows a dotted
 // ghost where it started, under the line at its new place.
 TEST_F(DisplayTools, TranslateShowsTheGhostOfTheMovedDrawing)
