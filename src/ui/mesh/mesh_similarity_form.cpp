@@ -342,7 +342,7 @@ bool TMeshSimilarityForm::ReadyToRun(char& delimiter, char& decimal)
     return false;
   }
   if (SendFileRB->isChecked() && std::filesystem::exists(file) &&
-      Message(QStringLiteral("Output file already exists. Overwrite it?"), QString(), tdiWarning,
+      Message(QStringLiteral("Output file already exists. Overwrite it?"), QString(), tdiNone,
               tcbYes | tcbNo) != mrYes)
     return false;
   return true;

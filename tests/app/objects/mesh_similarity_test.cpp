@@ -461,7 +461,7 @@ TEST_F(MeshSimilarityWindowTest, ExportFailuresAreToldAndLoseNothing)
   EXPECT_EQ(messages_, (std::vector<std::string>{"Output file already exists. Overwrite it?", retry,
                                                  retry, "Sorry, an unexpected error occurred",
                                                  "Microsoft Excel could not be started."}));
-  EXPECT_EQ(icons, (std::vector<TTaskDialogIcon>{tdiWarning, tdiNone, tdiNone, tdiError, tdiNone}));
+  EXPECT_EQ(icons, (std::vector<TTaskDialogIcon>{tdiNone, tdiNone, tdiNone, tdiError, tdiNone}));
   EXPECT_TRUE(opened_.empty());
   ASSERT_FALSE(sheet.empty());
   EXPECT_GT(std::filesystem::file_size(sheet), 0u);
