@@ -26,9 +26,9 @@ struct TSlidingArrays {
   std::vector<TXRayElement*> slidingObjAr;
 };
 
-// The lists of a sliding group of aTemplate: fixed points first (and any kind outside
-// 1 to 4), then curve, surface and free points, each kind in the group's order; ignored
-// points (kind 4) and points that are not the template's are left out.
+// The lists of a sliding group of aTemplate: fixed points first, then curve, surface and
+// free points, each kind in the group's order; ignored points (kind 4), any other kind
+// outside 0 to 3 and points that are not the template's are left out.
 TSlidingArrays SlidingArraysOf(const TXRSlidingGroup& group, const TXRayType& aTemplate);
 
 // The fast relaxation in three stages: Prepare and Publish on the user-interface thread,

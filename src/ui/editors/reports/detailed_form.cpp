@@ -369,7 +369,7 @@ bool TDetailedForm::SaveToFile(const std::string& fileName)
 
 void TDetailedForm::SaveClicked()
 {
-  SaveDialog->setDirectory(QString::fromStdString(UserDataFolder));
+  SaveDialog->setDirectory(QString::fromStdString(DataFilePath));
   if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
   const QString name = SaveDialog->selectedFiles().first();
   if (!SaveToFile(name.toStdString()))

@@ -231,14 +231,15 @@ TEST_F(TextAnalysisWindow, SavesRichTextThatWordProcessorsOpenAndPlainText)
   EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("rtf"));
   ASSERT_FALSE(dialog->nameFilters().isEmpty());
   EXPECT_EQ(dialog->nameFilters()[0], QStringLiteral("RichText Format files (*.rtf)"));
-  const std::string saved = UserDataFolder;
-  UserDataFolder = work.Str();
+  // It opens in the folder of the patient files.
+  const std::string saved = DataFilePath;
+  DataFilePath = work.Str();
   QTimer::singleShot(0, dialog, [dialog] {
     dialog->selectFile(QStringLiteral("report"));
     QMetaObject::invokeMethod(dialog, "accept");
   });
   form->ActionSave->trigger();
-  UserDataFolder = saved;
+  DataFilePath = saved;
   const std::string rtfFile = work.File("report.rtf");
   ASSERT_TRUE(std::filesystem::exists(rtfFile));
   EXPECT_EQ(Read(rtfFile).rfind("{\\rtf1", 0), 0u);
