@@ -166,14 +166,29 @@ protected:
   // A dataset of type in the sphere's patient, its first two points at a and b.
   TXRay& AddDataset(TXRayType& type, const vectord3& a, const vectord3& b)
   {
+    TXRay& dataset = InsertDataset(type);
+    dataset.Points[0]->SetXYZ(a[0], a[1], a[2]);
+    dataset.Points[1]->SetXYZ(b[0], b[1], b[2]);
+    return dataset;
+  }
+  // A new dataset of type in the sphere's patient.
+  TXRay& InsertDataset(TXRayType& type)
+  {
     type.RebuildWorkingCopies();
     auto d = std::make_unique<TXRay>();
     d->xRType = &type;
     d->InitializeType();
-    d->Points[0]->SetXYZ(a[0], a[1], a[2]);
-    d->Points[1]->SetXYZ(b[0], b[1], b[2]);
     TXRay& dataset = *d;
     patient_->InsertChildLastPos(std::move(d));
+    return dataset;
+  }
+  // A new dataset of type in the sphere's patient, made current and being digitized.
+  TXRay& DigitizeNewDataset(TXRayType& type)
+  {
+    TXRay& dataset = InsertDataset(type);
+    TOpenPatients& open = Form().OpenPatients();
+    open.SetCurrent(&dataset);
+    StartDigitizingNewDataset(open, Form().TracingAsk(), Form().Tablet());
     return dataset;
   }
   vectord3 RulerEnd(int i)
@@ -199,16 +214,9 @@ TEST_F(MouseTools3D, TheDigitizerPlacesALandmarkWhereTheRayThroughThePixelMeetsT
   protocol.AutoAdvance = true;
   type.DigPointAt(0)->hintGraphic = type.FindElement("Guide", xrDrawing);
   protocol.Beep = false;
-  type.RebuildWorkingCopies();
-  auto d = std::make_unique<TXRay>();
-  d->xRType = &type;
-  d->InitializeType();
-  TXRay& dataset = *d;
-  patient_->InsertChildLastPos(std::move(d));
-  TOpenPatients& open = Form().OpenPatients();
-  open.SetCurrent(&dataset);
-  StartDigitizingNewDataset(open, Form().TracingAsk(), Form().Tablet());
+  TXRay& dataset = DigitizeNewDataset(type);
   ASSERT_TRUE(dataset.Digitizing);
+  TOpenPatients& open = Form().OpenPatients();
   open.SetSelected(patient_, mesh_);
   ChooseTool("ActionDig", 8);
 
@@ -272,16 +280,9 @@ TEST_F(MouseTools3D, AMovedLandmarkTakesItsRecordedClicksAlong)
   protocol.points = {type.DigPointAt(0), type.DigPointAt(1)};
   protocol.AutoAdvance = false;
   protocol.Beep = false;
-  type.RebuildWorkingCopies();
-  auto d = std::make_unique<TXRay>();
-  d->xRType = &type;
-  d->InitializeType();
-  TXRay& dataset = *d;
-  patient_->InsertChildLastPos(std::move(d));
-  TOpenPatients& open = Form().OpenPatients();
-  open.SetCurrent(&dataset);
-  StartDigitizingNewDataset(open, Form().TracingAsk(), Form().Tablet());
+  TXRay& dataset = DigitizeNewDataset(type);
   ASSERT_TRUE(dataset.Digitizing);
+  TOpenPatients& open = Form().OpenPatients();
   TDigitizeForm* window = Form().DigitizeWindows().FormOf(dataset);
   ASSERT_NE(window, nullptr);
   open.SetSelected(patient_, mesh_);
