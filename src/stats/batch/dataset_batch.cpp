@@ -44,10 +44,12 @@ public:
       feedback_.progress(position, static_cast<int32_t>(in_.entries.size()) + 1);
   }
 
-  // Adds x when it is of the chosen template; answers whether to go on.
+  bool OfTemplate(const TXRay& x) const { return x.xRType && x.xRType->name == in_.templateName; }
+
+  // Adds x when it is of the chosen template.
   void Add(TXRay& x, const TQXPatient* patient)
   {
-    if (!x.xRType || x.xRType->name != in_.templateName) return;
+    if (!OfTemplate(x)) return;
     const std::string& name = patient ? patient->GetName() : x.name;
     std::vector<double> coords;
     int32_t dims = 2;
@@ -97,6 +99,7 @@ public:
       auto& x = static_cast<TXRay&>(*holder.AddChild(&NewRecord<TXRay>));
       if (n >= lines.size() || LoadDatasetFromCsvLine(x, lines[n], in_.fileName, false) != 0)
         return TStatus::Invalid(Format("Dataset %d of %s cannot be read", {entry, in_.fileName}));
+      if (!OfTemplate(x)) continue;
       Status("Reading: " + x.name);
       Add(x, nullptr);
     }

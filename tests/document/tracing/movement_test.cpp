@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,55 @@ TEST(Movement, WholeObjectMovementsCarryTheLockGroup)
   EXPECT_DOUBLE_EQ(b->Points[0]->GetX(), 15);
   EXPECT_DOUBLE_EQ(mesh->theMatrix[12], 5);
   EXPECT_TRUE(CompileMovements);
+}
+
+// With LockedDatasetSelectedArea on, the other tracings of the lock group move only their
+// selection and record it as an area movement over that selection, also when undone; a
+// scaling resizes every member and is recorded by each.
+TEST(Movement, LockedTracingsMoveTheirSelectionAndScaleTogether)
+{
+  auto t = MakeSampleTemplate();
+  auto patient = MakePatient("1", "A");
+  auto* a = static_cast<TXRay*>(patient->AddChild(&NewRecord<TXRay>));
+  auto* b = static_cast<TXRay*>(patient->AddChild(&NewRecord<TXRay>));
+  for (TXRay* d : {a, b}) {
+    d->xRType = t.get();
+    d->InitializeType();
+    d->Points[0]->SetXYZ(10, 10, 0);
+    d->Points[1]->SetXYZ(20, 20, 0);
+    d->lockGroup = 4;
+  }
+  b->currentArea = {&Landmark(*t, 0)};
+  struct TSelectedAreaOn {
+    TSelectedAreaOn() { LockedDatasetSelectedArea = true; }
+    ~TSelectedAreaOn() { LockedDatasetSelectedArea = false; }
+  };
+  auto selectedOnly = std::make_unique<TSelectedAreaOn>();
+  TMovement::BuildTranslation(mTransAll, nullptr, 5, 0, 0)->RedoAndKeep(*a);
+  EXPECT_DOUBLE_EQ(a->Points[1]->GetX(), 25);
+  EXPECT_DOUBLE_EQ(b->Points[0]->GetX(), 15);
+  EXPECT_DOUBLE_EQ(b->Points[1]->GetX(), 20);
+  ASSERT_EQ(b->TotalUndo.size(), 1u);
+  const TMovement& kept = *b->TotalUndo[0];
+  EXPECT_EQ(kept.moveType, mTrans);
+  ASSERT_NE(kept.theArea, nullptr);
+  EXPECT_EQ(*kept.theArea, TMoveArea{&Landmark(*t, 0)});
+  ExpectNear(Apply(kept, {0, 0, 0}), {5, 0, 0});
+  a->TotalUndo.back()->Undo(*a);
+  selectedOnly.reset();
+  EXPECT_DOUBLE_EQ(a->Points[1]->GetX(), 20);
+  EXPECT_DOUBLE_EQ(b->Points[0]->GetX(), 10);
+  EXPECT_DOUBLE_EQ(b->Points[1]->GetX(), 20);
+
+  TMovement::BuildScale(mScale, nullptr, 2, 2, 1, 10, 10, 0)->RedoAndKeep(*a);
+  for (TXRay* d : {a, b}) {
+    EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 10);
+    EXPECT_DOUBLE_EQ(d->Points[1]->GetY(), 30);
+    EXPECT_EQ(d->TotalUndo.back()->moveType, mScale);
+  }
+  b->TotalUndo.back()->Undo(*b);
+  EXPECT_DOUBLE_EQ(a->Points[1]->GetY(), 20);
+  EXPECT_DOUBLE_EQ(b->Points[1]->GetY(), 20);
 }
 
 // Placing the selected record moves a locked dataset whole, or only its selection while

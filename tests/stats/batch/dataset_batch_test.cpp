@@ -1,3 +1,5 @@
+#include "stats/batch/dataset_batch.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -7,6 +9,7 @@
 #include "document/elements/value_text.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
+#include "document/tracing/dataset_csv.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -14,12 +17,11 @@
 #include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
-#include "stats/batch/dataset_batch.h"
 #include "stats/procrustes/generalized_procrustes.h"
 #include "stats/report/procrustes_pca_run.h"
 #include "stats/stats_reference.h"
-#include "support/temp_folder.h"
 #include "support/exchange_template.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -220,6 +222,47 @@ TEST_F(DatasetBatchTest, AnUpperCaseXMLIsAPatientsFileAndOtherTemplatesAreSkippe
   EXPECT_EQ(t.Count(), 1);
   EXPECT_EQ(refused, 0);
   EXPECT_DOUBLE_EQ(t.Coord(1, 5), 3);
+}
+
+// An old datasets file: each dataset of the chosen template gives a row labelled with
+// its own name and its own sex, and only those are announced; a dataset of another
+// template is passed over without a refusal.
+TEST_F(DatasetBatchTest, OldDatasetsFileGivesTheTemplatesDatasets)
+{
+  const std::string otherFile = TemplatesFolderPath() + "every_kind.qxrx";
+  std::ofstream(otherFile, std::ios::binary) << ReadWholeFile(
+      std::string(MORVANE_TEST_DATA) + "/document/tracing/every_kind_template.qxrx");
+  TXRayType* other = GetOrLoadType("Every kind & <co>", otherFile, true);
+  ASSERT_NE(other, nullptr);
+  const std::string file = work.File("old.csv");
+  AddDataset(AddPatient("Anna", true), {0, 0, 2, 0, 0, 3});
+  TQXPatient& bert = AddPatient("Bert", false);
+  auto& foreign = static_cast<TXRay&>(*bert.AddChild(&NewRecord<TXRay>));
+  foreign.xRType = other;
+  foreign.InitializeType();
+  foreign.Initialize();
+  AddDataset(AddPatient("Carl", false), {1, 1, 4, 1, 1, 5});
+  for (auto& p : patients)
+    ASSERT_EQ(SaveDatasetToCsvFileAppend(static_cast<TXRay&>(*p->Child(0)), file).returnType, rtOK);
+
+  std::vector<std::string> shown;
+  int refused = 0;
+  TBatchFeedback feedback;
+  feedback.status = [&shown](const std::string& text) { shown.push_back(text); };
+  feedback.unusable = [&refused](const std::string&) { return ++refused, true; };
+  TBatchInput in = Input(file, {1, 2, 3});
+  in.label.name = true;
+  TDatasetTable t;
+  const TStatus read = ReadDatasetBatch(in, t, feedback);
+  ASSERT_TRUE(read.Ok()) << read.Message();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Reading: Anna", "Reading: Carl"}));
+  EXPECT_EQ(refused, 0);
+  ASSERT_EQ(t.Count(), 2);
+  EXPECT_EQ(t.labels[1], "Anna");
+  EXPECT_EQ(t.labels[2], "Carl");
+  EXPECT_EQ(t.sexes[1], 1);
+  EXPECT_EQ(t.sexes[2], 0);
+  EXPECT_DOUBLE_EQ(t.Coord(2, 5), 5);
 }
 
 // A truncated patients file and an unreadable source are reported, never passed on as

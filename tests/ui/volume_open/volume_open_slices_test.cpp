@@ -147,6 +147,20 @@ TEST(VolumeOpenSlices, ArrowsClampKeepTheGammaAndZoomKeepsTheWindow)
   EXPECT_EQ(PreviewGrey(d, 1, 0), 113);
   EXPECT_EQ(PreviewGrey(d, 0, 1), 255);
 
+  // The gamma arrow, grabbed in the middle at 104 and dragged to 150, sets gamma 6.85:
+  // 100 shows 255 x (40/90)^(1/6.85). Reset Levels gives back the file's window (its
+  // whole range 0..255) and gamma 1, with the arrows at the ends of a histogram over that
+  // window, so letting either arrow go again keeps it.
+  DragArrow(arrows, 104, 150);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 227);
+  Trigger(d, "ActionResetLevels");
+  EXPECT_EQ(PreviewGrey(d, 0, 0), 40);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 100);
+  DragArrow(arrows, 255, 255);
+  DragArrow(arrows, 0, 0);
+  EXPECT_EQ(PreviewGrey(d, 0, 0), 40);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 100);
+
   // Without manual levels the slice shows through its file's window again.
   d.Child<QCheckBox>("AdjustLevelsCBox")->click();
   EXPECT_EQ(PreviewGrey(d, 0, 0), 40);
