@@ -331,6 +331,33 @@ TEST_F(ExportTest, OldDatasetsFileExportsARepeatedLineTwice)
   EXPECT_EQ(gauge.position, 3);
 }
 
+// A chosen patient whose datasets all use another template is read and counted on the
+// gauge, but nothing of it is written.
+TEST_F(ExportTest, PatientsOfAnotherTemplateStepTheGaugeAndWriteNothing)
+{
+  for (const char* id : {"P1", "P2", "P3"}) {
+    TQXPatient p;
+    p.SetID(id);
+    AddDataset(p, {{1, 1}, {2, 2}});
+    ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
+  }
+  TExportOptions o = ExampleOptions();
+  o.headers = false;
+  TRecordingGauge gauge;
+  TRunFeedback feedback;
+  feedback.gauge = &gauge;
+  int32_t count = 0;
+  ASSERT_NE(ExportFile(o, patientsFile, {1, 3}, &count, feedback), "") << "the own template";
+  EXPECT_EQ(gauge.position, 2);
+
+  o.templateName = "Another Template";
+  gauge = TRecordingGauge(5, 9);
+  EXPECT_EQ(ExportFile(o, patientsFile, {1, 3}, &count, feedback), "");
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(gauge.max, 2);
+  EXPECT_EQ(gauge.position, 2) << "started at 0, one step per chosen patient";
+}
+
 TEST_F(ExportTest, DamagedPatientsFileEndsTheVisitWithAnError)
 {
   TQXPatient p;
