@@ -283,6 +283,61 @@ TEST(VolumeBuild, TheWindowOfTheSlicesKeepsToTheVoxelsRange)
   }
 }
 
+// For every usable pair of edge directions, in both slice orders, pixel (c, r) of a slice
+// lands at c (or the last index less c, for a reverse row direction) along the row axis,
+// at r (or mirrored) along the column axis and at the slice's position along the third.
+TEST(VolumeBuild, EveryPairOfEdgeDirectionsPlacesThePixels)
+{
+  constexpr int columns = 3, rows = 2, slices = 4;
+  TempFolder folder;
+  TSliceBuild build;
+  build.cropRight = columns - 1;
+  build.cropBottom = rows - 1;
+  for (int k = 0; k < slices; ++k) {
+    const std::string name = folder.File("p" + std::to_string(k) + ".pgm");
+    std::ofstream out(name, std::ios::binary);
+    out << "P5\n" << columns << " " << rows << "\n255\n";
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) out.put(char(1 + c + columns * r + columns * rows * k));
+    build.slices.push_back({name, 0});
+  }
+  int pairs = 0;
+  for (int32_t top = 1; top <= 6; ++top)
+    for (int32_t right = 1; right <= 6; ++right) {
+      if (!OrientationUsable(top, right)) continue;
+      ++pairs;
+      for (const bool reversed : {false, true}) {
+        build.orientTop = top;
+        build.orientRight = right;
+        build.reversed = reversed;
+        const int32_t rowDir = RowDirection(right), colDir = ColumnDirection(top);
+        const int rowAxis = std::abs(rowDir) - 1, colAxis = std::abs(colDir) - 1;
+        const int sliceAxis = 3 - rowAxis - colAxis;
+        TRawVolume v;
+        std::string message;
+        ASSERT_EQ(BuildVolumeFromSlices(v, build, nullptr, message), EC_NoError) << message;
+        const int n[3] = {v.xnum, v.ynum, v.znum};
+        ASSERT_EQ(n[rowAxis], columns) << top << " " << right;
+        ASSERT_EQ(n[colAxis], rows) << top << " " << right;
+        ASSERT_EQ(n[sliceAxis], slices) << top << " " << right;
+        int mismatches = 0;
+        for (int k = 0; k < slices; ++k)
+          for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+              int at[3];
+              at[rowAxis] = rowDir > 0 ? c : columns - 1 - c;
+              at[colAxis] = colDir > 0 ? r : rows - 1 - r;
+              at[sliceAxis] = reversed ? slices - 1 - k : k;
+              mismatches +=
+                  Voxel(v, at[0], at[1], at[2]) != 1 + c + columns * r + columns * rows * k;
+            }
+        EXPECT_EQ(mismatches, 0) << "top " << top << ", right " << right << ", reversed "
+                                 << reversed;
+      }
+    }
+  EXPECT_EQ(pairs, 24);
+}
+
 TEST(VolumeGeometry, AxesFollowTheEdges)
 {
   struct Case {
