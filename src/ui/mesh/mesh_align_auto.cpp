@@ -64,12 +64,12 @@ void TMeshAlignFrm::AutoAlignButClick()
     return;
   }
   try {
-    switch (AlignModeCB->currentIndex()) {
+    switch (CurrentAlignMode()) {
       case mamRigid: RunRigidAlignment(); break;
       case mamNonRigid: RunNonRigidAlignment(); break;
       case mamV2V: RunVertexToVertexAlignment(); break;
       case mamIsoPoints: RunIsoPointsAlignment(); break;
-      default: RunDatasetAlignment(); break;
+      case mamDigPoints: RunDatasetAlignment(); break;
     }
   } catch (...) {
     // The window and the main window are usable again whatever stopped the run.

@@ -491,6 +491,12 @@ TMeshAlignFrm::TAlignObjects TMeshAlignFrm::GetAlignObjects() const
   return o;
 }
 
+TMeshAlignMode TMeshAlignFrm::CurrentAlignMode() const
+{
+  const int item = AlignModeCB->currentIndex();
+  return item >= mamNonRigid && item <= mamDigPoints ? TMeshAlignMode(item) : mamRigid;
+}
+
 void TMeshAlignFrm::SetAlignMode(TMeshAlignMode mode)
 {
   AlignModeCB->setCurrentIndex(int(mode));
@@ -504,7 +510,7 @@ void TMeshAlignFrm::MyUpdate()
   MeshPtsLbl->setText(Q(Format("Source points: %d", {int(theSourcePoints.size())})));
   TargetPtsLbl->setText(Q(Format("Target points: %d", {int(theTargetPoints.size())})));
   RefreshGlobalList();
-  ModePages->setCurrentIndex(AlignModeCB->currentIndex());
+  ModePages->setCurrentIndex(CurrentAlignMode());
   NumSelectedVerticesLbl->setText(Q(Format("Selected vertices: %d", {0})));
   AutoV2VSelectedOnlyCB->setEnabled(false);
   if (o.source) {
@@ -524,7 +530,7 @@ void TMeshAlignFrm::MyUpdate()
 void TMeshAlignFrm::UpdateWarning(const TAlignObjects& o)
 {
   QString hint;
-  if (AlignModeCB->currentIndex() == mamDigPoints) {
+  if (CurrentAlignMode() == mamDigPoints) {
     if (!o.dataset)
       hint = QStringLiteral(
           "The currently selected object is a Mesh and it is not compatible with this alignment "
@@ -543,7 +549,7 @@ void TMeshAlignFrm::UpdateWarning(const TAlignObjects& o)
     hint = QStringLiteral(
         "The mesh is the same as the target mesh.##Please set another mesh as the Reference "
         "object.|");
-  } else if (AlignModeCB->currentIndex() == mamV2V &&
+  } else if (CurrentAlignMode() == mamV2V &&
              o.source->vertices.size() != o.target->vertices.size()) {
     hint = QStringLiteral(
         "The two meshes do not have the same number of vertices.##The selected alignment mode "

@@ -242,6 +242,8 @@ private:
   void BuildGlobalPage(QWidget* page);
   void BuildDistancePage(QWidget* page);
   TAlignObjects GetAlignObjects() const;
+  // The mode of the chosen list item; the rigid mode when none is chosen.
+  TMeshAlignMode CurrentAlignMode() const;
   void DrawKeptPairPoints() const;
   void Refuse(const char* title, const char* text);
   // The checks of a run, in the order the runs share; false after a refusal.

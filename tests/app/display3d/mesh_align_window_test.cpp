@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -399,6 +400,36 @@ TEST_F(MeshAlignWindow, TheAlignButtonStopsARunningJob)
   for (const std::string& line : ConsoleLines(Form())) lines += line.rfind("Aligning on ", 0) == 0;
   EXPECT_EQ(lines, 2) << "stopped after the second step";
   EXPECT_TRUE(w.LastICPResult.source) << "a stopped run keeps its pair";
+}
+
+// With no item of the mode list chosen the window is in the rigid mode: its settings page
+// shows and "Align" runs the rigid alignment, not the dataset mode's refusal.
+TEST_F(MeshAlignWindow, NoChosenModeIsTheRigidMode)
+{
+  TMeshSurface& target = AddBox({-50, -50, -50}, {50, 50, 50}, "target");
+  TMeshSurface& source = AddBox({-50, -50, -50}, {50, 50, 50}, "source");
+  source.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 3, 0, 0, true);
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(1);
+  w.modeControls[mamRigid].iterations->setValue(1);
+  w.modeControls[mamRigid].accuracy->SetItemIndex(5);
+  w.AlignModeCB->setCurrentIndex(mamV2V);
+  w.AlignModeCB->setCurrentIndex(-1);
+  EXPECT_EQ(w.ModePages->currentIndex(), int(mamRigid));
+  EXPECT_TRUE(w.AlignAutoWarningIm->isHidden());
+
+  QString refused;
+  AnswerModals([&w] { QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton); },
+               [&refused](QWidget* dialog) {
+                 for (QLabel* label : dialog->findChildren<QLabel*>()) refused += label->text();
+                 if (auto* close = dialog->findChild<QAbstractButton*>("Close"))
+                   QMetaObject::invokeMethod(close, "click", Qt::QueuedConnection);
+               });
+  EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+  int lines = 0;
+  for (const std::string& line : ConsoleLines(Form())) lines += line.rfind("Aligning on ", 0) == 0;
+  EXPECT_EQ(lines, 1) << "one rigid step";
 }
 
 // The window's Help button opens its page; the manual page shows its three pictures;

@@ -43,13 +43,13 @@ namespace {
 
 class MainFormImageCommands : public MainWindowTest {
 protected:
-  // A patient holding a 4 x 2 grey image, selected.
-  TRawImage& SelectedImage()
+  // A patient holding a 4 x 2 image of one colour (grey by default), selected.
+  TRawImage& SelectedImage(uint32_t colour = 0xFF404040u)
   {
     auto patient = std::make_unique<TQXPatient>();
     TQXPatient* p = patient.get();
     auto image = std::make_unique<TRawImage>();
-    Bitmap bitmap(4, 2, 0xFF404040u);
+    Bitmap bitmap(4, 2, colour);
     image->GetBitsFromBitmap(&bitmap);
     image->RI_bitmap = bitmap;
     image->PrepareTexture();
@@ -451,6 +451,43 @@ TEST_F(MainFormImageCommands, ImagePageSelectionBarSetsTheSelectionOpacity)
   EXPECT_EQ(page->ImageSelectTransTB->value(), 67);
   EXPECT_EQ(SelectionOpacity, 0.333f) << "not written back as 0.33";
   SelectionOpacity = saved;
+}
+
+// The image page's "Ignore Pixel Transparency" box, and "Make Opaque", "Copy to Clipboard"
+// and "Reset Image" of the Image menu on a half-transparent image.
+TEST_F(MainFormImageCommands, PixelTransparencyOpaqueCopyAndResetOfTheSelectedImage)
+{
+  TRawImage& image = SelectedImage(0x80204060u);
+  ASSERT_EQ(image.SamplesPerPixel, 4);
+  auto* page = Form().findChild<TImagePage*>("TabImage");
+  ASSERT_NE(page, nullptr);
+  Form().UpdateRadAuxPages();
+  TFrameCounter counter(*Form().Display2D);
+  QApplication::processEvents();
+  counter.frames = 0;
+  page->ImageAuxPixAlphaCB->click();
+  EXPECT_TRUE(image.ignoreAlpha);
+  EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.frames > 0; }, 5000)) << "redrawn";
+  page->ImageAuxPixAlphaCB->click();
+  EXPECT_FALSE(image.ignoreAlpha);
+
+  Form().Action(ActionId::ActionImageOpaque)->trigger();
+  EXPECT_EQ(image.RI_bitmap.Pixel(0, 0), 0xFF204060u) << "the colour kept, the alpha full";
+  EXPECT_TRUE(Form().Action(ActionId::ActionImageUndoRedo)->isEnabled());
+
+  // Copied as 24 bits a pixel.
+  QApplication::clipboard()->clear();
+  Form().Action(ActionId::ActionImageCopyClipboard)->trigger();
+  const QImage copied = QApplication::clipboard()->image();
+  ASSERT_EQ(copied.size(), QSize(4, 2));
+  EXPECT_FALSE(copied.hasAlphaChannel());
+  EXPECT_EQ(copied.pixel(3, 1), qRgb(0x20, 0x40, 0x60));
+
+  // The negative, then the picture drawn afresh from the image's samples.
+  Form().Action(ActionId::ActionImageInvert)->trigger();
+  EXPECT_EQ(image.RI_bitmap.Pixel(0, 0), 0xFFDFBF9Fu);
+  Form().Action(ActionId::ActionImageReset)->trigger();
+  EXPECT_EQ(image.RI_bitmap.Pixel(0, 0), 0xFF204060u);
 }
 
 // The image page's "Blending Mode" button blends the selected image by maximum while checked

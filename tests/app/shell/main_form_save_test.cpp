@@ -6,10 +6,14 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/commands/save_prompt.h"
+#include "app/shell/console_rows.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/files/file_io.h"
@@ -162,6 +166,44 @@ TEST_F(MainFormSaveTest, SaveAsWritesThePgmAndJpegOfThePictureShown)
   EXPECT_TRUE(picture.isGrayscale());
   EXPECT_NEAR(qGray(picture.pixel(1, 1)), 57, 3);
   EXPECT_EQ(image_->fileName, jpeg);
+}
+
+// A name with an extension no picture format has is an error in the console and in a box
+// naming the image; cancelling the JPEG options leaves the file unwritten without a word.
+TEST_F(MainFormSaveTest, AnUnknownExtensionFailsAloudAndCancelledJpegOptionsQuietly)
+{
+  image_->name = "scan";
+  const std::string tif = folder_.File("picture.tif");
+  QString boxes;
+  const auto save = [&](const std::string& file) {
+    AnswerModals([this] { Form().Action(ActionId::ActionObjectSave)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     Choose(*chooser, file);
+                   } else if (auto* options = qobject_cast<TJPGOptionsDlg*>(dialog)) {
+                     QMetaObject::invokeMethod(options, "reject", Qt::QueuedConnection);
+                   } else {
+                     for (QLabel* label : dialog->findChildren<QLabel*>()) boxes += label->text();
+                     Click(dialog, "Close");
+                   }
+                 });
+  };
+  save(tif);
+  EXPECT_TRUE(boxes.contains("Could not save object: scan")) << boxes.toStdString();
+  const std::vector<std::string> lines = ConsoleLines(Form());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Could not save object: scan"), lines.end());
+  EXPECT_FALSE(std::filesystem::exists(tif));
+  EXPECT_TRUE(image_->Dirty);
+
+  boxes.clear();
+  const size_t consoleLines = ConsoleLines(Form()).size();
+  const std::string jpeg = folder_.File("scan.jpg");
+  save(jpeg);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.toStdString();
+  EXPECT_EQ(ConsoleLines(Form()).size(), consoleLines);
+  EXPECT_FALSE(std::filesystem::exists(jpeg));
+  EXPECT_TRUE(image_->Dirty);
+  EXPECT_TRUE(image_->fileName.empty());
 }
 
 }  // namespace
