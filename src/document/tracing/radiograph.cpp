@@ -293,8 +293,10 @@ void TRadiograph::LoadTransformCoords(const std::vector<std::unique_ptr<TXRPoint
     p.SetValid(from.GetValid());
   };
   size_t k = 0;
+  // A snapshot shorter than the tracing restores what it holds; the points it reached
+  // are still handed back and the record marked changed.
   for (auto& e : xRType->DigPoints) {
-    if (k >= aList.size()) return;
+    if (k >= aList.size()) break;
     take(static_cast<TDigPoint&>(*e), *aList[k++]);
   }
   for (auto& e : xRType->DigSnakes) {

@@ -328,6 +328,18 @@ TEST(Template, SnapshotRestoresCoordinatesAndCurveLengths)
   EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 10);
   EXPECT_EQ(Curve(*t, 0).activePoints.size(), 3u);
   EXPECT_FALSE(Landmark(*t, 2).GetValid());
+
+  // A snapshot shorter than the tracing restores the points it holds and still marks the
+  // record changed.
+  snap.resize(1);
+  Landmark(*t, 0).SetXYZ(-1, -1, 0);
+  Landmark(*t, 1).SetXYZ(-2, -2, 0);
+  t->Dirty = false;
+  t->LoadTransformCoords(snap);
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 10);
+  EXPECT_DOUBLE_EQ(Landmark(*t, 1).GetX(), -2);
+  EXPECT_TRUE(t->Dirty);
+  EXPECT_EQ(t->DirtyArray.back().token, d_Radiograph_PointTransform);
 }
 
 TEST(Template, WholeMovesKeepPresetPointsAndInvalidPointsOutOfReach)
