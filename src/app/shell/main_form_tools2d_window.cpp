@@ -3,7 +3,9 @@
 #include <QAction>
 
 #include "app/display2d/display_2d.h"
+#include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/tool_selection.h"
+#include "app/display3d/ruler_intersections.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/shell/main_form.h"
@@ -36,6 +38,7 @@ void TMainFormTools2DWindow::Ruler3DFlipped()
 
 void TMainFormTools2DWindow::Ruler3DEdited()
 {
+  form_.Tools2D().Tools().RulerLength = RulerLength();
   form_.View3D().UpdateRuler3D();
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
+#include "app/display3d/ruler_intersections.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/views/orbit_strips.h"
 #include "app/display3d/views/wheel_images.h"
@@ -22,15 +23,15 @@
 #include "app/state/open_patients.h"
 #include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
+#include "document/traced/sliding_group.h"
+#include "document/tracing/xray_type.h"
 #include "framework/translation/log_file.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/icon_area_images.h"
 #include "framework/widgets/task_message.h"
-#include "document/traced/sliding_group.h"
-#include "document/tracing/xray_type.h"
-#include "stats/widgets/warp/warp_tps_form.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
+#include "stats/widgets/warp/warp_tps_form.h"
 #include "ui/digitize/digitize_form.h"
 #include "ui/digitize/digitize_windows.h"
 #include "ui/volume/segment_form.h"
@@ -246,6 +247,8 @@ void TMainFormView3DLinks::PropertiesChanged()
 
 void TMainFormView3DLinks::RulerChanged()
 {
+  // "Resize to Ruler..." takes the last length measured, in 2D or in 3D.
+  form_.Tools2D().Tools().RulerLength = RulerLength();
   if (form_.RulerCoordsDlg) form_.RulerCoordsDlg->MyUpdate();
 }
 

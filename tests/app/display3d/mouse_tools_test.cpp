@@ -368,6 +368,8 @@ TEST_F(MouseTools3D, TheRulerEndsLandOnTheSurfaceOrKeepTheirDepth)
   EXPECT_EQ(Form().TheStatusBar->Panels.at(0)->text().toStdString(), readout);
   EXPECT_EQ(PaintBox()->toolTip(), QStringLiteral("|"));
   EXPECT_EQ(PaintBox()->cursor().shape(), ProgramCursorShape(crRuler));
+  // The length is the one "Resize to Ruler..." offers.
+  EXPECT_NEAR(Form().Tools2D().Tools().RulerLength, Distance3D(e0, e1), 1e-3);
 
   // Off the sphere the end keeps its depth and comes under the mouse.
   const QPoint off = Background();
@@ -382,6 +384,7 @@ TEST_F(MouseTools3D, TheRulerEndsLandOnTheSurfaceOrKeepTheirDepth)
   const QPoint grip = PixelOf(e1[0], e1[1]), onto = PixelOf(-20, -120);
   Drag(Qt::LeftButton, grip, onto);
   EXPECT_LT(Distance3D(RulerEnd(1), SurfaceUnder(onto)), 1e-4 * 2 * kRadius);
+  EXPECT_NEAR(Form().Tools2D().Tools().RulerLength, Distance3D(RulerEnd(0), RulerEnd(1)), 1e-3);
   EXPECT_FALSE(MouseDown3D);
 }
 

@@ -474,6 +474,33 @@ TEST_F(MainFormTools, ResizeToRulerScalesTheSelectedObjectToTheTypedDistance)
 // magnification against the 50 mm below it, or against 55 mm after a wheel notch up
 // during the drag; the dialog's OK sets the dataset's magnification and its page shows
 // it, Cancel leaves it.
+// The 3D ruler's length, here typed as its ends' coordinates, is the length "Resize to
+// Ruler..." offers, as a 2D ruler's is.
+TEST_F(MainFormTools, ResizeToRulerTakesTheLengthOfThe3DRuler)
+{
+  TXRay& d = AddDataset();
+  Tools().RulerLength = 0;
+  Ruler3DPoints = {};
+  MenuEntry(*form_->MenuView, "Ruler Coordinates...")->trigger();
+  ASSERT_TRUE(form_->RulerCoordsDlg->isVisible());
+  QLineEdit* x1 = form_->RulerCoordsDlg->Edits[0];
+  x1->selectAll();
+  QTest::keyClicks(x1, "52.3");
+  form_->RulerCoordsDlg->hide();
+  QString label;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog->windowTitle() != "Resize Object") return;
+    label = dialog->findChild<QLabel*>("MeasuredLbl")->text();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("CancelBut"), Qt::LeftButton);
+  });
+  form_->OpenPatients().CurrentPatient->SelectedChild = &d;
+  form_->Action(ActionId::ActionObjectScaleToRuler)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(label, "Ruler has measured a distance of 52.30 mm.");
+  Ruler3DPoints = {};
+}
+
 TEST_F(MainFormTools, MagnificationToolSetsTheDatasetsMagnificationThroughItsDialog)
 {
   TXRay& d = AddDataset();
