@@ -316,6 +316,26 @@ void TXRayType::SaveToFileAppend(const std::string& aFileName)
   SetDirty(false, d_XRay_TypeSaved, "");
 }
 
+void TXRayType::ReadOverlayFields(const std::vector<std::string>& f)
+{
+  // A missing or bad field ends the line's reading where it stands; what came before it
+  // is kept.
+  const auto number = [&f](size_t k, double& v) { return k < f.size() && TryStrToFloat(f[k], v); };
+  double x = 0, y = 0;
+  if (f.size() > 1 && !f[1].empty()) {
+    OV_ImageFileName = f[1];
+    if (!number(4, x) || !number(5, y)) return;
+    OV_ImageScaling = {float(x), float(y)};
+    double rotation = 0;
+    if (number(9, rotation)) OV_ImageRotation = float(rotation);
+    if (!number(2, x) || !number(3, y)) return;
+    OV_ImagePos = {float(x), float(y)};
+  }
+  if (!number(4, x)) return;
+  imScaleX = x;
+  if (number(5, y)) imScaleY = y;
+}
+
 bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
 {
   OV_ImageFileName.clear();
@@ -335,18 +355,7 @@ bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
     const size_t from = lines.size() > 1 && lines[1] == "Image" ? 0 : 1;
     for (size_t i = from; i < lines.size(); ++i) {
       if (lines[i].rfind("ImageFile", 0) != 0) continue;
-      const std::vector<std::string> f = SplitFields(lines[i]);
-      double v[10] = {};
-      for (size_t k = 2; k < 10 && k < f.size(); ++k) TryStrToFloat(f[k], v[k]);
-      if (f.size() > 1 && !f[1].empty()) {
-        OV_ImageFileName = f[1];
-        OV_ImageScaling = {float(v[4]), float(v[5])};
-        double rot = 0;
-        if (f.size() > 9 && TryStrToFloat(f[9], rot)) OV_ImageRotation = float(rot);
-        OV_ImagePos = {float(v[2]), float(v[3])};
-      }
-      imScaleX = v[4];
-      imScaleY = v[5];
+      ReadOverlayFields(SplitFields(lines[i]));
       break;
     }
     part = "image data";

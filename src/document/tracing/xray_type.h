@@ -192,6 +192,9 @@ private:
   // Raises when skipped element blocks would be lost by writing the template.
   void RefuseLossyWrite() const;
   void EndOfXMLTemplate();
+  // The "ImageFile" line of an old text template, split into its fields: the overlay
+  // image's name, position, scaling and rotation, and the image scale.
+  void ReadOverlayFields(const std::vector<std::string>& fields);
 
   // State of one XML read: the elements by number, the ones made so far (owned until
   // they join their lists) and the element whose block is being read.

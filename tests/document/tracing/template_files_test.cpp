@@ -198,6 +198,45 @@ TEST_F(TemplateFiles, OldTextLayoutWithoutVersionAndWithOverlayLine)
   EXPECT_EQ(o.imScaleY, 0.75);
 }
 
+TEST_F(TemplateFiles, ABadOverlayFieldEndsTheLineWhereItStands)
+{
+  std::string text = ReadBytes(kTracingFixtures + "sample_template.qxr");
+  text.erase(text.find("Version 4.0\r\n"), 13);
+  struct Case {
+    const char* line;
+    std::array<float, 2> pos, scaling;
+    float rotation;
+    double scaleX, scaleY;
+  } const cases[] = {
+      // Scaling unreadable: nothing after the name is taken.
+      {"ImageFile a.jpg 1 2 x 4 0 0 0 30", {9, 9}, {9, 9}, 9, 9, 9},
+      // Position unreadable: scaling and rotation are kept, the image scale is not read.
+      {"ImageFile a.jpg 1 y 3 4 0 0 0 30", {9, 9}, {3, 4}, 30, 9, 9},
+      // Rotation missing or unreadable leaves it; the rest is read.
+      {"ImageFile a.jpg 1 2 3 4", {1, 2}, {3, 4}, 9, 3, 4},
+      {"ImageFile a.jpg 1 2 3 4 0 0 0 r", {1, 2}, {3, 4}, 9, 3, 4},
+      // No image: only the image scale, as far as it reads.
+      {"ImageFile \"\" 1 2 3 z", {9, 9}, {9, 9}, 9, 3, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string withLine = text;
+    withLine.insert(withLine.find("Image\r\n"), std::string(c.line) + "\r\n");
+    WriteBytes(folder.File("overlay.qxr"), withLine);
+    TXRayType t;
+    t.OV_ImagePos = t.OV_ImageScaling = {9, 9};
+    t.OV_ImageRotation = 9;
+    t.imScaleX = t.imScaleY = 9;
+    ASSERT_TRUE(t.ReadFromFile(folder.File("overlay.qxr")));
+    EXPECT_EQ(t.OV_ImageFileName, c.line[10] == '"' ? "" : "a.jpg");
+    EXPECT_EQ(t.OV_ImagePos, c.pos);
+    EXPECT_EQ(t.OV_ImageScaling, c.scaling);
+    EXPECT_EQ(t.OV_ImageRotation, c.rotation);
+    EXPECT_EQ(t.imScaleX, c.scaleX);
+    EXPECT_EQ(t.imScaleY, c.scaleY);
+  }
+}
+
 TEST_F(TemplateFiles, MissingFilesAndDamagedXmlFail)
 {
   TXRayType t;
