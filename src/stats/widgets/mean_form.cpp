@@ -206,13 +206,16 @@ void TMeanForm::TypeNamesCBChange()
 {
   SupimpsCB->clear();
   ChosenTemplateName = TypeNamesCB->currentText().toStdString();
-  SupimpsCB->addItem(QStringLiteral("<none>"));
+  // Without a template that can be read the list stays empty: no superimposition is
+  // applied and none is asked for.
   const std::string file = GetTemplateFileName(ChosenTemplateName);
   if (!file.empty()) {
     TXRayType scratch;
     scratch.FileName = file;
-    if (scratch.ReadFromFile(file))
+    if (scratch.ReadFromFile(file)) {
+      SupimpsCB->addItem(QStringLiteral("<none>"));
       for (const std::string& n : scratch.ElementNames({xrSupImp})) SupimpsCB->addItem(Q(n));
+    }
   }
   const int at = ChosenSupimpName.empty()
                      ? 0
@@ -280,7 +283,7 @@ bool TMeanForm::ReadyToRun()
       return false;
     }
   }
-  if (SupimpsCB->count() > 1 && SupimpsCB->currentIndex() == 0 &&
+  if (SupimpsCB->currentIndex() == 0 &&
       Message(QStringLiteral("No superimposition has been selected. Continue?"), tdiWarning,
               tcbYes | tcbNo,
               QStringLiteral("Average may not be correct if datasets are not properly aligned.")) !=

@@ -56,6 +56,9 @@
 
 namespace {
 
+// The question of the Average dialog when "<none>" is chosen as superimposition.
+const std::string kNoSuperimposition = "No superimposition has been selected. Continue?";
+
 // A patients file of triangles of the template "Ceph Exchange" (shape "Triangle"), made
 // from the numpy reference of tests/tools/stats_morphometric_reference.py: two of the
 // eight lack a point.
@@ -157,10 +160,10 @@ protected:
   // Runs "Average..." through its dialog: configure sets its controls (after the
   // patients were chosen in the browser when choose, and the output file when given),
   // then Calculate; every message is
-  // answered with Yes (or Close) and the dialog closed when a run leaves it open.
-  // Returns the titles of the messages and balloon tips shown.
+  // answered with Yes (No when answerYes is false, or Close) and the dialog closed when a
+  // run leaves it open. Returns the titles of the messages and balloon tips shown.
   std::vector<std::string> RunAverage(bool choose, const std::function<void(TMeanForm&)>& configure,
-                                      const std::string& output = {})
+                                      const std::string& output = {}, bool answerYes = true)
   {
     std::vector<std::string> messages;
     int step = 0;
@@ -194,7 +197,7 @@ protected:
                    } else {
                      auto* title = dialog->findChild<QLabel*>("MainInstruction");
                      messages.push_back(title ? title->text().toStdString() : "");
-                     for (const char* name : {"Yes", "Close"})
+                     for (const char* name : {answerYes ? "Yes" : "No", "Close"})
                        if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
                          QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
                          break;
@@ -757,14 +760,14 @@ TEST_F(MainFormMorphometricsTest, CriteriaAndBendingEnergyOnRequest)
 }
 
 // "Average..." from the Tools menu over the chosen patients, without a superimposition
-// (the template has none, so nothing is asked): a new open patient "Average Patient" holds the "Average
-// Dataset", each point the numpy nan-mean of the eight triangles (two lack a point),
-// and N is the count of the points valid everywhere.
+// (the template has none; "<none>" is confirmed): a new open patient "Average Patient" holds the
+// "Average Dataset", each point the numpy nan-mean of the eight triangles (two lack a point), and N
+// is the count of the points valid everywhere.
 TEST_F(MainFormMorphometricsTest, AverageOfTheChosenPatients)
 {
   ASSERT_TRUE(Form().MenuTools->actions().contains(Form().Action(ActionId::ActionMean)));
   const auto messages = RunAverage(true, [](TMeanForm& form) { form.SupimpsCB->setCurrentIndex(0); });
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(messages, (std::vector<std::string>{kNoSuperimposition}));
   ASSERT_EQ(OpenNames(), (std::vector<std::string>{"Average Patient"}));
   auto* average = dynamic_cast<TXRay*>(Form().OpenPatients().CurrentRadiograph);
   ASSERT_NE(average, nullptr);
@@ -799,14 +802,18 @@ TEST_F(MainFormMorphometricsTest, AverageOfTheChosenPatients)
   }
 }
 
-// Bad input is refused with its message and opens nothing: no datasets chosen, and a
-// reference asked for while no dataset is the reference.
+// Bad input is refused with its message and opens nothing: no datasets chosen, a
+// reference asked for while no dataset is the reference, and the question about the
+// missing superimposition answered No.
 TEST_F(MainFormMorphometricsTest, AverageRefusesBadInput)
 {
   EXPECT_EQ(RunAverage(false, [](TMeanForm&) {}),
             (std::vector<std::string>{"No datasets have been selected"}));
   EXPECT_EQ(RunAverage(true, [](TMeanForm& form) { form.UseReferenceCB->setChecked(true); }),
             (std::vector<std::string>{"No dataset has been set as Reference"}));
+  EXPECT_EQ(RunAverage(
+                true, [](TMeanForm& form) { form.UseReferenceCB->setChecked(false); }, {}, false),
+            (std::vector<std::string>{kNoSuperimposition}));
   EXPECT_TRUE(OpenNames().empty());
 }
 
@@ -1013,7 +1020,7 @@ TEST_F(MainFormMorphometricsTest, AverageWithinEachPatientWritesTheOutputFile)
             (std::vector<std::string>{"Source and Destination files are the same"}));
   EXPECT_FALSE(std::filesystem::exists(output));
 
-  EXPECT_TRUE(RunAverage(true, within, output).empty());
+  EXPECT_EQ(RunAverage(true, within, output), (std::vector<std::string>{kNoSuperimposition}));
   EXPECT_TRUE(OpenNames().empty());
   std::vector<std::string> names;
   std::string error;
@@ -1056,7 +1063,7 @@ TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
   RadiographSettings.defaultFile = source;
   const std::string output = folder_.File("pairs.csv");
   auto pairwise = [](TMeanForm& form) { form.PairwiseCB->setChecked(true); };
-  EXPECT_TRUE(RunAverage(true, pairwise, output).empty());
+  EXPECT_EQ(RunAverage(true, pairwise, output), (std::vector<std::string>{kNoSuperimposition}));
   EXPECT_TRUE(OpenNames().empty());
   std::vector<std::string> written;
   ASSERT_TRUE(ReadCsvDatasetLines(output, written));
@@ -1082,9 +1089,10 @@ TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
   // An output that cannot be written: each pair tells why, and the run still completes.
   const std::string unwritable = folder_.File("no such folder/pairs.csv");
   const std::vector<std::string> refused = RunAverage(true, pairwise, unwritable);
-  ASSERT_EQ(refused.size(), 2u);
-  EXPECT_EQ(refused[0], refused[1]);
-  EXPECT_FALSE(refused[0].empty());
+  ASSERT_EQ(refused.size(), 3u);
+  EXPECT_EQ(refused[0], kNoSuperimposition);
+  EXPECT_EQ(refused[1], refused[2]);
+  EXPECT_FALSE(refused[1].empty());
   EXPECT_FALSE(std::filesystem::exists(unwritable));
 }
 

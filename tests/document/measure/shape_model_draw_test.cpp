@@ -116,6 +116,36 @@ TEST_F(ShapeModelCanvas, FormSpaceSizeTermStretchesThePlusSide)
   EXPECT_EQ(Px(60, 20), kWhite);
 }
 
+TEST_F(ShapeModelCanvas, CanvasPointsAreRoundedAtTheDisplayScale)
+{
+  // A unit square with a corner at (12.34, 5.67): at 10 logical units per drawing unit
+  // the corner lies at (123.4, 56.7), drawn at (123, 57). The component moves that corner
+  // along x by 3 * sigma * S = 2 drawing units, so the line runs along row 57.
+  CanvasUnitScale = 10;
+  const double xy[4][2] = {{12.34, 5.67}, {13.34, 5.67}, {13.34, 6.67}, {12.34, 6.67}};
+  std::vector<std::unique_ptr<TXRPoint>> pts;
+  TXRPCA m;
+  for (const auto& p : xy) {
+    pts.push_back(TXRPoint::Build(p[0], p[1]));
+    m.points.push_back(pts.back().get());
+  }
+  m.SetDataValid(true);
+  m.Samples = 5;
+  m.Consensus = {-0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5};
+  const double sigma = 2.0 / (3 * std::sqrt(2.0));  // centroid size S = sqrt(2)
+  m.Variances.assign(8, 0.0);
+  m.Variances[0] = sigma * sigma;
+  m.PCs.assign(8, std::vector<double>(8, 0.0));
+  m.PCs[0][0] = 1;
+  m.DrawLines(&canvas_, 1);
+  EXPECT_EQ(Px(133, 57), kBlue);
+  EXPECT_EQ(Px(113, 57), kRed);
+  EXPECT_EQ(Px(133, 56), kWhite);
+  EXPECT_EQ(Px(113, 58), kWhite);
+  EXPECT_EQ(Px(145, 57), kWhite);  // + end at 143
+  EXPECT_EQ(Px(101, 57), kWhite);  // - end at 103
+}
+
 class ShapeModelGL : public PrimitiveTest {
 protected:
   void SetUp() override
