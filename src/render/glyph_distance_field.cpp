@@ -34,8 +34,10 @@ public:
   // and larger.
   void Pass(int r0, int r1, int c0, int c1, bool forward, bool inside)
   {
-    r0 = std::max(r0, 1);
-    r1 = std::min(r1, rows_ - 2);
+    // Forward neighbours lie in the row above, backward ones in the row below, so the
+    // first row is reached only backwards and the last one only forwards.
+    r0 = std::max(r0, forward ? 1 : 0);
+    r1 = std::min(r1, forward ? rows_ - 1 : rows_ - 2);
     c0 = std::max(c0, 1);
     c1 = std::min(c1, cols_ - 2);
     const TNeighbour* neighbours = forward ? kForward : kBackward;

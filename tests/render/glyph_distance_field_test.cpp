@@ -37,6 +37,25 @@ TEST(GlyphDistanceField, SquareDistancesInTexels)
   EXPECT_NEAR(at(4, 4), -5 * 1.3604f / 8, 1e-4);
 }
 
+// A glyph as tall as the cell (bar or bracket) leaves exactly the margin above and below
+// it: the first and last texel rows sample the outermost work rows 0 and 511, which lie
+// 41 axis steps from its top and bottom edges.
+TEST(GlyphDistanceField, FullHeightGlyphReachesTheOuterMarginRows)
+{
+  TGlyphBitmap b;
+  b.width = 100;
+  b.height = 430;
+  b.originY = 430;
+  b.levels.assign(size_t(b.width) * b.height, 4);
+  int32_t tw = 0;
+  const std::vector<float> f = GlyphDistanceField(b, 430, tw);
+  ASSERT_EQ(tw, 23);
+  for (int c : {8, 12, 16}) {
+    EXPECT_NEAR(f[size_t(c)], -41 * kAxis / 8, 1e-4) << c;
+    EXPECT_NEAR(f[size_t(63) * tw + c], -41 * kAxis / 8, 1e-4) << c;
+  }
+}
+
 TEST(GlyphDistanceField, CoverageAboveHalfCountsAsInside)
 {
   TGlyphBitmap b = SolidSquare();
