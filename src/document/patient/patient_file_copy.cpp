@@ -5,6 +5,7 @@
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
+#include "math/text/sorting.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,7 @@ TErrorCode TQXPatient::DeleteFromXMLFile(const std::string& aFileName,
   std::string bytes;
   if (!TryReadWholeFile(aFileName, bytes)) return EC_PatientDelete_FileOpen;
   std::vector<int32_t> numbers = Indices;
-  std::sort(numbers.begin(), numbers.end());
+  QuickSortIntegers(numbers, 0, static_cast<int32_t>(numbers.size()) - 1);
   std::vector<TPatientExtent> extents;
   for (int32_t n : numbers) extents.emplace_back().number = n;
   try {

@@ -132,6 +132,40 @@ void DrawUnitShape(TMiscObjectType kind, float x, float y, float z, float sx, fl
   glDrawArrays(GL_TRIANGLES, entry.offset, entry.count);
 }
 
+// The instanced sphere placement of ProgInstanced without lighting: the flat program's
+// colour (picking: the identifier exactly) for every instance, so that a point cloud is one
+// draw in every pass. Built at its first use; 0 when it cannot be built.
+GLuint InstancedUnlitProgram()
+{
+  if (!DrawPass.PickingPass && DrawPass.ShadingMode != 1)
+    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) +
+                            " has no program");
+  const bool pick = DrawPass.PickingPass;
+  const std::string head = R"(#version 330
+in vec3 vertexPos;
+in vec3 instancePos;
+uniform float scaleFactor;
+uniform vec4 vertexColor;
+uniform mat4 sdrModelViewProjectionMatrix;
+)";
+  const std::string colour = pick ? R"(flat out vec4 vColor;
+void main() {
+  vColor = vertexColor;
+)"
+                                  : R"(out vec4 vColor;
+void main() {
+  vColor = vec4(pow(vertexColor.rgb, vec3(2.2)), vertexColor.a);
+)";
+  const std::string place =
+      R"(  gl_Position = sdrModelViewProjectionMatrix * vec4(vertexPos * scaleFactor + instancePos, 1.0);
+}
+)";
+  const std::string vertex = head + colour + place;
+  const TShaderProgramEntry& fragmentOf = ShaderProgramTable[pick ? ProgPick : ProgFlat];
+  return CustomProgramFor(pick ? "instanced spheres, picking" : "instanced spheres, flat", vertex,
+                          ShaderSources[size_t(fragmentOf.fragmentSource)]);
+}
+
 void SphereTable(int32_t level, TV3Array& unit, TV3IntegerArray& triangles)
 {
   const TV3Array& corners = SphereLevels.at(size_t(std::clamp(level, 0, 3)));
@@ -259,18 +293,12 @@ void GLDrawDiamond(float x, float y, float z, float size)
 void GLDrawInstancedSpheres(float scale, const TV3Array& positions)
 {
   if (scale == 0 || positions.empty()) return;
-  GLint previous = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
-  if (DrawPass.PickingPass || DrawPass.ShadingMode != 0) {
-    // The flat and picking programs take no instance input: one placed draw per sphere.
-    for (const vector3& p : positions)
-      DrawUnitShape(SphereKind(SphereQuality), p[0], p[1], p[2], scale, scale, scale);
-    glUseProgram(GLuint(previous));
-    return;
-  }
-  TPrimitiveFrame frame(ProgInstanced, TPrimitiveFrame::RestoreProgram);
+  const bool lit = !DrawPass.PickingPass && DrawPass.ShadingMode == 0;
+  TPrimitiveFrame frame = lit ? TPrimitiveFrame(ProgInstanced, TPrimitiveFrame::RestoreProgram)
+                              : TPrimitiveFrame(TPrimitiveFrame::TName(InstancedUnlitProgram()),
+                                                TPrimitiveFrame::RestoreProgram);
   frame.CullOffAtEnd();
-  frame.SetLighting();
+  frame.SetShading();
   glUniform1f(frame.Uniform("scaleFactor"), scale);
   frame.SetColor("vertexColor", DrawPass.CurrentColor);
   const TMiscObjectData& entry = MeshEntry(SphereKind(SphereQuality));

@@ -88,6 +88,59 @@ TEST_F(SolidShapes, FlatAndLitShading)
   EXPECT_NEAR(double((Pixel(220, 64) >> 8) & 0xFF), double((centre >> 8) & 0xFF), 3);
 }
 
+// Draw calls reaching OpenGL, counted around the real entry points.
+int plainDraws = 0, instancedDraws = 0;
+PFNGLDRAWARRAYSPROC realDrawArrays = nullptr;
+PFNGLDRAWARRAYSINSTANCEDPROC realDrawArraysInstanced = nullptr;
+void APIENTRY CountDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+  ++plainDraws;
+  realDrawArrays(mode, first, count);
+}
+void APIENTRY CountDrawArraysInstanced(GLenum mode, GLint first, GLsizei count, GLsizei n)
+{
+  ++instancedDraws;
+  realDrawArraysInstanced(mode, first, count, n);
+}
+
+// A cloud of spheres is one instanced draw whether lit, flat or picked, and each
+// instance lands at its own place in the pass's colour.
+TEST_F(SolidShapes, SpheresOfACloudAreOneDrawInEveryPass)
+{
+  realDrawArrays = glDrawArrays;
+  realDrawArraysInstanced = glDrawArraysInstanced;
+  glDrawArrays = CountDrawArrays;
+  glDrawArraysInstanced = CountDrawArraysInstanced;
+  const TV3Array cloud{{20, 20, 0}, {60, 20, 0}, {100, 20, 0}, {140, 20, 0}, {180, 20, 0}};
+  for (const int mode : {0, 1, 2}) {
+    Clear();
+    plainDraws = instancedDraws = 0;
+    {
+      TDrawPassScope pass;
+      pass->ShadingMode = mode == 1 ? 1 : 0;
+      pass->PickingPass = mode == 2;
+      if (mode == 2)
+        SetPickColor(0x0A0B0C);
+      else
+        SetCurrentColor4f(0, 1, 0, 1);
+      GLDrawInstancedSpheres(6, cloud);
+    }
+    Read();
+    EXPECT_EQ(instancedDraws, 1) << mode;
+    EXPECT_EQ(plainDraws, 0) << mode;
+    for (const vector3& p : cloud) {
+      if (mode == 2) {
+        EXPECT_EQ(Id(int(p[0]), int(p[1])), 0x0A0B0C) << mode;
+      } else {
+        EXPECT_NE(Pixel(int(p[0]), int(p[1])) & 0x00FF00u, 0u) << mode;
+      }
+      EXPECT_EQ(Pixel(int(p[0]) + 10, int(p[1])), 0u) << mode;
+    }
+  }
+  glDrawArrays = realDrawArrays;
+  glDrawArraysInstanced = realDrawArraysInstanced;
+}
+
 TEST_F(SolidShapes, StateAfterDrawing)
 {
   const int32_t stackTop = ModelViewStack->StackPointer();
