@@ -231,8 +231,8 @@ TEST(MeshLoad, TheLoadedLineGroupsThousands)
 }
 
 // A reload that brings other geometry into a mesh with computed occlusion bakes it again;
-// a fresh mesh is not baked.
-TEST(MeshLoad, AReloadOfOtherGeometryBakesTheOcclusionAgain)
+// a fresh mesh is not baked, nor one whose file gives the occlusion.
+TEST(MeshLoad, AReloadBakesTheOcclusionAgainUnlessTheFileGivesIt)
 {
   ScratchFolder dir;
   int bakes = 0;
@@ -246,6 +246,20 @@ TEST(MeshLoad, AReloadOfOtherGeometryBakesTheOcclusionAgain)
   ASSERT_EQ(m.LoadFromFile(dir.Write("b.off", other), nullptr, true).returnType, rtOK);
   EXPECT_EQ(bakes, 1);
   EXPECT_TRUE(m.needsAmbientRecalc);
+
+  // Occlusion values from the file are shown at once and need no bake, also on a reload.
+  const std::string ply =
+      "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+      "property float z\nproperty uchar ao\nelement face 1\nproperty list uchar int "
+      "vertex_indices\nend_header\n0 0 0 10\n4 0 0 20\n0 4 0 30\n3 0 1 2\n";
+  m.needsAmbientRecalc = false;
+  m.SetAmbientOcclusion(false);
+  ASSERT_NE(m.LoadFromFile(dir.Write("ao.ply", ply), nullptr, true).returnType, rtFatal);
+  EXPECT_EQ(bakes, 1);
+  EXPECT_TRUE(m.ambientOcclusion());
+  EXPECT_FALSE(m.needsAmbientRecalc);
+  ASSERT_EQ(m.vertices.size(), 3u);
+  EXPECT_EQ(m.vertices[2].ao, 30);
   MeshBakeAmbientOcclusion = savedBake;
 }
 
