@@ -134,6 +134,52 @@ TEST(U3DFile, NonAsciiNameIsCountedInBytes)
   EXPECT_NO_THROW(ReadU3D(b));
 }
 
+// The primitive writers and the block framing, byte by byte: little-endian values, U16
+// keeping the low 16 bits, singles rounded to nearest, a block's data size without the
+// padding that follows it.
+TEST(U3DFile, PrimitivesAndBlockFramingByteByByte)
+{
+  TU3DFile file;
+  const int64_t start = file.BeginBlock(0xFFFFFF54);
+  file.WriteU16(0x12345);
+  file.WriteF32(0.1);  // nearest single 0x3DCCCCCD
+  file.WriteString("");
+  file.WriteU8(7);
+  file.EndBlock(start);
+  file.PadToFour();
+  const std::string expected(
+      "\x54\xFF\xFF\xFF"
+      "\x09\x00\x00\x00"
+      "\x00\x00\x00\x00"
+      "\x45\x23"
+      "\xCD\xCC\xCC\x3D"
+      "\x00\x00"
+      "\x07"
+      "\x00\x00\x00",
+      24);
+  EXPECT_EQ(file.Bytes(), expected);
+  file.PadToFour();
+  EXPECT_EQ(file.Bytes().size(), 24u);  // nothing added on a multiple of 4
+  EXPECT_THROW(file.WriteU8(256), std::range_error);
+  EXPECT_THROW(file.WriteU32(-1), std::range_error);
+  EXPECT_THROW(file.WriteU32(int64_t(1) << 32), std::range_error);
+}
+
+// The four lights stand 100000 units out along their fixed directions.
+TEST(U3DFile, LightsStandFarOutAlongTheirDirections)
+{
+  const TU3DFile file;
+  const float directions[4][3] = {
+      {1, 0, -0.7071f}, {-1, 0, -0.7071f}, {0, 1, 0.7071f}, {0, -1, 0.7071f}};
+  for (int i = 0; i < 4; ++i) {
+    const TMatrix4d& m = file.theLightTransforms[size_t(i)];
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(m[size_t(k)], k % 5 == 0 ? 1 : 0) << i << " " << k;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_DOUBLE_EQ(m[size_t(12 + k)], double(directions[i][k]) * 100000);
+    EXPECT_EQ(m[15], 1);
+  }
+}
+
 TEST(U3DFile, EncodingErrorsEmptyTheOutputAndSaySo)
 {
   struct Case {

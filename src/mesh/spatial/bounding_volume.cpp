@@ -13,6 +13,34 @@ double Centre(const TBVH_object& o, int axis)
   return (double(o.min[axis]) + o.max[axis]) * 0.5;
 }
 
+// Sorts entries l..r by box centre on the axis. The whole range is ordered, not just
+// split at the median, so each leaf lists its triangles along the split axis, and equal
+// centres land in the same places on every build. The smaller part recurses and the
+// larger loops, which bounds the stack on any input.
+void SortByCentre(TBVH_AABBarray& a, int32_t l, int32_t r, int axis)
+{
+  while (l < r) {
+    const double pivot = Centre(a[(l + r) / 2], axis);
+    int32_t i = l, j = r;
+    do {
+      while (Centre(a[i], axis) < pivot) ++i;
+      while (Centre(a[j], axis) > pivot) --j;
+      if (i <= j) {
+        std::swap(a[i], a[j]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - l < r - i) {
+      SortByCentre(a, l, j, axis);
+      l = i;
+    } else {
+      SortByCentre(a, i, r, axis);
+      r = j;
+    }
+  }
+}
+
 }  // namespace
 
 void TBoundingVolume::Clear()
@@ -95,10 +123,8 @@ void TBoundingVolume::BuildNode(int32_t lo, int32_t hi, int32_t depth)
   int axis = 0;
   if (extent[1] > extent[axis]) axis = 1;
   if (extent[2] > extent[axis]) axis = 2;
-  // The median split needs only the halves, not their order.
+  SortByCentre(objAr, lo, hi, axis);
   const int32_t mid = (lo + hi) / 2;
-  std::nth_element(objAr.begin() + lo, objAr.begin() + mid, objAr.begin() + hi + 1,
-                   [axis](const TBVH_object& a, const TBVH_object& b) { return Centre(a, axis) < Centre(b, axis); });
   FNodes[node].nodeLeft = node + 1;
   BuildNode(lo, mid, depth + 1);
   FNodes[node].nodeRight = FNodeIdx + 1;

@@ -91,6 +91,70 @@ TEST(Drawing, PointCollections)
   EXPECT_TRUE(curve.ValidDigPointsOnly().empty());
 }
 
+// A copy takes the kind, the references, the links and the pen and fill of the source;
+// the name and the displays it is shown in stay the target's own.
+TEST(Drawing, CopyKeepsTheTargetsNameAndDisplays)
+{
+  TDigPoint a, b;
+  TXRVariable pen, fill;
+  TXRGraphic src;
+  src.SetGraphicKind(gk_Polygon);
+  src.points = {&a, &b};
+  src.name = "Source";
+  src.displayOption = 0;
+  src.drawOption = 1;
+  src.color = 0x123456;
+  src.fillColor = 0x654321;
+  src.style = DashStyleDashDot;
+  src.fillStyle = bsVertical;
+  src.fillMode = true;
+  src.penWidth = 25;
+  src.penUnits = 0;
+  src.aux1 = 1.5;
+  src.aux2 = 30;
+  src.auxTxt = "M 0 0 L 1 1";
+  src.linkVar = &pen;
+  src.fillLinkVar = &fill;
+  src.morphing = true;
+  src.markerType = 2;
+  src.option1 = 1;
+  src.penDashFactor = 2.5;
+  src.penDashPattern = 0xF0F0;
+
+  TXRGraphic copy;
+  copy.name = "Target";
+  copy.displayOption = 1;
+  copy.CopyFrom(&src);
+  EXPECT_EQ(copy.GetGraphicKind(), gk_Polygon);
+  EXPECT_EQ(copy.points, src.points);
+  EXPECT_EQ(copy.name, "Target");
+  EXPECT_EQ(copy.displayOption, 1);
+  EXPECT_EQ(copy.drawOption, 1);
+  EXPECT_EQ(copy.color, 0x123456);
+  EXPECT_EQ(copy.fillColor, 0x654321);
+  EXPECT_EQ(copy.style, DashStyleDashDot);
+  EXPECT_EQ(copy.fillStyle, bsVertical);
+  EXPECT_TRUE(copy.fillMode);
+  EXPECT_EQ(copy.penWidth, 25);
+  EXPECT_EQ(copy.penUnits, 0);
+  EXPECT_EQ(copy.aux1, 1.5);
+  EXPECT_EQ(copy.aux2, 30);
+  EXPECT_EQ(copy.auxTxt, "M 0 0 L 1 1");
+  EXPECT_EQ(copy.linkVar, &pen);
+  EXPECT_EQ(copy.fillLinkVar, &fill);
+  EXPECT_TRUE(copy.morphing);
+  EXPECT_EQ(copy.markerType, 2);
+  EXPECT_EQ(copy.option1, 1);
+  EXPECT_EQ(copy.penDashFactor, 2.5);
+  EXPECT_EQ(copy.penDashPattern, 0xF0F0);
+
+  // Anything but a drawing is ignored.
+  TXRGraphic untouched;
+  untouched.CopyFrom(&pen);
+  EXPECT_EQ(untouched.GetGraphicKind(), gk_Line);
+  EXPECT_TRUE(untouched.points.empty());
+}
+
 TEST(DrawingFiles, PenAttributes)
 {
   const struct {

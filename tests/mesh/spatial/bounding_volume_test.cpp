@@ -99,6 +99,27 @@ TEST(BoundingVolume, DepthLimitAndEqualCentres)
   EXPECT_EQ(bv.Nodes()[1].binLen, 6);
 }
 
+// Each split sorts its range by box centre, so a leaf lists its triangles in order along
+// the split axis: here, triangles placed along x out of order come out ascending.
+TEST(BoundingVolume, LeavesListTheirTrianglesInCentreOrder)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int k = 0; k < 40; ++k) {
+    const float x = float(k * 17 % 40);
+    const int32_t b = static_cast<int32_t>(pts.size());
+    pts.insert(pts.end(), {{x, 0, 0}, {x + 0.5f, 0, 0}, {x, 0.5f, 0}});
+    tris.push_back({b, b + 1, b + 2});
+  }
+  TMeshSurface row;
+  BuildMesh(row, pts, tris, false);
+  TBoundingVolume bv;
+  bv.BuildHierarchy(row.edges, row.vertices, MatrixIdentity4x4D());
+  ASSERT_EQ(bv.Nodes().size(), 7u);
+  for (size_t i = 0; i < bv.TriIndexArray.size(); ++i)
+    EXPECT_EQ(bv.TriIndexArray[i] * 17 % 40, int32_t(i)) << "entry " << i;
+}
+
 TEST(BoundingVolume, SelectedBuildKeepsMeshIndicesAndMatrix)
 {
   TMeshSurface row;
