@@ -1,7 +1,8 @@
 // The Cut Line tool on the selected mesh: a right click adds a point where the viewing
-// ray meets the surface (with Ctrl it cuts the mesh along the line instead), a right drag adds one every 20 pixels of mouse travel, a point
-// dragged by its marker follows the surface, and the point menu deletes a point or adds
-// one after it. A ray that misses the mesh adds or moves nothing.
+// ray meets the surface (with Ctrl it cuts the mesh along the line instead), a right drag
+// adds one every 20 pixels of mouse travel, a point dragged by its marker follows the
+// surface, and the point menu deletes a point or adds one after it. A ray that misses the
+// mesh adds or moves nothing.
 
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
