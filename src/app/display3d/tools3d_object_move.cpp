@@ -10,6 +10,7 @@
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display3d/object_move_math.h"
+#include "app/display3d/paint_box.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/state/open_patients.h"
