@@ -182,28 +182,49 @@ TEST_F(DerPointsForm, ReversePathIsACheckBoxStoredAsOneOrZero)
 
 TEST_F(DerPointsForm, PictureShowsTheConstructionAndTurnsPerWindow)
 {
+  form->show();
   NewDer("S");
   Choose(form->DerKindCB, "Sum");
   const QImage background = form->OpenGLPaintBox->grab().toImage();
+  Choose(form->DerKindCB, "Decimate Curve");
+  EXPECT_EQ(form->OpenGLPaintBox->grab().toImage(), background) << "no picture of its own";
   Choose(form->DerKindCB, "Midpoint");
-  const QImage midpoint = form->OpenGLPaintBox->grab().toImage();
-  EXPECT_NE(midpoint, background);
+  EXPECT_NE(form->OpenGLPaintBox->grab().toImage(), background);
 
-  // A second template's editor turns on its own.
+  // Each template's editor turns its own picture, and only while it is the active window.
+  const auto activate = [](QWidget* w) {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, 1000);
+  };
   TXRayType other;
   other.OpenDefiningDlg(xrDerPoint);
   TDerPointsForm* second = EditorWindow<TDerPointsForm>(other);
   ASSERT_NE(second, nullptr);
-  type->theActiveTypeDlg = form->EditorLink();
-  form->Timer1Timer();
-  second->Timer1Timer();
-  EXPECT_EQ(form->RotationAngle, 2);
-  EXPECT_EQ(second->RotationAngle, 0);
-  EXPECT_NE(form->OpenGLPaintBox->grab().toImage(), midpoint);
+  second->show();
 
+  ASSERT_TRUE(activate(form));
+  QTest::qWait(200);
+  const float turned = form->RotationAngle;
+  EXPECT_GT(turned, 0);
+  ASSERT_TRUE(activate(second));
+  const float stood = form->RotationAngle;
+  QTest::qWait(200);
+  EXPECT_EQ(form->RotationAngle, stood) << "stands while another window is active";
+  EXPECT_GT(second->RotationAngle, 0);
+  second->close();
+  FlushDeletes();
+
+  ASSERT_TRUE(activate(form));
+  QTest::qWait(100);
+  EXPECT_GT(form->RotationAngle, stood) << "goes on from where it stood";
   QTest::mouseClick(form->OpenGLPaintBox, Qt::LeftButton);
   EXPECT_FALSE(form->Timer1->isActive());
-  EXPECT_TRUE(second->Timer1->isActive());
+  const float stopped = form->RotationAngle;
+  QTest::qWait(100);
+  EXPECT_EQ(form->RotationAngle, stopped) << "a click stops it";
+  QTest::mouseClick(form->OpenGLPaintBox, Qt::LeftButton);
+  QTest::qWait(100);
+  EXPECT_GT(form->RotationAngle, stopped) << "a second click resumes it";
 }
 
 }  // namespace
