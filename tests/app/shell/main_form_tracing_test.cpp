@@ -27,6 +27,7 @@
 #include "app/settings/settings_values.h"
 #include "app/shell/status_panels.h"
 #include "app/state/open_patients.h"
+#include "document/analysis/xr_orient.h"
 #include "document/analysis/xr_supimp.h"
 #include "document/elements/element_view_settings.h"
 #include "document/measure/variable.h"
@@ -348,6 +349,39 @@ TEST_F(MainFormTracingListsTest, OrientateSelectChoosesFromTheTemplatesOrientati
       EXPECT_NEAR(dx, 0, 1e-9);
     }
   }
+}
+
+// The orientation button's menu of the Dataset tool bar, built at each opening: a title and
+// the orientations that move the tracing (never those aligning to the image); a click on
+// one orientates the current dataset; without such an orientation one disabled line says so.
+TEST_F(MainFormTracingListsTest, TheOrientationMenuOffersTheTemplatesOrientationsAndAppliesOne)
+{
+  constexpr int AlignToImage = 5;
+  ASSERT_EQ(type_.AddElement("To image", xrOrient).returnType, rtOK);
+  static_cast<TXROrient&>(*type_.FindElement("To image", xrOrient)).SetKind(AlignToImage);
+  MakeCurrent(*other_);  // S-N upright, 100 long
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuOrientations"));
+  ASSERT_NE(menu, nullptr);
+  const auto open = [menu] {
+    menu->popup(QPoint(10, 10));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QStringList lines;
+    for (QAction* item : menu->actions())
+      lines << (item->isSeparator() ? "[" + item->text() + "]" : item->text());
+    return lines.join(" | ").toStdString();
+  };
+
+  EXPECT_EQ(open(), "[Orientations:] | S-N horizontal");
+  QAction* item = menu->actions().at(1);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+  EXPECT_NEAR(other_->Points[1]->GetY() - other_->Points[0]->GetY(), 0, 1e-6);
+  EXPECT_NEAR(std::abs(other_->Points[1]->GetX() - other_->Points[0]->GetX()), 100, 1e-6);
+
+  ASSERT_EQ(type_.DeleteElement("S-N horizontal", type_.Orients).returnType, rtOK);
+  EXPECT_EQ(open(), "No Orientations are available.");
+  EXPECT_FALSE(menu->actions().at(0)->isEnabled());
+  menu->close();
 }
 
 // The Area Select outline's Clear (twice: the second keeps the first outline) and Previous
