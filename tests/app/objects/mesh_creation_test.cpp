@@ -291,4 +291,39 @@ TEST(MeshMergeSampling, ASaturatedVoxelTakesNoFurtherSamples)
   EXPECT_EQ(sampled(655, 45), 75);
 }
 
+// With weights, a vertex counts by the square of its normal along the mesh's scanning
+// direction. A closed two-sided triangle (no border to weaken it) at z = 0: the sample
+// (1, 1, -3) of the grid above lies 3 below it, 75 hundredths of a voxel, unless every
+// corner weighs nothing. A mesh without a scanning direction weighs its corners fully.
+TEST(MeshMergeSampling, CornersSeenEdgeOnByTheScannerWeighNothing)
+{
+  struct Case {
+    vector3 normal, scannerDir;
+    int16_t expected;
+  };
+  const Case cases[] = {{{0, 0, 1}, {0, 0, 1}, 75},
+                        {{0, 0, -1}, {0, 0, 1}, 75},
+                        {{1, 0, 0}, {0, 0, 1}, -32768},
+                        {{0.6f, 0, 0.8f}, {0, 0, 1}, 75},
+                        {{1, 0, 0}, {0, 0, 0}, 75}};
+  for (const Case& c : cases) {
+    TMeshSurface mesh;
+    BuildMesh(mesh, {{0, 0, 0}, {40, 0, 0}, {0, 40, 0}}, {{0, 1, 2}, {0, 2, 1}});
+    mesh.CalculateBoundingCoords();
+    for (TMeshVertex& v : mesh.vertices) {
+      v.nx = c.normal[0];
+      v.ny = c.normal[1];
+      v.nz = c.normal[2];
+    }
+    mesh.scannerDir = c.scannerDir;
+    TMeshMergeGrid grid;
+    std::string reason;
+    ASSERT_TRUE(MeshMergeGridOf({&mesh}, 10, 15, grid, reason)) << reason;
+    ASSERT_EQ(grid.n[0], 19);
+    const T1DSmallIntVector values = MeshMergeSample({&mesh}, grid, TMeshMergeOptions{});
+    EXPECT_EQ(values[4 + 4 * 19 + 3 * 19 * 19], c.expected)
+        << c.normal[0] << ' ' << c.normal[2] << " / " << c.scannerDir[2];
+  }
+}
+
 }  // namespace
