@@ -82,9 +82,12 @@ bool ActionExport3DImageExecute(TPCAViewForm& form)
   if (!Is3DExport(form)) return false;
   const bool plot = PlotShown(form);
   const QWidget* panel = ShownPanel(form);
-  auto options = std::unique_ptr<TSave3DImageOptForm>(CreateForm<TSave3DImageOptForm>(&form));
+  // The main window's one options dialog, so that the check box keeps its state.
+  QWidget* owner = form.parentWidget() ? form.parentWidget()->window() : &form;
+  TSave3DImageOptForm* options = &KeptForm<TSave3DImageOptForm>(owner);
   options->defX = panel->width();
   options->defY = panel->height();
+  options->CenterInOwner();
   if (options->exec() != QDialog::Accepted) return true;
   const bool transparency = options->TransparencyCB->isChecked();
   const char* filter = transparency

@@ -549,8 +549,7 @@ void TMainForm::RegisterPictureCommands()
   commands.Register(ActionId::ActionSaveBitmap, [this] {
     if (Display3DMode()) {
       // One options dialog for the program's life, owned by the main window.
-      auto* options = findChild<TSave3DImageOptForm*>();
-      if (!options) options = CreateForm<TSave3DImageOptForm>(this);
+      TSave3DImageOptForm* options = &KeptForm<TSave3DImageOptForm>(this);
       options->defX = View3D().PaintBox()->width();
       options->defY = View3D().PaintBox()->height();
       options->CenterInOwner();

@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,6 +45,7 @@
 #include "support/outside_tool.h"
 #include "ui/export/movie_write_form.h"
 #include "ui/export/pdf3d_opt_form.h"
+#include "ui/export/save3d_image_opt_form.h"
 #include "view3d_window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -313,6 +314,33 @@ TEST_F(PCAViewer3D, PictureExportRendersTheChosenSize)
   for (const auto& p : kScene)
     EXPECT_TRUE(IsBlue(picture.pixel(PixelAt(picture, p[0], p[1] + kMarkerRadius * 0.6))));
   EXPECT_FALSE(fs::exists(gif));
+}
+
+// The viewer's "Export as Image..." shows the main window's one Save Image Options dialog:
+// "Include transparency" ticked at one showing is still ticked at the next.
+TEST_F(PCAViewer3D, PictureExportKeepsTheTransparencyChoice)
+{
+  std::vector<bool> ticked;
+  auto exportNothing = [](TPCAViewForm& v) {
+    v.chooseSaveFile = [](const std::string&, const std::string&) { return std::string(); };
+    v.ActionExportImage->trigger();
+  };
+  RunViewer({exportNothing, exportNothing}, [&](QWidget* dialog) {
+    auto* options = qobject_cast<TSave3DImageOptForm*>(dialog);
+    if (!options) return;
+    QMetaObject::invokeMethod(
+        options,
+        [options, &ticked] {
+          ticked.push_back(options->TransparencyCB->isChecked());
+          options->TransparencyCB->setChecked(true);
+          options->OKBut->click();
+        },
+        Qt::QueuedConnection);
+  });
+  EXPECT_EQ(ticked, (std::vector<bool>{false, true}));
+  auto* kept = Form().findChild<TSave3DImageOptForm*>();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->TransparencyCB->isChecked());
 }
 
 // "Export as 3D-PDF...": qpdf accepts the file, its 3D stream equals the .u3d beside it,
