@@ -160,8 +160,9 @@ TEST_F(MainFormTracingListsTest, SelectAllAndNoneNameTheSelectionInTheStatusBar)
   EXPECT_EQ(Form().TheStatusBar->Panels.at(1)->text(), QString());
 }
 
-// With Select / Move, resting the mouse on a measurement's value shows its hint; off it
-// the hint goes.
+// With Select / Move, resting the mouse on a measurement's value shows its hint and draws
+// how it is measured: S-N, a distance, as a red line from S to N over the picture, framed
+// text. Off it the hint goes and the picture is as it was.
 TEST_F(MainFormTracingListsTest, HoveringAMeasurementsValueShowsItsHint)
 {
   ASSERT_TRUE(GeneralSettings.analysisOn);
@@ -179,12 +180,31 @@ TEST_F(MainFormTracingListsTest, HoveringAMeasurementsValueShowsItsHint)
   const TFloatPoint at =
       Form().Display2D->Mapping().DataToDevice((sn->textRect.Left + sn->textRect.Right) / 2.0,
                                                (sn->textRect.Top + sn->textRect.Bottom) / 2.0);
+  const Bitmap composed = Form().Display2D->DisplayBitmap();
+  // Of the points along S-N, those the hint turned red.
+  const auto redAlongSN = [&] {
+    const QImage shown = box->grab().toImage();
+    const TFloatPoint s = Form().Display2D->Mapping().DataToDevice(10, 20);
+    const TFloatPoint n = Form().Display2D->Mapping().DataToDevice(60, 20);
+    int red = 0;
+    for (int i = 1; i < 20; ++i) {
+      const int x = int(std::lround(s.x + (n.x - s.x) * i / 20));
+      const int y = int(std::lround(s.y + (n.y - s.y) * i / 20));
+      const QRgb c = shown.pixel(x, y);
+      red += (c & 0xFFFFFF) != (composed.Pixel(x, y) & 0xFFFFFF) && qRed(c) > 200 &&
+             qGreen(c) < 60 && qBlue(c) < 60;
+    }
+    return red;
+  };
+  ASSERT_EQ(redAlongSN(), 0);
   QTest::mouseMove(box, QPoint(int(std::lround(at.x)), int(std::lround(at.y))));
   const std::string hint = Form().Tools2D().DisplayHint();
   EXPECT_FALSE(hint.empty());
   EXPECT_EQ(hint, sn->HintText(current_));
+  EXPECT_GE(redAlongSN(), 15) << "the distance drawn in red";
   QTest::mouseMove(box, QPoint(box->width() - 3, box->height() - 3));
   EXPECT_EQ(Form().Tools2D().DisplayHint(), "");
+  EXPECT_EQ(redAlongSN(), 0);
 }
 
 // However narrow the side panel, both selectors drop as wide as their longest name.

@@ -377,6 +377,54 @@ TEST(BooleanSeamPairs, OnePairPerVertexTheCloserInPlace)
   }
 }
 
+namespace {
+
+// A kept triangle K of A with band triangles on two of its edges: t0 (edge a1-c), t1 (edge
+// a2-c), and t2 beside t0 round a1 = (0, 0, 0); a2 = (10, 0, 0), c far off. Each B band
+// triangle stands across one of them, tall along z so that only its corner b at z = -1
+// lies near A, and shares an edge at that corner with a kept B triangle: b1 = (-2, -3, -1)
+// across t0; b2 = (2, 1, -1) across t1 and, through a second triangle, across t2.
+void BuildTakenEndsFixture(TMeshSurface& m)
+{
+  const std::vector<vector3> pts = {
+      {0, 0, 0},    {10, 0, 0},         {5, -50, 0},      {-5, 0, 0},    {15, 0, 0},  // A
+      {0, 5, 0},  // t2's tip
+      {-2, -3, -1}, {-2.5f, -3, 30},    {-2, -4, -30},    {-2, 10, -30},  // b1 across t0
+      {2, 1, -1},   {12, -2, 30},       {12, -2.5f, -30}, {20, 10, -30},  // b2 across t1
+      {-1, 1, 30},  {-1.5f, 1.5f, -30}, {-20, 10, -30}};  // b2 across t2
+  BuildMesh(m, pts,
+            {{0, 2, 3},
+             {2, 1, 4},
+             {0, 3, 5},
+             {0, 1, 2},
+             {6, 7, 8},
+             {6, 8, 9},
+             {10, 11, 12},
+             {10, 12, 13},
+             {10, 14, 15},
+             {10, 15, 16}});
+  m.groupingTris = {LabelABand, LabelABand, LabelABand, LabelAKept, LabelBBand,
+                    LabelBKept, LabelBBand, LabelBKept, LabelBBand, LabelBKept};
+}
+
+}  // namespace
+
+// t0 pairs a1 with b1 (squared distance 14), t1 pairs a2 with b2 (66); t2's nearest, a1
+// with b2 (6), is closer than both, yet both its ends belong to pairs already: it is
+// dropped and neither pair changes.
+TEST(BooleanSeamPairs, APairWhoseEndsAreBothTakenIsDropped)
+{
+  TMeshSurface m;
+  BuildTakenEndsFixture(m);
+  TBooleanWork w(m, 0, nullptr);
+  BuildSeamPairs(w);
+  ASSERT_EQ(w.pairs.size(), 2u);
+  EXPECT_EQ(w.pairs[0].coord[0], (vector3{0, 0, 0}));
+  EXPECT_EQ(w.pairs[0].coord[1], (vector3{-2, -3, -1}));
+  EXPECT_EQ(w.pairs[1].coord[0], (vector3{10, 0, 0}));
+  EXPECT_EQ(w.pairs[1].coord[1], (vector3{2, 1, -1}));
+}
+
 // Points where two meshes meet, built exactly from vertices: hand-worked constructions whose
 // coordinates Double cannot hold, compared and oriented exactly.
 namespace {
