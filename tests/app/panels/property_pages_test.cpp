@@ -139,9 +139,11 @@ TEST_F(PropertyPagesTest, ImagePageShowsSizeResolutionAndWritesEditsBack)
   image->Dirty = false;
   image->DirtyLink = false;
   const int draws = links.draws;
+  page.ImageAuxTransparencyTB->setValue(page.ImageAuxTransparencyTB->maximum());
+  EXPECT_EQ(image->opacity(), 0) << "fully transparent at the maximum";
   page.ImageAuxTransparencyTB->setValue(40);
   EXPECT_DOUBLE_EQ(image->opacity(), 0.6);
-  EXPECT_EQ(links.draws, draws + 1);
+  EXPECT_EQ(links.draws, draws + 2) << "one redraw for each move";
   EXPECT_TRUE(image->DirtyLink);
   image->DirtyLink = false;
   Type(page.RadAuxImageNameEd, QStringLiteral("Lateral"));

@@ -141,6 +141,30 @@ TEST_F(ScriptSlidingTest, ASlideStepLowersTheBendingEnergyOrTheProcrustesDistanc
   }
 }
 
+// Without a reference given or set, the dataset slides towards its template's own shape,
+// which holds A to E where the reference above has them: the same step results.
+TEST_F(ScriptSlidingTest, WithoutAReferenceTheDatasetSlidesTowardsItsTemplatesShape)
+{
+  const std::map<std::string, double> expected = ReferenceFigures();
+  MakeDatasets(reference_);
+  ASSERT_EQ(Form().OpenPatients().theReference(), nullptr);
+  const TRun run =
+      Run("begin p := patients[0]; d := p.objects[1];\n"
+          "writeln(d.slidesemilandmarks(d.slidinggroups('Slide floor'), nil, nil, 0, 1))\n"
+          "end.");
+  EXPECT_EQ(run.error, "");
+  const std::vector<std::string> console = ConsoleLines(Form());
+  ASSERT_FALSE(console.empty());
+  EXPECT_EQ(console.back().rfind("Slide floor: Points relaxed. Bending Energy changed from: ", 0),
+            0u)
+      << console.back();
+  const auto [before, after] = ReportedChange(console.back());
+  EXPECT_NEAR(before, expected.at("bending_e0"), 1e-5 * before);
+  EXPECT_NEAR(after, expected.at("bending_e1"), 1e-5 * after);
+  EXPECT_NEAR(Dataset(1).Points.at(3)->GetX(), expected.at("bending_dx"), 1e-6);
+  EXPECT_NEAR(Dataset(1).Points.at(4)->GetX(), expected.at("bending_ex"), 1e-6);
+}
+
 // The step is kept like every recorded movement: the dataset is marked changed and the
 // movements window, while shown, lists the new step at once.
 TEST_F(ScriptSlidingTest, ASlideStepIsListedInTheShownMovementsWindowAndMarksTheDatasetChanged)

@@ -231,6 +231,38 @@ TEST_F(MainFormImageAnalysisTest, MorphReadinessGivesTheFirstReasonThatApplies)
   EXPECT_EQ(AreXRaysReadyForMorph(Open()), "Some points not valid.");
   source_->Points[2]->SetXYZ(40, 30, 0);
   EXPECT_EQ(AreXRaysReadyForMorph(Open()), "");
+
+  // A dataset of another template, or a template itself, cannot be the source.
+  auto* other = static_cast<TXRayType*>(Open().CurrentPatient->AddChild(&NewRecord<TXRayType>));
+  other->name = "Other";
+  auto* foreign = static_cast<TXRay*>(Open().CurrentPatient->AddChild(&NewRecord<TXRay>));
+  foreign->xRType = other;
+  foreign->InitializeType();
+  Open().ObjectSetRef(foreign, true);
+  EXPECT_EQ(AreXRaysReadyForMorph(Open()), "Not of the same Template.");
+  Open().ReferenceDataset = other;
+  EXPECT_EQ(AreXRaysReadyForMorph(Open()), "Cannot morph Templates.");
+}
+
+// A morph that is not ready says why in an error box and adds no image.
+TEST_F(MainFormImageAnalysisTest, CreateMorphThatIsNotReadySaysWhyAndAddsNothing)
+{
+  TRawImage* image = ReadyToMorph();
+  source_->Points[2]->SetValid(false);
+  const size_t records = Open().CurrentPatient->Children.size();
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(Form().Action(ActionId::ActionImageMorph)->isEnabled());
+  QString told;
+  QTimer::singleShot(0, [&told] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    if (auto* content = box->findChild<QLabel*>("Content")) told = content->text();
+    if (auto* close = box->findChild<QAbstractButton*>("Close")) close->click();
+  });
+  Form().ToolButtonImageMorph->click();
+  EXPECT_EQ(told, QStringLiteral("Cannot perform morphing:\r\nSome points not valid."));
+  EXPECT_EQ(Open().CurrentPatient->Children.size(), records);
+  EXPECT_EQ(Open().CurrentPatient->GetSelectedImage(), image);
 }
 
 TEST_F(MainFormImageAnalysisTest, CreateMorphWarpsACopyOfTheSourceIntoANewSelectedImage)

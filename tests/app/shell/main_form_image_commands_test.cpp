@@ -268,12 +268,16 @@ TEST_F(MainFormImageCommands, ImagePageMenusChangeTheSelectionAndTheBrushSize)
   // The selection as an image of its own: white where selected.
   TQXPatient* patient = Form().OpenPatients().CurrentPatient;
   ASSERT_TRUE(selection->actions().contains(Form().Action(ActionId::ActionImageSelectionToImage)));
+  image.theMatrix[12] = 5;
+  image.theMatrix[13] = -3;
   Form().Action(ActionId::ActionImageSelectionToImage)->trigger();
   ASSERT_EQ(patient->ChildCount(), 2);
   auto* mask = dynamic_cast<TRawImage*>(patient->Child(1));
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(mask->name, image.name + " - Mask");
   EXPECT_EQ(mask->RI_bitmap.Width(), 4);
+  EXPECT_EQ(mask->RI_bitmap.Height(), image.RI_bitmap.Height());
+  EXPECT_EQ(mask->theMatrix, image.theMatrix) << "in the source's place";
   EXPECT_EQ(mask->RI_bitmap.Pixel(3, 1), 0xFFFFFFFFu);
   EXPECT_EQ(patient->SelectedChild, &image) << "the new image is not selected";
   choose(page->RadImSelectBut, selection, "PopImageSelectInvert");
@@ -283,6 +287,8 @@ TEST_F(MainFormImageCommands, ImagePageMenusChangeTheSelectionAndTheBrushSize)
   EXPECT_EQ(selectedCount(), 8u);
   choose(page->RadImSelectBut, selection, "PopImageDeselect");
   EXPECT_FALSE(image.HasSelection());
+  Form().Action(ActionId::ActionImageSelectionToImage)->trigger();
+  EXPECT_EQ(patient->ChildCount(), 2) << "without a selection nothing is made";
   EXPECT_TRUE(selection->actions().contains(Form().Action(ActionId::ActionImageImageToSelection)));
 
   choose(page->RadImBrushSizeBut, Form().PopupMenuImBrushSize, "PopImBrushSize3");
