@@ -1,5 +1,6 @@
 #include "app/objects/mesh_project_command.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -47,35 +48,46 @@ void MeshProjectOnto(TCommandContext& window, TMeshSurface& mesh, TMeshSurface& 
 }
 
 // Holds the mouse on the tree while a target is picked: the next press anywhere ends the
-// picking and names the row under it.
+// picking and names the row under it. The picking is abandoned when the mouse goes to
+// another window first: a pop-up opens, a press reaches another widget, or the window
+// stops being the active one.
 class TProjectPicker : public QObject {
 public:
-  TProjectPicker(TObjectTree& tree, TCommandContext& window) : QObject(&tree), tree_(tree), window_(window)
-  {
-    tree.installEventFilter(this);
-  }
+  TProjectPicker(TObjectTree& tree, TCommandContext& window)
+      : QObject(&tree), tree_(tree), window_(window)
+  {}
   void Start()
   {
+    if (!picking_) qApp->installEventFilter(this);
     picking_ = true;
     tree_.setCursor(Qt::PointingHandCursor);
     tree_.grabMouse();
     // The tree flashes twice and stays highlighted until the press.
     tree_.SetPickHighlight(true);
+    // Flashes of an earlier pick leave this one alone.
     const QPointer<TProjectPicker> self(this);
+    const uint32_t pick = ++picks_;
     for (const auto& [ms, on] : {std::pair{250, false}, {400, true}, {650, false}, {800, true}})
-      QTimer::singleShot(ms, this, [self, on] {
-        if (self && self->picking_) self->tree_.SetPickHighlight(on);
+      QTimer::singleShot(ms, this, [self, on, pick] {
+        if (self && self->picking_ && self->picks_ == pick) self->tree_.SetPickHighlight(on);
       });
   }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override
   {
-    if (watched != &tree_ || !picking_ || event->type() != QEvent::MouseButtonPress) return false;
-    picking_ = false;
-    tree_.releaseMouse();
-    tree_.unsetCursor();
-    tree_.SetPickHighlight(false);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!picking_ || !widget) return false;
+    const QEvent::Type type = event->type();
+    const bool elsewhere = (type == QEvent::MouseButtonPress && widget != &tree_) ||
+                           (type == QEvent::Show && widget->windowType() == Qt::Popup) ||
+                           (type == QEvent::WindowDeactivate && widget == tree_.window());
+    if (elsewhere) {
+      Stop();
+      return false;
+    }
+    if (widget != &tree_ || type != QEvent::MouseButtonPress) return false;
+    Stop();
     const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
     const TTreeRow* row = tree_.RowAtPoint(tree_.mapFromGlobal(global));
     auto* mesh = dynamic_cast<TMeshSurface*>(SelectedRecord(window_));
@@ -85,9 +97,19 @@ protected:
   }
 
 private:
+  void Stop()
+  {
+    picking_ = false;
+    qApp->removeEventFilter(this);
+    tree_.releaseMouse();
+    tree_.unsetCursor();
+    tree_.SetPickHighlight(false);
+  }
+
   TObjectTree& tree_;
   TCommandContext& window_;
   bool picking_ = false;
+  uint32_t picks_ = 0;
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 // every open patient is offered, the selected one disabled; "Add...", "Add All Visible"
 // and "Intersection With..." change the mesh as one undo step that restores it exactly;
 // the settings dialog stores its values only on Apply; the highlight timer runs while a
-// partner sub-menu is open. "Project" of Modify Vertices takes its target from the tree.
+// partner sub-menu is open. "Project" of Modify Vertices takes its target from the tree,
+// unless the mouse goes to another window first.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +327,53 @@ TEST_F(MeshPartnerTest, ProjectPutsTheVerticesOnThePickedMesh)
   EXPECT_FALSE(tree.PickHighlight());
   EXPECT_EQ(sphere_->undoStack.size(), steps);
   EXPECT_TRUE(TGeometry(*sphere_) == before);
+}
+
+// The mouse going to another window first abandons the pick: the highlight goes and the
+// next press on the box's row is an ordinary press that leaves the sphere as it was.
+TEST_F(MeshPartnerTest, PickIsAbandonedWhenAnotherWindowTakesTheMouse)
+{
+  const double r = SphereRadius();
+  TMeshSurface* box = AddBox(*Patient(), -2 * r, 4 * r, -2 * r);
+  Open().SetSelected(Patient(), sphere_);
+  Form().UpdateIconArea();
+  TObjectTree& tree = *Form().IconListBox;
+  QPoint boxRow;
+  for (int32_t i = 0; i < int32_t(tree.Rows().size()); ++i)
+    if (tree.Rows()[size_t(i)].record == box)
+      boxRow = QPoint(20, (tree.RowTop(i) + tree.RowTop(i + 1)) / 2);
+  const TGeometry before(*sphere_);
+  const size_t steps = sphere_->undoStack.size();
+
+  const std::pair<const char*, std::function<void()>> others[] = {
+      {"a pop-up menu opens",
+       [] {
+         QMenu menu;
+         menu.addAction(QStringLiteral("Item"));
+         QTimer::singleShot(0, &menu, [&menu] { menu.close(); });
+         menu.exec(QPoint(10, 10));
+       }},
+      {"another window becomes active", [] {
+         QWidget other;
+         other.show();
+         other.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         other.close();
+       }}};
+  for (const auto& [what, takeTheMouse] : others) {
+    SCOPED_TRACE(what);
+    Form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    FromMenu("PopupMenuMeshVert", "ActionMeshProject");
+    ASSERT_TRUE(tree.PickHighlight());
+    takeTheMouse();
+    EXPECT_FALSE(tree.PickHighlight());
+    QTest::mousePress(&tree, Qt::LeftButton, Qt::NoModifier, boxRow);
+    QTest::mouseRelease(&tree, Qt::LeftButton, Qt::NoModifier, boxRow);
+    EXPECT_EQ(sphere_->undoStack.size(), steps);
+    EXPECT_TRUE(TGeometry(*sphere_) == before);
+    Open().SetSelected(Patient(), sphere_);
+  }
 }
 
 }  // namespace
