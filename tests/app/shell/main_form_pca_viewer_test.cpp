@@ -727,18 +727,8 @@ TEST_F(MainFormPCAViewerTest, ACurrentTemplateWithoutShapesSaysSoAndListsNoTempl
   ASSERT_TRUE(Form().OpenPatients().PlacePatient(0, patient));
   Form().OpenPatients().SetSelected(p, current);
   ASSERT_EQ(Form().OpenPatients().CurrentRadiograph, current);
-  std::vector<std::string> seen;
-  AnswerModals(
-      [this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
-      [&seen](QWidget* dialog) {
-        auto* title = dialog->findChild<QLabel*>("MainInstruction");
-        seen.push_back(title ? title->text().toStdString() : dialog->metaObject()->className());
-        if (auto* close = dialog->findChild<QAbstractButton*>("Close"))
-          QMetaObject::invokeMethod(close, &QAbstractButton::click, Qt::QueuedConnection);
-        else
-          QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-      });
-  EXPECT_EQ(seen, std::vector<std::string>{"The selected template does not contain any shapes"});
+  EXPECT_EQ(MessagesOfOpeningTheViewer(),
+            std::vector<std::string>{"The selected template does not contain any shapes"});
 }
 
 // Without a current dataset and without template files the message names the folder.
@@ -746,19 +736,9 @@ TEST_F(MainFormPCAViewerTest, AnEmptyTemplateFolderIsNamed)
 {
   TemplatePath = folder_.Str() + "/no templates";
   std::filesystem::create_directories(TemplatePath);
-  std::vector<std::string> seen;
-  AnswerModals(
-      [this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
-      [&seen](QWidget* dialog) {
-        auto* title = dialog->findChild<QLabel*>("MainInstruction");
-        seen.push_back(title ? title->text().toStdString() : dialog->metaObject()->className());
-        if (auto* close = dialog->findChild<QAbstractButton*>("Close"))
-          QMetaObject::invokeMethod(close, &QAbstractButton::click, Qt::QueuedConnection);
-        else
-          QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-      });
-  EXPECT_EQ(seen, std::vector<std::string>{"No Template files were found in " + folder_.Str() +
-                                           "/no templates/"});
+  EXPECT_EQ(MessagesOfOpeningTheViewer(),
+            std::vector<std::string>{"No Template files were found in " + folder_.Str() +
+                                     "/no templates/"});
 }
 
 // The template list reads in order whatever the case of the names.

@@ -96,6 +96,23 @@ protected:
     TemplatePath = savedTemplatePath_;
   }
 
+  // The main instructions of the messages "PCA Viewer..." shows, each closed in turn.
+  std::vector<std::string> MessagesOfOpeningTheViewer()
+  {
+    std::vector<std::string> seen;
+    AnswerModals(
+        [this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
+        [&seen](QWidget* dialog) {
+          auto* title = dialog->findChild<QLabel*>("MainInstruction");
+          seen.push_back(title ? title->text().toStdString() : dialog->metaObject()->className());
+          if (auto* close = dialog->findChild<QAbstractButton*>("Close"))
+            QMetaObject::invokeMethod(close, &QAbstractButton::click, Qt::QueuedConnection);
+          else
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        });
+    return seen;
+  }
+
   void OpenCurrentDataset()
   {
     auto patient = std::make_unique<TQXPatient>();
