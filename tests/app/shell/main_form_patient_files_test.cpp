@@ -487,6 +487,27 @@ TEST_F(MainFormPatientFiles, MovementWindowFollowsTheSelectedRecord)
   EXPECT_EQ(window.ListBox->count(), 1);
 }
 
+// "Close" on the last patient leaves nothing to show: the list of the closed record's
+// movements goes with it.
+TEST_F(MainFormPatientFiles, ClosingTheLastPatientEmptiesTheMovementWindow)
+{
+  files_.openFiles = {Write("scan.pgm", kPgm)};
+  form_->Action(ActionId::ActionImageOpen)->trigger();
+  TRawImage* image = SelectedImage();
+  ASSERT_NE(image, nullptr);
+  TMovement::BuildTranslation(mTransAll, nullptr, 5, 0, 0)->RedoAndKeep(*image);
+  image->SetDirty(false, d_ObjectSaved, "");
+  image->SetLinkDirty(false, d_ObjectSaved, "");
+  form_->OpenPatients().CurrentPatient->Dirty = false;
+  form_->Action(ActionId::ActionShowMovementWin)->trigger();
+  TMovementForm& window = form_->MovementWindow();
+  ASSERT_EQ(window.ListBox->count(), 1);
+  form_->Action(ActionId::ActionClose)->trigger();
+  ASSERT_EQ(form_->OpenPatients().NumberOfPatients(), 0);
+  EXPECT_EQ(window.ListBox->count(), 0);
+  EXPECT_FALSE(window.ActionClearUndo->isEnabled());
+}
+
 }  // namespace
 
 namespace {
