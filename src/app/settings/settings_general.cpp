@@ -108,6 +108,7 @@ TSettingsKey MainWindowRectKey()
             }
             const int converted = ConvertWholeNumbers(
                 parts, 4, [&](int i, int32_t n) { layout.rect[static_cast<size_t>(i)] = n; });
+            layout.rectParts = converted;
             if (converted > 0) layout.placement = TMainWindowLayout::TPlacement::Rect;
           },
           [](IniFile& ini) {

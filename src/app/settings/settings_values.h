@@ -79,6 +79,8 @@ struct TMainWindowLayout {
   enum class TPlacement { Default, Maximized, Rect };
   TPlacement placement = TPlacement::Default;
   std::array<int32_t, 4> rect{};  // left, top, width, height
+  // How many of them the setting gave: they are applied in that order, the rest kept.
+  int32_t rectParts = 0;
 };
 extern TMainWindowLayout MainWindowLayout;
 

@@ -449,10 +449,13 @@ void TMainForm::ApplyMainWindowLayout()
     case TMainWindowLayout::TPlacement::Maximized:
       setWindowState(windowState() | Qt::WindowMaximized);
       break;
-    case TMainWindowLayout::TPlacement::Rect:
-      move(layout.rect[0], layout.rect[1]);
-      if (layout.rect[2] > 0 && layout.rect[3] > 0) resize(layout.rect[2], layout.rect[3]);
+    case TMainWindowLayout::TPlacement::Rect: {
+      const auto& r = layout.rect;
+      const int32_t n = layout.rectParts;
+      if (n >= 1) move(r[0], n >= 2 ? r[1] : y());
+      if (n >= 3) resize(r[2], n >= 4 ? r[3] : height());
       break;
+    }
   }
 }
 
@@ -468,5 +471,6 @@ void TMainForm::StoreMainWindowLayout()
   } else {
     layout.placement = TMainWindowLayout::TPlacement::Rect;
     layout.rect = {x(), y(), width(), height()};
+    layout.rectParts = 4;
   }
 }

@@ -100,6 +100,7 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
        [] {
          EXPECT_EQ(MainWindowLayout.placement, TMainWindowLayout::TPlacement::Rect);
          EXPECT_EQ(MainWindowLayout.rect, (std::array<int32_t, 4>{120, 80, 0, 0}));
+         EXPECT_EQ(MainWindowLayout.rectParts, 2);
        }},
       {"bad date keeps the date", "[General]\nUpdate Check Date=yesterday",
        [] { EXPECT_EQ(GeneralSettings.updateCheckDate, EncodeDate(2026, 11, 14)); }},

@@ -33,6 +33,7 @@
 #include "app/commands/patient_open.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/panels/object_tree.h"
+#include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/console_list_box.h"
@@ -201,6 +202,7 @@ TEST_F(MainFormTest, TheSettingsLayoutPlacesTheWindowAndIsTakenBackBeforeWriting
   MainWindowLayout.displayPage = 1;
   MainWindowLayout.placement = TMainWindowLayout::TPlacement::Rect;
   MainWindowLayout.rect = {30, 40, 800, 600};
+  MainWindowLayout.rectParts = 4;
   form_ = std::make_unique<TestMainForm>(true, 450);
   EXPECT_EQ(form_->DisplayPageCtrl->currentIndex(), 1);
   EXPECT_EQ(form_->size(), QSize(800, 600));
@@ -212,6 +214,33 @@ TEST_F(MainFormTest, TheSettingsLayoutPlacesTheWindowAndIsTakenBackBeforeWriting
   EXPECT_EQ(MainWindowLayout.displayPage, 0);
   EXPECT_EQ(MainWindowLayout.placement, TMainWindowLayout::TPlacement::Rect);
   EXPECT_EQ(MainWindowLayout.rect, (std::array<int32_t, 4>{30, 40, 900, 700}));
+}
+
+// "Morvane Rect" is applied left, top, width, height in that order; the first part that is
+// no number ends it, and what the window had before stays for the rest.
+TEST_F(MainFormTest, TheStoredWindowRectIsAppliedInOrderUpToTheFirstBadPart)
+{
+  std::filesystem::create_directories(UserDataFolder + "Settings");
+  const QSize designed = TestMainForm(true, 450).size();
+  struct RectCase {
+    const char* text;
+    QPoint pos;
+    QSize size;
+  };
+  const RectCase cases[] = {
+      {"30 40 800 600", {30, 40}, {800, 600}},
+      {"30 40 800 x", {30, 40}, {800, designed.height()}},
+      {"30 40 x 600", {30, 40}, designed},
+  };
+  for (const RectCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(SettingsFileName) << "[General]\nMorvane Rect=" << c.text << "\n";
+    ReadIniSettings(SettingsFileName);
+    form_ = std::make_unique<TestMainForm>(true, 450);
+    EXPECT_EQ(form_->pos(), c.pos);
+    EXPECT_EQ(form_->size(), c.size);
+    form_.reset();
+  }
 }
 
 TEST_F(MainFormTest, FirstShowFallsBackToTheTwoDDisplayWithoutUsableOpenGL)
