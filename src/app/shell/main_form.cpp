@@ -453,7 +453,8 @@ void TMainForm::ApplyMainWindowLayout()
       const auto& r = layout.rect;
       const int32_t n = layout.rectParts;
       if (n >= 1) move(r[0], n >= 2 ? r[1] : y());
-      if (n >= 3) resize(r[2], n >= 4 ? r[3] : height());
+      // A width or height below 1 would leave no window to see: the size keeps its part.
+      if (n >= 3) resize(r[2] > 0 ? r[2] : width(), n >= 4 && r[3] > 0 ? r[3] : height());
       break;
     }
   }

@@ -231,6 +231,7 @@ TEST_F(MainFormTest, TheStoredWindowRectIsAppliedInOrderUpToTheFirstBadPart)
       {"30 40 800 600", {30, 40}, {800, 600}},
       {"30 40 800 x", {30, 40}, {800, designed.height()}},
       {"30 40 x 600", {30, 40}, designed},
+      {"30 40 0 600", {30, 40}, {designed.width(), 600}},
   };
   for (const RectCase& c : cases) {
     SCOPED_TRACE(c.text);
