@@ -191,6 +191,113 @@ TEST(MarchingCubesTables, EveryRowFollowsFromTheCubesGeometry)
   EXPECT_EQ(mirrored, 136);
 }
 
+// The sliver-free rows against the classic ones: the same polygons with the same winding
+// (the directed outline of each row, centre spokes cancelling), classic splits for triangles
+// and quadrilaterals, pentagons cut into the triangles whose smallest angle is largest with
+// the corners at the edge midpoints, and a sample of the hand-written hexagon and heptagon rows.
+TEST(MarchingCubesTables, SliverFreeRowsCoverTheClassicPolygons)
+{
+  using Tri = std::array<int, 3>;
+  const auto triangles = [](const auto& row, size_t first) {
+    std::vector<Tri> out;
+    for (size_t k = first; k + 2 < row.size() && row[k] >= 0; k += 3)
+      out.push_back({row[k], row[k + 1], row[k + 2]});
+    return out;
+  };
+  const auto outline = [](const std::vector<Tri>& tris) {
+    std::vector<std::array<int, 2>> sides, open;
+    for (const Tri& t : tris)
+      for (int k = 0; k < 3; ++k) sides.push_back({t[k], t[(k + 1) % 3]});
+    for (const auto& s : sides)
+      if (std::find(sides.begin(), sides.end(), std::array<int, 2>{s[1], s[0]}) == sides.end())
+        open.push_back(s);
+    std::sort(open.begin(), open.end());
+    return open;
+  };
+  const int ends[12][2] = {{0, 1}, {1, 2}, {3, 2}, {0, 3}, {4, 5}, {5, 6},
+                           {7, 6}, {4, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  const auto at = [&](int e, int axis) {
+    const auto coord = [axis](int c) {
+      return axis == 0   ? (c == 1 || c == 2 || c == 5 || c == 6)
+             : axis == 1 ? (c == 2 || c == 3 || c == 6 || c == 7)
+                         : c >= 4;
+    };
+    return 0.5 * (coord(ends[e][0]) + coord(ends[e][1]));
+  };
+  const auto smallestAngle = [&](const Tri& t) {
+    double least = 4;
+    for (int k = 0; k < 3; ++k) {
+      double u[3], w[3], uu = 0, ww = 0, uw = 0;
+      for (int a = 0; a < 3; ++a) {
+        u[a] = at(t[(k + 1) % 3], a) - at(t[k], a);
+        w[a] = at(t[(k + 2) % 3], a) - at(t[k], a);
+        uu += u[a] * u[a], ww += w[a] * w[a], uw += u[a] * w[a];
+      }
+      least = std::min(least, std::acos(uw / std::sqrt(uu * ww)));
+    }
+    return least;
+  };
+  int pentagons = 0;
+  for (int i = 0; i < 256; ++i) {
+    const std::vector<Tri> classic = triangles(MCTriTable[i], 0);
+    const std::vector<Tri> split = triangles(MCTriTableNoSkinny[i], 1);
+    ASSERT_EQ(outline(split), outline(classic)) << i;
+    EXPECT_EQ(MCTriCountNoSkinny[i], split.size()) << i;
+    // Classic triangles sharing a side belong to one polygon; three of them make a pentagon.
+    std::vector<size_t> group(classic.size());
+    for (size_t t = 0; t < classic.size(); ++t) {
+      group[t] = t;
+      for (size_t u = 0; u < t; ++u) {
+        int shared = 0;
+        for (int e : classic[t]) shared += std::count(classic[u].begin(), classic[u].end(), e);
+        const size_t from = group[t], to = group[u];
+        if (shared == 2) std::replace(group.begin(), group.end(), from, to);
+      }
+    }
+    for (size_t g = 0; g < classic.size(); ++g) {
+      std::vector<Tri> polygon;
+      for (size_t t = 0; t < classic.size(); ++t)
+        if (group[t] == g) polygon.push_back(classic[t]);
+      if (polygon.size() != 3) continue;
+      const auto five = outline(polygon);
+      ++pentagons;
+      double best = 0, got = 4;
+      std::vector<int> ring{five[0][0]};
+      while (ring.size() < 5)
+        for (const auto& s : five)
+          if (s[0] == ring.back()) {
+            ring.push_back(s[1]);
+            break;
+          }
+      for (int apex = 0; apex < 5; ++apex) {
+        double fan = 4;
+        for (int j = 1; j <= 3; ++j)
+          fan = std::min(
+              fan, smallestAngle({ring[apex], ring[(apex + j) % 5], ring[(apex + j + 1) % 5]}));
+        best = std::max(best, fan);
+      }
+      for (const Tri& s : split) {
+        int inside = 0;
+        for (int e : s) inside += std::count(ring.begin(), ring.end(), e);
+        if (inside == 3) got = std::min(got, smallestAngle(s));
+      }
+      EXPECT_NEAR(got, best, 1e-12) << i;
+    }
+  }
+  EXPECT_EQ(pentagons, 72);
+
+  const std::vector<std::pair<int, std::vector<int8_t>>> rows = {
+      {23, {2, 10, 9, 4, 7, 2, 2, 7, 3, 4, 2, 9}},
+      {61, {9, 5, 7, 9, 7, 0, 7, 11, 0, 0, 11, 1, 1, 11, 10}},
+      {141, {8, 7, 12, 7, 6, 12, 6, 10, 12, 10, 1, 12, 1, 0, 12, 0, 8, 12}},
+      {212, {2, 5, 1, 4, 5, 2, 2, 11, 8, 4, 2, 8}},
+      {226, {1, 10, 11, 1, 11, 7, 1, 7, 4, 1, 4, 0}},
+      {234, {2, 3, 7, 2, 7, 10, 7, 4, 10, 10, 4, 1, 1, 4, 0}}};
+  for (const auto& [index, tris] : rows)
+    for (size_t k = 0; k < 18; ++k)
+      EXPECT_EQ(MCTriTableNoSkinny[index][k + 1], k < tris.size() ? tris[k] : -1) << index;
+}
+
 TEST_F(MarchingCubesTest, OneVoxelAboveGivesOneTriangleFacingAwayFromIt)
 {
   const TestGrid g =
