@@ -47,6 +47,17 @@ protected:
                  "spacings: 1 1 1\nendian: little\nencoding: raw\n\n" +
                      ReadWholeFile(MORVANE_TEST_DATA "/volume/otsu_three_materials.raw"));
   }
+  // nibabel's volume opened and the transfer-function window shown; null when either
+  // failed.
+  TTransferFunctDlg* OpenVolumeAndItsTransferFunctionWindow()
+  {
+    files_.openFile = NibabelVolume();
+    EXPECT_TRUE(Trigger("ActionVolumeOpen"));
+    auto* window = Form().findChild<TTransferFunctDlg*>();
+    if (!window) return nullptr;
+    EXPECT_TRUE(Trigger("ActionVTransferFunctDlg"));
+    return window->isVisible() ? window : nullptr;
+  }
 };
 
 // nibabel's standard.nii.gz: 4 x 5 x 7 voxels of 1 x 3 x 2 mm.
@@ -143,12 +154,8 @@ TEST_F(VolumeTest, ReloadReadsTheVolumeAgainAndTellsAFailedLoad)
 // range labels show the volume read again.
 TEST_F(VolumeTest, ReloadRefreshesTheHistogramWindow)
 {
-  files_.openFile = NibabelVolume();
-  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
-  auto* histogram = Form().findChild<TTransferFunctDlg*>();
+  TTransferFunctDlg* histogram = OpenVolumeAndItsTransferFunctionWindow();
   ASSERT_NE(histogram, nullptr);
-  ASSERT_TRUE(Trigger("ActionVTransferFunctDlg"));
-  ASSERT_TRUE(histogram->isVisible());
   const QString shown = histogram->GlobalMaxLbl->text();
   ASSERT_FALSE(shown.isEmpty());
   histogram->GlobalMaxLbl->clear();
@@ -161,12 +168,8 @@ TEST_F(VolumeTest, ReloadRefreshesTheHistogramWindow)
 // materials volume (100..499) after nibabel's.
 TEST_F(VolumeTest, OpeningRefreshesTheTransferFunctionWindow)
 {
-  files_.openFile = NibabelVolume();
-  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
-  auto* histogram = Form().findChild<TTransferFunctDlg*>();
+  TTransferFunctDlg* histogram = OpenVolumeAndItsTransferFunctionWindow();
   ASSERT_NE(histogram, nullptr);
-  ASSERT_TRUE(Trigger("ActionVTransferFunctDlg"));
-  ASSERT_TRUE(histogram->isVisible());
   const QString first = histogram->GlobalMaxLbl->text();
   files_.openFile = MaterialsVolume();
   ASSERT_TRUE(Trigger("ActionVolumeOpen"));
