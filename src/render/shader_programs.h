@@ -54,6 +54,9 @@ extern std::array<TShaderProgramEntry, ShaderProgramCount> ShaderProgramTable;
 void InitShaderProgramTable();
 // Fills ShaderSources, reading ShaderGammaCorrection.
 void AssignShaderSources();
+// The vertex stage of instanced spheres for the flat (false) or picking (true) fragment
+// stage: placed like ProgInstanced's, unlit.
+std::string InstancedUnlitVertexSource(bool picking);
 // Compiles and links the programs in index order with the current context.
 // Returns the collected error texts, empty when every program was built. Once
 // an error occurred no later program is linked (its shaders are still compiled).

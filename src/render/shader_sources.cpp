@@ -387,6 +387,25 @@ std::string WithCRLF(const std::string& text)
 
 }  // namespace
 
+std::string InstancedUnlitVertexSource(bool picking)
+{
+  // The placement of kInstancedVertex without normals; picking keeps the identifier exact.
+  const char* const colour =
+      picking ? "flat out vec4 vColor;\nvoid main() {\n  vColor = vertexColor;\n"
+              : "out vec4 vColor;\nvoid main() {\n"
+                "  vColor = vec4(pow(vertexColor.rgb, vec3(2.2)), vertexColor.a);\n";
+  return std::string(R"(#version 330
+in vec3 vertexPos;
+in vec3 instancePos;
+uniform float scaleFactor;
+uniform vec4 vertexColor;
+uniform mat4 sdrModelViewProjectionMatrix;
+)") + colour +
+         "  gl_Position = sdrModelViewProjectionMatrix * vec4(vertexPos * scaleFactor + "
+         "instancePos, "
+         "1.0);\n}\n";
+}
+
 void AssignShaderSources()
 {
   const std::string vColorEnding = Ending(

@@ -141,28 +141,9 @@ GLuint InstancedUnlitProgram()
     throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) +
                             " has no program");
   const bool pick = DrawPass.PickingPass;
-  const std::string head = R"(#version 330
-in vec3 vertexPos;
-in vec3 instancePos;
-uniform float scaleFactor;
-uniform vec4 vertexColor;
-uniform mat4 sdrModelViewProjectionMatrix;
-)";
-  const std::string colour = pick ? R"(flat out vec4 vColor;
-void main() {
-  vColor = vertexColor;
-)"
-                                  : R"(out vec4 vColor;
-void main() {
-  vColor = vec4(pow(vertexColor.rgb, vec3(2.2)), vertexColor.a);
-)";
-  const std::string place =
-      R"(  gl_Position = sdrModelViewProjectionMatrix * vec4(vertexPos * scaleFactor + instancePos, 1.0);
-}
-)";
-  const std::string vertex = head + colour + place;
   const TShaderProgramEntry& fragmentOf = ShaderProgramTable[pick ? ProgPick : ProgFlat];
-  return CustomProgramFor(pick ? "instanced spheres, picking" : "instanced spheres, flat", vertex,
+  return CustomProgramFor(pick ? "instanced spheres, picking" : "instanced spheres, flat",
+                          InstancedUnlitVertexSource(pick),
                           ShaderSources[size_t(fragmentOf.fragmentSource)]);
 }
 
