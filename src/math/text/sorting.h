@@ -56,6 +56,57 @@ void QuickSortSinglesWithList(std::span<float> keys, List& list, int32_t lo, int
   });
 }
 
+namespace sorting_detail {
+
+inline void CheckRange(size_t size, int32_t lo, int32_t hi, const char* what)
+{
+  if (lo < hi && (lo < 0 || static_cast<size_t>(hi) >= size))
+    throw std::out_of_range(std::string(what) + ": index out of range");
+}
+
+// Hoare partitioning around the middle key. before(a, b) is the order sought;
+// exchange(i, j) swaps keys and companions. The smaller part is sorted by recursion
+// and the larger by the loop, so the stack stays shallow even on the quadratic case;
+// the result is the same as sorting the left part first.
+template <class Key, class Before, class Exchange>
+void HoareSort(Key* keys, int32_t lo, int32_t hi, const Before& before, const Exchange& exchange)
+{
+  while (lo < hi) {
+    const Key p = keys[lo + (hi - lo) / 2];
+    int32_t i = lo, j = hi;
+    do {
+      while (before(keys[i], p)) ++i;
+      while (before(p, keys[j])) --j;
+      if (i <= j) {
+        exchange(i, j);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - lo < hi - i) {
+      if (lo < j) HoareSort(keys, lo, j, before, exchange);
+      lo = i;
+    } else {
+      if (i < hi) HoareSort(keys, i, hi, before, exchange);
+      hi = j;
+    }
+  }
+}
+
+}  // namespace sorting_detail
+
+// Ascending by before(x, y) over whole elements, with the algorithm above.
+template <class T, class Before>
+void QuickSortBy(std::span<T> a, int32_t lo, int32_t hi, const Before& before)
+{
+  sorting_detail::CheckRange(a.size(), lo, hi, "QuickSortBy");
+  T* k = a.data();
+  sorting_detail::HoareSort(k, lo, hi, before, [k](int32_t i, int32_t j) {
+    using std::swap;
+    swap(k[i], k[j]);
+  });
+}
+
 // A uniformly random permutation in place (Fisher-Yates). The generator is seeded
 // once per thread, so shuffles in quick succession differ.
 void ShuffleIntegers(T1DIntegerArray& a);

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "math/geometry/matrix_ops.h"
+#include "math/text/sorting.h"
 #include "render/primitives/line_primitives.h"
 
 namespace {
@@ -11,34 +12,6 @@ namespace {
 double Centre(const TBVH_object& o, int axis)
 {
   return (double(o.min[axis]) + o.max[axis]) * 0.5;
-}
-
-// Sorts entries l..r by box centre on the axis. The whole range is ordered, not just
-// split at the median, so each leaf lists its triangles along the split axis, and equal
-// centres land in the same places on every build. The smaller part recurses and the
-// larger loops, which bounds the stack on any input.
-void SortByCentre(TBVH_AABBarray& a, int32_t l, int32_t r, int axis)
-{
-  while (l < r) {
-    const double pivot = Centre(a[(l + r) / 2], axis);
-    int32_t i = l, j = r;
-    do {
-      while (Centre(a[i], axis) < pivot) ++i;
-      while (Centre(a[j], axis) > pivot) --j;
-      if (i <= j) {
-        std::swap(a[i], a[j]);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (j - l < r - i) {
-      SortByCentre(a, l, j, axis);
-      l = i;
-    } else {
-      SortByCentre(a, i, r, axis);
-      r = j;
-    }
-  }
 }
 
 }  // namespace
@@ -123,7 +96,11 @@ void TBoundingVolume::BuildNode(int32_t lo, int32_t hi, int32_t depth)
   int axis = 0;
   if (extent[1] > extent[axis]) axis = 1;
   if (extent[2] > extent[axis]) axis = 2;
-  SortByCentre(objAr, lo, hi, axis);
+  // The whole range is ordered, not just split at the median, so each leaf lists its
+  // triangles along the split axis.
+  QuickSortBy(std::span(objAr), lo, hi, [axis](const TBVH_object& a, const TBVH_object& b) {
+    return Centre(a, axis) < Centre(b, axis);
+  });
   const int32_t mid = (lo + hi) / 2;
   FNodes[node].nodeLeft = node + 1;
   BuildNode(lo, mid, depth + 1);
