@@ -80,6 +80,18 @@ protected:
     LogarithmicHistograms = false;
   }
   TTransferFunctDlg& Window() { return *Form().findChild<TTransferFunctDlg*>(); }
+  // Opens the window through its command and waits until both panes are laid out;
+  // null when they are not.
+  TTransferFunctDlg* ShowWithPanes()
+  {
+    Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
+    TTransferFunctDlg& window = Window();
+    const bool shown = WaitUntil([&] {
+      return window.isVisible() && window.OpenGLPBUpper->width() > 100 &&
+             window.OpenGLPBLower->width() > 100;
+    });
+    return shown ? &window : nullptr;
+  }
   // A 64 x 64 x 8 volume of values 16 x + y (0..1071) with its histograms, selected.
   TRawVolume& SelectVolume()
   {
@@ -243,12 +255,11 @@ TEST_F(HistogramWindow, PanesEditThresholdsThePendingWindowAndWidgetColours)
 {
   TRawVolume& volume = SelectVolume();
   TransferWidgets.clear();
-  Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
-  TTransferFunctDlg& window = Window();
+  TTransferFunctDlg* shown = ShowWithPanes();
+  ASSERT_NE(shown, nullptr);
+  TTransferFunctDlg& window = *shown;
   THistogramPane* upper = window.OpenGLPBUpper;
   THistogramPane* lower = window.OpenGLPBLower;
-  ASSERT_TRUE(WaitUntil(
-      [&] { return window.isVisible() && upper->width() > 100 && lower->width() > 100; }));
   volume.winMin = 0;
   volume.winMax = 1020;  // 4 values a cell
   volume.CalcWin16LookUp();
@@ -353,12 +364,10 @@ TEST_F(HistogramWindow, PicksFavourWhatIsDrawnLater)
 {
   TRawVolume& volume = SelectVolume();
   TransferWidgets.clear();
-  Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
-  TTransferFunctDlg& window = Window();
+  TTransferFunctDlg* shown = ShowWithPanes();
+  ASSERT_NE(shown, nullptr);
+  TTransferFunctDlg& window = *shown;
   THistogramPane* upper = window.OpenGLPBUpper;
-  ASSERT_TRUE(WaitUntil([&] {
-    return window.isVisible() && upper->width() > 100 && window.OpenGLPBLower->width() > 100;
-  }));
   window.ActionWidgAdd0->trigger();
   window.ActionWidgAdd0->trigger();  // the same box again, over classes 87..167
   ASSERT_EQ(TransferWidgets.size(), 2u);
@@ -495,12 +504,11 @@ TEST_F(HistogramWindow, PanesDrawTheHistogramPictureCurvesAndLine)
   TRawVolume& volume = SelectVolume();
   TransferWidgets.clear();
   volume.volThresholds = {0, 0};  // isolines at the left edge, away from the cells looked at
-  Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
-  TTransferFunctDlg& window = Window();
+  TTransferFunctDlg* shown = ShowWithPanes();
+  ASSERT_NE(shown, nullptr);
+  TTransferFunctDlg& window = *shown;
   THistogramPane* upper = window.OpenGLPBUpper;
   THistogramPane* lower = window.OpenGLPBLower;
-  ASSERT_TRUE(WaitUntil(
-      [&] { return window.isVisible() && upper->width() > 100 && lower->width() > 100; }));
   // Tall enough that the upper pane shows the whole histogram square and its curves.
   window.resize(window.width(), 1000);
   ASSERT_TRUE(WaitUntil([&] { return upper->height() > upper->width(); }));

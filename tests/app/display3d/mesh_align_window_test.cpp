@@ -51,6 +51,16 @@
 
 namespace {
 
+// Collects the texts of the next message box into `into` and closes it.
+void CollectTextsAndClose(QString& into)
+{
+  WhenModalShown([&into](QWidget* dialog) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) into += label->text();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->objectName() == "Close") button->click();
+  });
+}
+
 TEST_F(MeshAlignWindow, PairsPickedWithTheDigitizerMoveTheSourceOntoTheTargetAndUndoPutsItBack)
 {
   TMeshSurface& target = AddBox({-250, -100, -50}, {-50, 100, 50}, "target");
@@ -223,11 +233,7 @@ TEST_F(MeshAlignWindow, AHalfDoneMapContinuesFromWhereItStopped)
   // The reference is not the mesh the distances belong to.
   Open().SetSelected(patient_, &blob);
   QString refused;
-  WhenModalShown([&refused](QWidget* dialog) {
-    for (QLabel* label : dialog->findChildren<QLabel*>()) refused += label->text();
-    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-      if (button->objectName() == "Close") button->click();
-  });
+  CollectTextsAndClose(refused);
   MenuItem(w.TextureMenu, "SetDistanceAsAttribute");
   EXPECT_TRUE(refused.contains("Cannot set as vertex attributes")) << refused.toStdString();
 }
@@ -337,11 +343,7 @@ TEST_F(MeshAlignWindow, RefusedDistanceRunsStartNothingAndTheLimitsExtendToTheDa
 
   inner.vertices.push_back(inner.vertices[0]);
   QString refused;
-  WhenModalShown([&refused](QWidget* dialog) {
-    for (QLabel* label : dialog->findChildren<QLabel*>()) refused += label->text();
-    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-      if (button->objectName() == "Close") button->click();
-  });
+  CollectTextsAndClose(refused);
   MenuItem(w.TextureMenu, "SetDistanceAsAttribute");
   inner.vertices.pop_back();
   EXPECT_TRUE(refused.contains("does not have the same number of vertices"))
