@@ -257,6 +257,69 @@ TEST_F(MeshCreateTest, CapBordersClosesTheSurfaceWhereTheVolumeBorderCutsIt)
   EXPECT_NEAR(openLow, 0, 1e-4) << "the open rim lies on the face's voxel centres";
 }
 
+// The Create page's "Threshold:" item picks the volume's threshold the builder gets, and
+// "Avoid Sliver Triangles" the builder. Linear placement puts each vertex (T + 0.1) / 255
+// of the way from a voxel of 0 to one of 255 along one grid axis, the other two
+// coordinates whole; the sliver-free builder searches a smooth field instead and gives
+// the mesh it builds on its own, whose vertices leave those places.
+TEST_F(MeshCreateTest, TheThresholdItemAndSliverBoxPickLevelAndBuilder)
+{
+  volume_->volThresholds[1] = 60;
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  page.RadAuxCreateMeshBut->click();
+  page.CreateMeshMCCapCB->setChecked(false);
+  const TMatrix4d toGrid =
+      MatrixInverse4x4D(MatrixTranslate4x4D(volume_->theMatrix, 0.5, 0.5, 0.5, false));
+  const auto onLinearPlaces = [&toGrid](const TMeshSurface& mesh, double s) {
+    for (const TMeshVertex& v : mesh.vertices) {
+      const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, toGrid);
+      int whole = 0, crossing = 0;
+      for (const double c : p) {
+        const double f = c - std::floor(c);
+        whole += f < 1e-4 || f > 1 - 1e-4;
+        crossing += std::abs(f - s) < 1e-4 || std::abs(f - (1 - s)) < 1e-4;
+      }
+      if (whole != 2 || crossing != 1) return false;
+    }
+    return true;
+  };
+  const struct {
+    int item;
+    bool slivers;
+    double threshold;
+  } cases[] = {{0, false, 128}, {1, false, 60}, {0, true, 128}, {1, true, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "item " << c.item << " slivers " << c.slivers);
+    page.MeshCreateThresholdRG[c.item]->click();
+    page.CreateMeshMCQualityCB->setChecked(c.slivers);
+    Open().SetSelected(Patient(), volume_);
+    Form().UpdateActionsAndMenus();
+    page.CreateMeshThresholdBut->click();
+    auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_GT(mesh->TriangleCount(), 0);
+    const double s = (c.threshold + 0.1) / 255;
+    if (!c.slivers) {
+      EXPECT_TRUE(onLinearPlaces(*mesh, s));
+      continue;
+    }
+    EXPECT_FALSE(onLinearPlaces(*mesh, s));
+    TMeshSurface alone;
+    ASSERT_EQ(alone.ConstructMesh_TopologicalMCNoSkinny(float(c.threshold), volume_->theVoxels16,
+                                                        volume_->AddrLUT, nullptr),
+              0);
+    ASSERT_EQ(mesh->vertices.size(), alone.vertices.size());
+    ASSERT_EQ(mesh->edges.size(), alone.edges.size());
+    for (size_t i = 0; i < alone.vertices.size(); ++i) {
+      const TMeshVertex& v = mesh->vertices[i];
+      const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, toGrid);
+      EXPECT_NEAR(p[0], alone.vertices[i].x, 1e-3) << i;
+      EXPECT_NEAR(p[1], alone.vertices[i].y, 1e-3) << i;
+      EXPECT_NEAR(p[2], alone.vertices[i].z, 1e-3) << i;
+    }
+  }
+}
+
 TEST_F(MeshCreateTest, ALabelMeshOfAVolumeWithoutLabelsIsRefusedAndAddsNothing)
 {
   volume_->currentLabel = -1;
