@@ -633,6 +633,38 @@ TEST_F(MarchingCubesTest, BadInputLeavesTheMeshAndThresholdAlone)
   EXPECT_EQ(m.threshold, 77);
 }
 
+// A built mesh is marked changed and link-changed as created, also when no voxel is above
+// the level or every one is (nothing cut, no triangle); refused input marks nothing.
+TEST_F(MarchingCubesTest, EveryBuildMarksTheMeshCreatedAlsoWhenItHasNoTriangles)
+{
+  const auto clearMarks = [this] {
+    m.Dirty = m.DirtyLink = false;
+    m.DirtyArray.clear();
+  };
+  const auto markedCreated = [this] {
+    const bool created = std::any_of(m.DirtyArray.begin(), m.DirtyArray.end(),
+                                     [](const TDirtyRec& r) { return r.token == d_ObjectCreated; });
+    return m.Dirty && m.DirtyLink && created;
+  };
+  for (const uint16_t fill : {uint16_t{0}, uint16_t{200}}) {
+    SCOPED_TRACE(fill);
+    const TestGrid g = MakeGrid(3, 3, 3, [fill](int, int, int) { return fill; });
+    for (Builder b : {Plain, Capped, NoSkinny, NoSkinnyCapped}) {
+      clearMarks();
+      ASSERT_EQ(Build(b, 100, g), 0);
+      EXPECT_TRUE(markedCreated());
+      if (b != Capped && b != NoSkinnyCapped) EXPECT_TRUE(m.edges.empty());
+    }
+    clearMarks();
+    ASSERT_EQ(m.ConstructMesh_TopologicalMCNoSkinny_Stream(100, g.Nested(), nullptr), 0);
+    EXPECT_TRUE(m.edges.empty());
+    EXPECT_TRUE(markedCreated());
+  }
+  clearMarks();
+  EXPECT_EQ(Build(Plain, 100, MakeGrid(1, 4, 4)), -1);
+  EXPECT_FALSE(m.Dirty || m.DirtyLink || !m.DirtyArray.empty());
+}
+
 TEST_F(MarchingCubesTest, RunningOutOfMemoryLeavesTheMeshAlone)
 {
   const TestGrid ball = SphereGrid(10, 10, 10, 5, 5, 5, 2000, 60);
