@@ -78,6 +78,8 @@ protected:
     ShowIntensityHistogram = true;
     ShowGradientHistogram = false;
     LogarithmicHistograms = false;
+    WidgetFillOpacity = 0.5f;
+    DrawWidgetOutlinesOnly = false;
   }
   TTransferFunctDlg& Window() { return *Form().findChild<TTransferFunctDlg*>(); }
   // Opens the window through its command and waits until both panes are laid out;
@@ -399,6 +401,59 @@ TEST_F(HistogramWindow, PicksFavourWhatIsDrawnLater)
   volume.volThresholds = {300, 300};
   window.UpdateData();
   EXPECT_EQ(window.SelectPaintLower(atMin.x(), atMin.y()), PickSecondary);
+}
+
+// The fill of a widget is its colour at alpha round(fill opacity x transparency x 255) over
+// the histogram: the default box (transparency 0.5, red 255 across its plateau) gives 64 at
+// the start, 51 after "Increase Transparency" (0.4), 76 after two "Decrease Transparency"
+// (0.6), and 1 with "Draw Widget Outlines Only", which keeps its blue edges.
+TEST_F(HistogramWindow, TheWidgetFillFollowsTheFillOpacityAndTheOutlineOption)
+{
+  TRawVolume& volume = SelectVolume();
+  TransferWidgets.clear();
+  volume.volThresholds = {0, 0};
+  TTransferFunctDlg* shown = ShowWithPanes();
+  ASSERT_NE(shown, nullptr);
+  TTransferFunctDlg& window = *shown;
+  THistogramPane* upper = window.OpenGLPBUpper;
+  window.resize(window.width(), 1000);
+  ASSERT_TRUE(WaitUntil([&] { return upper->height() > upper->width(); }));
+  window.ActionViewIntHisto->trigger();  // no curve across the cell looked at
+  window.UpdateData();
+
+  // An empty histogram cell inside the box's plateau (classes 103..151, gradients 0..100).
+  int cx = -1, cy = -1;
+  for (int x = 110; x <= 145 && cx < 0; ++x)
+    for (int y = 20; y <= 90 && cx < 0; ++y)
+      if (volume.theHistogram[size_t(x) * 256 + size_t(y)] == 0) cx = x, cy = y;
+  ASSERT_GE(cx, 0);
+  const QPoint cell = UpperPixel(cx + 0.5, cy + 0.5);
+  const auto redAt = [&](QPoint at) { return upper->grab().toImage().pixelColor(at).red(); };
+  const int background = redAt(cell);
+  ASSERT_LT(background, 40);
+
+  window.ActionWidgAdd0->trigger();
+  ASSERT_EQ(TransferWidgets.size(), 1u);
+  const auto expected = [background](int alpha) {
+    return background + (255 - background) * alpha / 255.0;
+  };
+  EXPECT_NEAR(redAt(cell), expected(64), 2);
+  window.ActionWidgetTransIncrease->trigger();
+  EXPECT_NEAR(redAt(cell), expected(51), 2);
+  window.ActionWidgetTransDecrease->trigger();
+  window.ActionWidgetTransDecrease->trigger();
+  EXPECT_NEAR(redAt(cell), expected(76), 2);
+
+  window.ActionOptionsOutlineOnly->trigger();
+  EXPECT_NEAR(redAt(cell), expected(1), 2) << "the fill still shows";
+  const QImage outline = upper->grab().toImage();
+  const QPoint edge = UpperPixel(87, cy + 0.5);
+  bool blue = false;
+  for (int dx = -2; dx <= 2; ++dx) {
+    const QColor c = outline.pixelColor(edge + QPoint(dx, 0));
+    blue = blue || (c.blue() >= 200 && c.red() <= 60 && c.green() <= 60);
+  }
+  EXPECT_TRUE(blue) << "the left edge is gone with the fill";
 }
 
 // The bottom bar keeps "Apply" in its middle and each bound with its up-down in the
