@@ -440,6 +440,35 @@ TEST_F(SoftRay, IsosurfacePeelingAndTheSecondaryOfTwoEqualThresholds)
   EXPECT_EQ(centre(0), 'n');
 }
 
+// Values falling along the rays, 1900 - 100 z: at the threshold 1900 only the first cell
+// holds the surface, and its entry value equals the threshold exactly, which counts as a
+// crossing there; every later cell lies wholly below it.
+TEST_F(SoftRay, IsosurfaceAtTheEntryValueOfACell)
+{
+  auto v = std::make_unique<TRawVolume>();
+  v->xnum = v->ynum = v->znum = 20;
+  std::string voxels;
+  for (int z = 0; z < 20; ++z)
+    for (int i = 0; i < 20 * 20; ++i) {
+      const int value = 1900 - 100 * z;
+      voxels += std::string{char(value & 0xFF), char(value >> 8)};
+    }
+  ASSERT_EQ(v->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  v->theMatrix = MatrixIdentity4x4D();
+  v->CalculateBoundingCoords();
+  v->winMin = 0;
+  v->winMax = 1900;
+  v->CalcWin16LookUp();
+  v->CalculateHistogramForTransferFunct(nullptr);
+  v->volThresholdsTransparency = {0, 0};
+  v->isoRender = 0;
+  for (const auto& [threshold, alpha] : {std::pair{1900, 255}, {1901, 0}}) {
+    v->volThresholds = {threshold, 5000};
+    RenderAll(*v, AxisView(*v), Mode::Iso);
+    EXPECT_EQ(int(v->renderAr[10 * 20 + 10][3]), alpha) << threshold;
+  }
+}
+
 // Along the centre ray the ball's near 1000 surface lies at voxel z 6.7. Surfaces take the
 // current label's colour where their cell's voxel carries it, and their threshold's colour
 // without a current label; scene geometry between the box's face and the surface ends the
