@@ -362,6 +362,46 @@ TEST_F(SoftRay, TransferFunctionOpacityPerStepAndUnlitFlatSamples)
   LightSettings = savedLight;
 }
 
+// A ramp across x (voxel x holds 100 x, window 0..1100): rays along z see one intensity
+// and, inside the ramp, a gradient of about 46 bytes (class 27); at x 0 the border gives
+// a class below 16. At opacity 0.22 a sample takes 0.88 at the step of 4 voxels and
+// 0.44 at the refined step of 2; a ray ends at 0.98 without adjusting the step. By hand:
+// base steps only give 1 - 0.12^2 = 0.9856 (251). The step carries from ray to ray: in
+// stage 1 row 8 the ray at x 4 follows the border ray, so one base sample and then refined
+// ones give 1 - 0.12 x 0.56^4 = 0.9882 (252); the ray at x 8 follows it and is refined
+// from its first sample, 1 - 0.56^7 = 0.9827 (251).
+TEST_F(SoftRay, AdaptiveStepRefinesOnlyAfterAHighGradientSample)
+{
+  auto v = std::make_unique<TRawVolume>();
+  v->xnum = 12;
+  v->ynum = v->znum = 20;
+  std::string voxels;
+  for (int z = 0; z < 20; ++z)
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 12; ++x) voxels += std::string{char(100 * x & 0xFF), char(100 * x >> 8)};
+  ASSERT_EQ(v->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  v->theMatrix = MatrixIdentity4x4D();
+  v->CalculateBoundingCoords();
+  v->winMin = 0;
+  v->winMax = 1100;
+  v->CalcWin16LookUp();
+  v->CalculateHistogramForTransferFunct(nullptr);
+  v->theSimpleLUT.fill(true);
+  v->theLUT.assign(256 * 256, TTransferQuad{{255, 255, 255, 0}, 0.22f});
+  for (THierarchicalBrick& b : v->theHBricks) b.empty = false;
+  VoxelSampling = 0;
+  const TSoftRayView view = AxisView(*v);
+  for (const auto& [adaptive, afterBorder, afterRamp] :
+       {std::tuple<bool, int, int>{false, 251, 251}, {true, 252, 251}}) {
+    AdaptiveRayStep = adaptive;
+    v->ResizeRenderBuffers(12, 20, true);
+    std::fill(v->pixelDepthAr.begin(), v->pixelDepthAr.end(), 1.0f);
+    v->CastTransferStage(1, view);
+    EXPECT_EQ(int(v->renderAr[8 * 12 + 4][3]), afterBorder) << adaptive;
+    EXPECT_EQ(int(v->renderAr[8 * 12 + 8][3]), afterRamp) << adaptive;
+  }
+}
+
 // The ball's 1000 level (radius 13) lies about half a voxel outside its 1500 level
 // (radius 12.45). Along the centre ray: the outer surface first, then peeled one
 // by one the inner near side, the inner far side, the outer far side, then nothing; two
@@ -398,6 +438,35 @@ TEST_F(SoftRay, IsosurfacePeelingAndTheSecondaryOfTwoEqualThresholds)
   // same point is dropped, near and far, and nothing shows.
   v->volThresholdsTransparency = {0, 1};
   EXPECT_EQ(centre(0), 'n');
+}
+
+// Values falling along the rays, 1900 - 100 z: at the threshold 1900 only the first cell
+// holds the surface, and its entry value equals the threshold exactly, which counts as a
+// crossing there; every later cell lies wholly below it.
+TEST_F(SoftRay, IsosurfaceAtTheEntryValueOfACell)
+{
+  auto v = std::make_unique<TRawVolume>();
+  v->xnum = v->ynum = v->znum = 20;
+  std::string voxels;
+  for (int z = 0; z < 20; ++z)
+    for (int i = 0; i < 20 * 20; ++i) {
+      const int value = 1900 - 100 * z;
+      voxels += std::string{char(value & 0xFF), char(value >> 8)};
+    }
+  ASSERT_EQ(v->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  v->theMatrix = MatrixIdentity4x4D();
+  v->CalculateBoundingCoords();
+  v->winMin = 0;
+  v->winMax = 1900;
+  v->CalcWin16LookUp();
+  v->CalculateHistogramForTransferFunct(nullptr);
+  v->volThresholdsTransparency = {0, 0};
+  v->isoRender = 0;
+  for (const auto& [threshold, alpha] : {std::pair{1900, 255}, {1901, 0}}) {
+    v->volThresholds = {threshold, 5000};
+    RenderAll(*v, AxisView(*v), Mode::Iso);
+    EXPECT_EQ(int(v->renderAr[10 * 20 + 10][3]), alpha) << threshold;
+  }
 }
 
 // Along the centre ray the ball's near 1000 surface lies at voxel z 6.7. Surfaces take the
