@@ -434,7 +434,7 @@ void TVolumePage::Refill()
 
 void TVolumePage::Edited(TRawVolume& volume, After after)
 {
-  // The rendering fields are kept in the patients file.
+  // A rendering edit marks the volume changed like an edit of its other properties.
   volume.SetDirty(true, d_ChangedProperties, "");
   if (after == After::Pages) Refill();
   // Updating the actions refills the pages too.
