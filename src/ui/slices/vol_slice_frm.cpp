@@ -219,8 +219,9 @@ bool TVolSliceFrm::eventFilter(QObject* watched, QEvent* event)
       nowDragging = true;
       lastPx = m->position().toPoint().x();
       lastPy = m->position().toPoint().y();
+      // The zoom drag is sideways: its cursor shows left-right arrows.
       PanelDisplay->setCursor(m->button() == Qt::LeftButton ? Qt::ClosedHandCursor
-                                                            : Qt::SizeVerCursor);
+                                                            : Qt::SizeHorCursor);
       return true;
     }
     case QEvent::MouseMove: {

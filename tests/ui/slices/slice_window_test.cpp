@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,20 @@ TEST_F(SliceWindowTest, MousePansAndZoomsWithinLimits)
   TSliceViewState far;
   far.ZoomDrag(-100000, 100);
   EXPECT_DOUBLE_EQ(far.zoom, 600);
+
+  // A right-button drag zooms by the sideways move over the panel's smaller side, with
+  // the sideways cursor while it lasts and the hand after.
+  w.view.zoom = 100;
+  const int side = std::min(w.PanelDisplay->width(), w.PanelDisplay->height());
+  QTest::mousePress(w.PanelDisplay, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_EQ(w.PanelDisplay->cursor().shape(), Qt::SizeHorCursor);
+  QMouseEvent zoomMove(QEvent::MouseMove, QPointF(30, 40), QPointF(30, 40), Qt::NoButton,
+                       Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(w.PanelDisplay, &zoomMove);
+  QTest::mouseRelease(w.PanelDisplay, Qt::RightButton, {}, QPoint(30, 40));
+  EXPECT_DOUBLE_EQ(w.view.zoom, 100 - 20.0 / side * 100);
+  EXPECT_DOUBLE_EQ(w.view.ox, 0) << "a right drag does not pan";
+  EXPECT_EQ(w.PanelDisplay->cursor().shape(), Qt::OpenHandCursor);
 }
 
 TEST_F(SliceWindowTest, PictureIsSavedByItsExtension)

@@ -268,6 +268,109 @@ TEST_F(VolSliceDrawTest, PathHandlesRestoreTheDrawingState)
   EXPECT_GT(covered, 0);
 }
 
+// Plane 0 seen edge-on down -z: its outline is one red line at x = 0, or three at -t, 0
+// and t pixels with a slice thickness t.
+TEST_F(VolSliceDrawTest, PlaneOutlineIsRepeatedAtTheSliceThickness)
+{
+  s.sliceVisibility = {true, false, false, false};
+  s.activeSlice = {false, false, false, false};
+  auto redNear = [this](const std::vector<TRGBAPixel>& px, int column) {
+    for (int c = column - 1; c <= column; ++c)
+      if (At(px, c, 32)[0] > 200 && At(px, c, 32)[1] < 60) return true;
+    return false;
+  };
+  for (const int32_t t : {0, 5}) {
+    SCOPED_TRACE(t);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.sliceThickness = t;
+    s.DrawOgl();
+    const auto px = ReadTarget();
+    // Column k has its centre at x = k - 31.5.
+    EXPECT_TRUE(redNear(px, 32));
+    EXPECT_EQ(redNear(px, 27), t > 0);
+    EXPECT_EQ(redNear(px, 37), t > 0);
+    EXPECT_FALSE(redNear(px, 42)) << "nothing beyond the thickness";
+  }
+}
+
+// A section group of two entries, each a closed 10 x 10 loop in a plane x = -15 or
+// x = 15 (normal along x): seen down -z, its band is 20 units wide (1 mm either side) and
+// 10 high. The entry of the smallest value takes the first colour of the table, the
+// largest the last, and the ring (seen edge-on, reaching y = +-8.9) marks the smallest
+// when the ring is asked for.
+TEST_F(VolSliceDrawTest, SectionGroupColoursItsBandsByValueAndRingsTheSmallest)
+{
+  s.CalcPointsFrames();
+  ASSERT_NEAR(s.pathLength, 200, 1e-3);
+  s.sliceVisibility = {false, false, false, false};
+  s.activeSlice = {false, false, false, false};
+  s.showSectionsGroup = true;
+  for (auto& c : s.sliceSectionsGroupLUT) c = {0, 255, 0};
+  s.sliceSectionsGroupLUT[0] = {0, 0, 255};  // red
+  s.sliceSectionsGroupLUT[255] = {255, 0, 0};  // blue
+  // Left: area 1, perimeter 40; right: area 4, perimeter 20.
+  const double areas[2] = {1, 4}, lengths[2] = {40, 20};
+  s.sliceSectionsGroup.resize(2);
+  for (size_t e = 0; e < 2; ++e) {
+    const float x = e == 0 ? -15.0f : 15.0f;
+    TSliceLine line;
+    line.ptCoords = {{x, -5, -5}, {x, 5, -5}, {x, 5, 5}, {x, -5, 5}};
+    line.normal = {1, 0, 0};
+    line.closed = true;
+    line.area = areas[e];
+    line.length = lengths[e];
+    TSliceSectionGroup& g = s.sliceSectionsGroup[e];
+    g.slices = {line};
+    g.area = areas[e];
+    g.length = lengths[e];
+    g.position = e * 20.0;
+  }
+  s.sliceSectionsGroupArea = 5;
+  s.sliceSectionsGroupLength = 60;
+
+  enum Colour { Red, Blue };
+  struct Case {
+    int32_t measure;
+    uint8_t draw;
+    Colour left, right;
+    bool ringLeft, ringRight;
+  };
+  const Case cases[] = {
+      {0, 255, Red, Blue, true, false},  // by area: the left loop is the smallest
+      {1, 255, Blue, Red, false, true},  // by perimeter: the right one
+      {0, 255 & ~2, Red, Blue, false, false},  // no ring without its bit
+  };
+  auto dominant = [](const TRGBAPixel& p) {
+    if (p[3] == 0 || p[1] >= std::max(p[0], p[2])) return Colour(-1);
+    return p[0] > p[2] ? Red : Blue;
+  };
+  // Anything drawn in the columns around x at y = 7, above the band.
+  auto ringAt = [this](const std::vector<TRGBAPixel>& px, int column) {
+    for (int c = column - 2; c <= column + 2; ++c)
+      for (int row = 37; row <= 40; ++row)
+        if (At(px, c, row)[3] != 0) return true;
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "measure " << c.measure << " draw " << int(c.draw));
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.sliceSectionsMeasure = c.measure;
+    s.sliceSectionsDraw = c.draw;
+    const int32_t depth = ModelViewStack->StackPointer();
+    s.DrawOgl();
+    EXPECT_EQ(ModelViewStack->StackPointer(), depth);
+    const auto px = ReadTarget();
+    // Column 17 has its centre at x = -14.5, column 47 at x = 15.5; row 32 at y = 0.5.
+    EXPECT_EQ(dominant(At(px, 17, 32)), c.left);
+    EXPECT_EQ(dominant(At(px, 47, 32)), c.right);
+    EXPECT_EQ(At(px, 32, 32)[3], 0) << "the bands are 1 mm either side of their loops";
+    EXPECT_EQ(ringAt(px, 17), c.ringLeft);
+    EXPECT_EQ(ringAt(px, 47), c.ringRight);
+  }
+}
+
 // Identifiers of the handles of any number of control points never collide, and the
 // first twenty keep the identifiers the path tool knows.
 TEST(VolSlicePickIds, HandlesNeverShareAnIdentifier)
