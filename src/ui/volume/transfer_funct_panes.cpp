@@ -17,6 +17,7 @@
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
 #include "render/primitives/draw_settings.h"
+#include "render/primitives/line_primitives.h"
 #include "render/primitives/vertex_primitives.h"
 #include "ui/volume/histogram_pane.h"
 #include "ui/volume/histogram_pane_rules.h"
@@ -74,6 +75,16 @@ void Line(double x0, double y0, double x1, double y1, bool dashed)
     GLDrawDashedVertices(GL_LINES, points);
   else
     GLDrawVertices(GL_LINES, points);
+}
+
+// The upper pane's secondary threshold: dashed, 1.5 histogram cells wide.
+void WideDashedLine(double x, double y0, double y1)
+{
+  TGraphicInfo pen;
+  pen.penWidth = 1.5f;
+  pen.penDashStyle = DashStyleDash;
+  pen.penDashFactor = 1.0f;
+  GLDrawStyledPolyline({{float(x), float(y0), 0}, {float(x), float(y1), 0}}, pen, {0, 0, 1}, false);
 }
 
 int32_t CodeOf(const Bitmap& picture, int X, int Y)
@@ -174,7 +185,10 @@ void TTransferFunctDlg::RepaintOpenGLUpper()
           for (int k = 0; k < 2; ++k) {
             IsolineColour(*volume, k);
             const double x = ThresholdClass(*volume, k);
-            Line(x, -1, x, 255, k == 1);
+            if (k == 0)
+              Line(x, -1, x, 255, false);
+            else
+              WideDashedLine(x, -1, 255);
           }
         glEnable(GL_DEPTH_TEST);
       },

@@ -644,4 +644,53 @@ TEST_F(HistogramWindow, PanesDrawTheHistogramPictureCurvesAndLine)
   EXPECT_FALSE(colourNear(lower, lowerPixel(value, level / 3), white));
 }
 
+// The threshold lines of the upper pane: the primary one pixel wide and solid, the
+// secondary dashed and 1.5 histogram cells wide.
+TEST_F(HistogramWindow, TheSecondaryThresholdLineIsDashedAndACellAndAHalfWide)
+{
+  TRawVolume& volume = SelectVolume();
+  TransferWidgets.clear();
+  volume.volThresholds = {300, 800};
+  volume.isoLinesColors[0] = {255, 0, 255};  // blue, green, red: magenta
+  volume.isoLinesColors[1] = {255, 255, 0};  // cyan
+  TTransferFunctDlg* shown = ShowWithPanes();
+  ASSERT_NE(shown, nullptr);
+  THistogramPane* upper = shown->OpenGLPBUpper;
+  shown->UpdateData();
+  const QImage picture = upper->grab().toImage();
+  const TPaneView v = UpperPaneView(upper->width(), upper->height());
+  const double cell = v.vw / (v.right - v.left);
+  struct Line {
+    int32_t threshold;
+    QRgb colour;
+    double minWidth, maxWidth;
+    bool dashed;
+  };
+  const Line lines[] = {{300, qRgb(255, 0, 255), 1, 2, false},
+                        {800, qRgb(0, 255, 255), 1.5 * cell - 1, 1.5 * cell + 1, true}};
+  for (const Line& line : lines) {
+    const int x = UpperPixel(volume.Win16bitLUT[size_t(line.threshold)], 0).x();
+    int widest = 0, rowsOn = 0, rows = 0;
+    for (int y = std::max(UpperPixel(0, 250).y(), 2); y <= UpperPixel(0, 20).y(); ++y, ++rows) {
+      int run = 0;
+      for (int dx = -8; dx <= 8; ++dx) {
+        const QColor c = picture.pixelColor(x + dx, y);
+        run += std::abs(c.red() - qRed(line.colour)) < 40 &&
+               std::abs(c.green() - qGreen(line.colour)) < 40 &&
+               std::abs(c.blue() - qBlue(line.colour)) < 40;
+      }
+      widest = std::max(widest, run);
+      rowsOn += run > 0;
+    }
+    EXPECT_GE(widest, line.minWidth) << line.threshold;
+    EXPECT_LE(widest, line.maxWidth) << line.threshold;
+    if (line.dashed) {
+      EXPECT_GT(rowsOn, rows / 3) << "too few dashes";
+      EXPECT_LT(rowsOn, rows * 9 / 10) << "the line is not dashed";
+    } else {
+      EXPECT_EQ(rowsOn, rows) << "the primary line is broken";
+    }
+  }
+}
+
 }  // namespace

@@ -477,6 +477,53 @@ TEST_F(View3DWindow, ShowGradientDrawsTheSliceAsGradientMagnitudes)
   IsolinesShow = isolines;
 }
 
+// "Show Isolines" of the volume page draws the threshold contours on the shown slice: the
+// primary threshold 1000 crosses the ball's edge about 10.5 voxels (210 units) from its
+// centre, in the primary colour; the secondary contour is drawn after it and covers it
+// where both thresholds agree; a second click takes the lines away.
+TEST_F(View3DWindow, ShowIsolinesDrawsTheThresholdContoursOnTheSlice)
+{
+  TRawVolume& volume = AddBallVolume(Form().OpenPatients());
+  volume.renderVolumeFlag = false;
+  volume.sliceVisibility[2] = true;
+  volume.sliceTrackPositions[2] = 17;
+  volume.volThresholds = {1000, 30000};
+  volume.isoLinesColors[0] = {255, 0, 255};  // blue, green, red: magenta
+  volume.isoLinesColors[1] = {255, 255, 0};  // cyan
+  Show3DPage();
+  auto* isolines = Form().findChild<QToolButton*>(QStringLiteral("VolRenderShowIsolinesBut"));
+  ASSERT_NE(isolines, nullptr);
+  if (isolines->isChecked()) isolines->click();
+  ASSERT_FALSE(IsolinesShow);
+  auto count = [this](const QImage& image, QRgb colour) {
+    int found = 0;
+    const QPoint from = PixelOf(170, 0), to = PixelOf(260, 0);
+    for (int x = from.x(); x <= to.x(); ++x)
+      for (int dy = -3; dy <= 3; ++dy) {
+        const QColor c = image.pixelColor(x, from.y() + dy);
+        found += std::abs(c.red() - qRed(colour)) < 40 &&
+                 std::abs(c.green() - qGreen(colour)) < 40 &&
+                 std::abs(c.blue() - qBlue(colour)) < 40;
+      }
+    return found;
+  };
+  const QRgb magenta = qRgb(255, 0, 255), cyan = qRgb(0, 255, 255);
+  EXPECT_EQ(count(Frame(), magenta), 0) << "contours drawn while switched off";
+  isolines->click();
+  ASSERT_TRUE(IsolinesShow);
+  const QImage shown = Frame();
+  EXPECT_GT(count(shown, magenta), 0) << "no primary contour at the ball's edge";
+  EXPECT_EQ(count(shown, cyan), 0) << "the secondary threshold lies beyond the data";
+  volume.volThresholds[1] = 1000;
+  const QImage both = Frame();
+  EXPECT_GT(count(both, cyan), 0) << "no secondary contour";
+  EXPECT_EQ(count(both, magenta), 0) << "the secondary contour was drawn before the primary";
+  isolines->click();
+  EXPECT_FALSE(IsolinesShow);
+  EXPECT_EQ(count(Frame(), cyan), 0) << "the contours stayed after switching off";
+  isolines->click();
+}
+
 // Slice records belong to the slice-objects option of a pass, not to the surfaces one:
 // a pass of slice objects alone draws the slice's plane Z (z = 0, 640 units square), one
 // of surfaces alone leaves it out.
