@@ -87,8 +87,9 @@ private:
         sum = q.value;
         break;
       }
-      weights += 1 / d2;
-      sum += q.value / d2;
+      const double w = 1 / d2;
+      weights += w;
+      sum += w * q.value;
     }
     float t = static_cast<float>(sum / weights);
     // An integral threshold is moved off the voxel values where a Single can hold it.

@@ -320,6 +320,55 @@ TEST_F(MeshCreateTest, TheThresholdItemAndSliverBoxPickLevelAndBuilder)
   }
 }
 
+// The two check boxes pick one of the four fixed-threshold builders for "Create Mesh": the
+// window's mesh, taken back to grid units, is the chosen builder's mesh of the volume and
+// none of the other three's. The bone fills the layers at x = 0 and 1, so capping matters.
+TEST_F(MeshCreateTest, TheCheckBoxesPickTheBuilder)
+{
+  for (size_t x : {0, 1})
+    for (size_t z = 0; z < volume_->AddrLUT[2].size(); ++z)
+      for (size_t y = 0; y < volume_->AddrLUT[1].size(); ++y)
+        volume_->theVoxels16[volume_->AddrLUT[0][x] + volume_->AddrLUT[1][y] +
+                             volume_->AddrLUT[2][z]] = 255;
+  using TBuilder =
+      int32_t (TMeshSurface::*)(float, const T3D16bitArray&, const TAddrLUT&, TProgressGauge*);
+  const TBuilder builders[4] = {&TMeshSurface::ConstructMesh_TopologicalMC,
+                                &TMeshSurface::ConstructMesh_TopologicalMC_Cap,
+                                &TMeshSurface::ConstructMesh_TopologicalMCNoSkinny,
+                                &TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Cap};
+  TMeshSurface direct[4];
+  for (size_t b = 0; b < 4; ++b)
+    ASSERT_EQ((direct[b].*builders[b])(128, volume_->theVoxels16, volume_->AddrLUT, nullptr), 0);
+  const TMatrix4d toGrid =
+      MatrixInverse4x4D(MatrixTranslate4x4D(volume_->theMatrix, 0.5, 0.5, 0.5, false));
+  const auto same = [&](const TMeshSurface& made, const TMeshSurface& expected) {
+    if (made.vertices.size() != expected.vertices.size() ||
+        made.edges.size() != expected.edges.size())
+      return false;
+    for (size_t v = 0; v < made.vertices.size(); ++v) {
+      const TMeshVertex& e = expected.vertices[v];
+      const vectord3 p = MatrixTransformPoint3D(
+          {made.vertices[v].x, made.vertices[v].y, made.vertices[v].z}, toGrid);
+      if (std::abs(p[0] - e.x) > 1e-4 || std::abs(p[1] - e.y) > 1e-4 || std::abs(p[2] - e.z) > 1e-4)
+        return false;
+    }
+    return true;
+  };
+
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  page.RadAuxCreateMeshBut->click();
+  for (size_t b = 0; b < 4; ++b) {
+    page.CreateMeshMCQualityCB->setChecked(b >= 2);
+    page.CreateMeshMCCapCB->setChecked(b % 2 == 1);
+    Open().SetSelected(Patient(), volume_);
+    ASSERT_TRUE(Trigger("ActionMeshCreateFromCur"));
+    auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+    ASSERT_NE(mesh, nullptr);
+    for (size_t other = 0; other < 4; ++other)
+      EXPECT_EQ(same(*mesh, direct[other]), other == b) << "checked " << b << ", builder " << other;
+  }
+}
+
 TEST_F(MeshCreateTest, ALabelMeshOfAVolumeWithoutLabelsIsRefusedAndAddsNothing)
 {
   volume_->currentLabel = -1;

@@ -102,6 +102,24 @@ TEST(BallPivotContext, SeedBallsToleratePointsJustInsideTheSphere)
   EXPECT_NEAR(ctx.FindVertexInBall(centre, 0, 1, 2), std::sqrt(d2), 1e-12);
 }
 
+// Vertices 0 and 1 lie 1e-4 apart (squared 1e-8, below the 1e-7 floor), so no triple
+// starts with them, although the ball of radius 0.01 over (0, 1, 2) is empty (vertex 3
+// lies outside its circumcircle). The first triple tried is (0, 2, 3), whose ball misses
+// vertex 1 (outside the circle through 0, 2 and 3 centred at (5e-4, 5e-4)).
+TEST(BallPivotContext, SeedTriplesNeverStartWithNearlyCoincidentVertices)
+{
+  TMeshSurface m;
+  Build(m, {{0, 0, 0}, {-1e-4f, 0, 0}, {0, 1e-3f, 0}, {1e-3f, 0, 0}});
+  for (int32_t v = 0; v < 4; ++v) SetNormal(m, v, 0, 0, 1);
+  TBallPivotContext ctx(m, 0.01, 1, TPivotVariant::MeshAware, nullptr);
+  int32_t a = -1, b = -1, c = -1;
+  vectord3 centre{};
+  bool cancelled = true;
+  ASSERT_TRUE(ctx.FindSeedTriangle(a, b, c, centre, cancelled));
+  EXPECT_EQ((std::array<int32_t, 3>{a, b, c}), (std::array<int32_t, 3>{0, 2, 3}));
+  EXPECT_GT(centre[2], 0);
+}
+
 TEST(BallPivotContext, WriterNeverFacesAgainstItsDirection)
 {
   TMeshSurface m;

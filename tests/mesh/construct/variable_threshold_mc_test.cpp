@@ -1,6 +1,7 @@
 // Marching cubes with local thresholds: the blend, the integral adjustment, orientation
 // toward the voxels above, growth past the first reservation and refused input.
 
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,27 @@ TEST(VariableThresholdTest, APointOnAGridPointDecidesItAlone)
   ASSERT_EQ(Build(m, {{0, 0, 0, 50}, {0, 0, 0, 5000}, {1, 1, 1, 500}}, g), 0);
   EXPECT_EQ(m.vertices.size(), 3u);
   EXPECT_EQ(m.TriangleCount(), 1);
+}
+
+// Two points of a = 777.125 and the next Single b at squared distance 3 from (0, 1, 1):
+// its threshold is their mean, a tie that rounds to the even a; (1, 1, 1), at squared
+// distances 6 and 2, gets 0.25 a + 0.75 b, which rounds to b. The one voxel of 778 at
+// (0, 1, 1) puts the vertex of its x-edge at s = (778 - a) / (778 - a + b).
+TEST(VariableThresholdTest, WeightsAreTheInverseSquaredDistances)
+{
+  const float a = 777.125f, b = std::nextafter(a, 1000.f);
+  const TestGrid g =
+      MakeGrid(3, 3, 3, [](int x, int y, int z) { return x == 0 && y == 1 && z == 1 ? 778 : 0; });
+  TMeshSurface m;
+  ASSERT_EQ(Build(m, {{-1, 0, 0, a}, {1, 2, 2, b}}, g), 0);
+  const double s = (778.0 - a) / (778.0 - a + b);
+  int found = 0;
+  for (const TMeshVertex& v : m.vertices)
+    if (v.y == 1 && v.z == 1) {
+      EXPECT_EQ(v.x, static_cast<float>(s));
+      ++found;
+    }
+  EXPECT_EQ(found, 1);
 }
 
 TEST(VariableThresholdTest, GrowsPastTheFirstReservation)
