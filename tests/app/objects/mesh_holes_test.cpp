@@ -56,8 +56,8 @@ protected:
     ObjectWindowTest::TearDown();
   }
   // A 6 x 6 sheet of unit squares in z = 0 without the squares (1, 1), (3, 1) and (3, 3):
-  // three holes of 4 vertices and the outer border of 24.
-  TMeshSurface* AddSheetWithHoles()
+  // three holes of 4 vertices and the outer border of 24; extra triangles follow.
+  TMeshSurface* AddSheetWithHoles(const TVd3Array& extra = {})
   {
     TVd3Array soup;
     for (int y = 0; y < 6; ++y)
@@ -67,6 +67,7 @@ protected:
             c{10.0 * x + 10, 10.0 * y + 10, 0}, d{10.0 * x, 10.0 * y + 10, 0};
         for (const vectord3& p : {a, b, c, a, c, d}) soup.push_back(p);
       }
+    soup.insert(soup.end(), extra.begin(), extra.end());
     auto* mesh = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
     EXPECT_TRUE(mesh->CreateFromTriSoup(soup));
     Open().SetSelected(Patient(), mesh);
@@ -381,6 +382,44 @@ TEST_F(MeshHolesTest, TheListIsMadeAgainAfterEveryChangeThatForgetsTheHoles)
   ASSERT_TRUE(Trigger("ActionObjectUndo"));
   settle();
   EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "4+", "4+", "28-"})) << "Undo";
+}
+
+// "Repair Mesh" with the window open: the list is made afresh for the repaired surface.
+// A square touching the sheet's corner (60, 60) only joins two fans there, and the walk
+// along the borders misses the square's; the repair gives it a corner of its own and its
+// border becomes a hole apart. A reversed corner triangle of the sheet spoils the walk
+// too; the repair only turns it back, with no triangle or vertex gone.
+TEST_F(MeshHolesTest, RepairMeshListsTheHolesOfTheRepairedSurface)
+{
+  const struct {
+    const char* fault;
+    TVd3Array extra;
+    bool reverseFirst;
+    std::vector<std::string> repaired;
+  } cases[] = {
+      {"square on a corner",
+       {{60, 60, 0}, {70, 60, 0}, {70, 70, 0}, {60, 60, 0}, {70, 70, 0}, {60, 70, 0}},
+       false,
+       {"4+", "4+", "4+", "4+", "24-"}},
+      {"reversed triangle", {}, true, {"4+", "4+", "4+", "24-"}},
+  };
+  for (const auto& c : cases) {
+    if (window_) window_->close();
+    AutoCorrectMeshTopology = false;
+    mesh_ = AddSheetWithHoles(c.extra);
+    AutoCorrectMeshTopology = true;
+    if (c.reverseFirst) mesh_->FlipTriangle(0);
+    PressHoles();
+    ASSERT_NE(window_, nullptr);
+    ASSERT_NE(Items(), c.repaired) << c.fault;
+    const int32_t triangles = mesh_->TriangleCount();
+
+    FromMenu("PopupMenuMeshRepair", "ActionMeshManifold");
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(mesh_->TriangleCount(), triangles) << c.fault;
+    EXPECT_TRUE(mesh_->IsConsistentlyOriented()) << c.fault;
+    EXPECT_EQ(Items(), c.repaired) << c.fault;
+  }
 }
 
 // A tube of 16 sides and radius 10 from z0 to z0 + 10, open at both ends.
