@@ -133,6 +133,43 @@ TEST(HoleZip, TheFirstOfEqualNearestPairsStartsTheBand)
   EXPECT_EQ(caps.edges[F + 2].v, a0);
 }
 
+// Two unit squares, one straight above the other, zipped into a cube from the pair 0, 4.
+// One step ahead, a step on either loop makes a triangle of area 1/2 and the tie goes to
+// combination 0, a step on the upper loop (rung 0-7). Two steps ahead, A then
+// B and B then A both sum to 1 while B, B and A, A sum to 1/2 + sqrt(2)/2, and the tie
+// goes to the lower combination (A then B): the first step is on the lower loop, rung 3-4.
+// A square side's diagonals are equally good, so the swaps keep the rung.
+TEST(HoleZip, TheLookAheadChoosesTheFirstStepAndTiesGoToTheLowerCombination)
+{
+  struct TCase {
+    int32_t depth, rungFrom, rungTo, otherFrom, otherTo;
+  };
+  // The depth is the unit's setting: put back however the cases end.
+  struct TDepthScope {
+    int32_t saved = ZipLookAheadDepth;
+    ~TDepthScope() { ZipLookAheadDepth = saved; }
+  } depthScope;
+  for (const TCase& c : {TCase{1, 0, 7, 3, 4}, TCase{2, 3, 4, 0, 7}}) {
+    SCOPED_TRACE(c.depth);
+    TMeshSurface cube;
+    BuildMesh(
+        cube,
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+        {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}});
+    ASSERT_EQ(cube.DetectHoles(0), 2);
+    ASSERT_EQ(cube.meshHoles[0], (T1DIntegerArray{0, 3, 2, 1}));
+    ASSERT_EQ(cube.meshHoles[1], (T1DIntegerArray{4, 5, 6, 7}));
+    ZipLookAheadDepth = c.depth;
+    cube.ZipNarrowGap(0, 1, false);
+    EXPECT_EQ(OpenHalfEdges(cube), 0);
+    const auto joined = [&cube](int32_t a, int32_t b) {
+      return cube.GetConnectingEdge(a, b, false) >= 0 || cube.GetConnectingEdge(b, a, false) >= 0;
+    };
+    EXPECT_TRUE(joined(c.rungFrom, c.rungTo));
+    EXPECT_FALSE(joined(c.otherFrom, c.otherTo));
+  }
+}
+
 TEST(HoleZip, StaleOrEqualHolesAreRefusedWithoutChange)
 {
   TMeshSurface caps;
