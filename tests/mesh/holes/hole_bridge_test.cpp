@@ -117,6 +117,26 @@ TEST(HoleBridge, MatchingLoopsAreWeldedAtOnce)
   EXPECT_EQ(stayed, 16);
 }
 
+// Two vertices of the second loop change places (away from the first loop's start): the
+// nearest partners of the first loop then step back by one along the second loop, and each
+// backward step repeats the previous partner instead, so the loops do not match and the
+// passes pull the second loop off its place rather than weld it crosswise at once.
+TEST(HoleBridge, AMatchingThatStepsBackAlongTheSecondLoopIsNotWeldedAtOnce)
+{
+  TMeshSurface tubes, upper;
+  BuildTube(tubes, 16, 0, 1);
+  BuildTube(upper, 16, 1.3f, 2.3f);
+  std::swap(upper.vertices[4].x, upper.vertices[5].x);
+  std::swap(upper.vertices[4].y, upper.vertices[5].y);
+  tubes.UnionMesh(upper);
+  ASSERT_EQ(tubes.DetectHoles(0), 4);
+  tubes.BridgeHolesRefine(1, 2, false);
+  EXPECT_TRUE(TwinsAgree(tubes));
+  int32_t stayed = 0;
+  for (const TMeshVertex& v : tubes.vertices) stayed += v.z == 1.3f;
+  EXPECT_EQ(stayed, 0) << "every vertex of the second loop was pulled";
+}
+
 TEST(HoleBridge, EqualOrStaleHolesAreRefused)
 {
   TMeshSurface tubes, upper;
@@ -135,7 +155,8 @@ TEST(HoleBridge, EqualOrStaleHolesAreRefused)
 }
 
 // Loops that do not match at first (the upper tube turned by half a side) are pulled
-// together and refined; the user's groups elsewhere survive the passes.
+// together and refined until they match and are welded; the user's groups elsewhere
+// survive the passes.
 TEST(HoleBridge, PassesPullTheLoopsTogetherAndKeepTheUsersGroups)
 {
   TMeshSurface tubes, upper;
@@ -149,9 +170,10 @@ TEST(HoleBridge, PassesPullTheLoopsTogetherAndKeepTheUsersGroups)
   ASSERT_EQ(tubes.DetectHoles(0), 4);
   tubes.groupingTris[0] = 1;
   tubes.groupingTris[1] = 7;
-  tubes.BridgeHolesRefine(1, 2, false);
+  EXPECT_TRUE(tubes.BridgeHolesRefine(1, 2, false)) << "the passes end in a weld";
   EXPECT_TRUE(TwinsAgree(tubes));
   EXPECT_TRUE(tubes.meshHoles.empty());
+  EXPECT_EQ(OpenHalfEdges(tubes), 24) << "only the two far ends of 12 sides stay open";
   EXPECT_EQ(tubes.groupingTris[0], 1) << "a triangle of the far row keeps the user's group 1";
   EXPECT_EQ(tubes.groupingTris[1], 7);
 }
