@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
 #include <array>
@@ -1548,6 +1549,11 @@ TEST_F(MouseTools3D, HoleOutlinesAreSelectedByClicksAndDividedInEditMode)
   ASSERT_EQ(PickedObj3D, 40000);
   Click(Qt::LeftButton, first);
   EXPECT_FALSE(mesh_->IsHoleSelected(0));
+  auto* holesWindow = Form().findChild<TMeshHolesForm*>(QStringLiteral("MeshHolesForm"));
+  ASSERT_NE(holesWindow, nullptr);
+  ASSERT_EQ(holesWindow->HolesLB->count(), 1);
+  EXPECT_EQ(holesWindow->HolesLB->item(0)->checkState(), Qt::Unchecked)
+      << "the window's tick follows the click";
 
   Frame();
   Hover(first);
@@ -1561,6 +1567,7 @@ TEST_F(MouseTools3D, HoleOutlinesAreSelectedByClicksAndDividedInEditMode)
   menu->hide();
   EXPECT_TRUE(mesh_->IsHoleSelected(0));
   EXPECT_TRUE(selected->isChecked());
+  EXPECT_EQ(holesWindow->HolesLB->item(0)->checkState(), Qt::Checked);
 
   mesh_->meshHolesEditMode = true;
   // The same vertex twice cancels the division with a warning.
@@ -1592,6 +1599,10 @@ TEST_F(MouseTools3D, HoleOutlinesAreSelectedByClicksAndDividedInEditMode)
   EXPECT_EQ(mesh_->meshHoles[0].size() + mesh_->meshHoles[1].size(), loop.size() + 2);
   Form().Action(ActionId::ActionMeshCloseHoles)->trigger();
   EXPECT_FALSE(MeshHolesWindowShowing);
+  // With the window closed the outlines are no longer drawn, so none is under the mouse.
+  Frame();
+  Hover(first);
+  EXPECT_FALSE(PickedObj3D >= 40000 && PickedObj3D < 40002);
 }
 
 // Two round holes in the upper half of the sphere, left and right of the top: in edit mode

@@ -8,8 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -111,7 +115,27 @@ TEST_F(MeshFlattenTest, FlattensAPlacedCapIntoTheWorldPlaneAndUndoRestoresIt)
     form->OKBut->click();
   });
   Flatten();
-  EXPECT_TRUE(ConsoleHas("Time for solving A: "));
+  // Both interior solves, then the whole one; the second interior line counts from the
+  // same start as the first, so it never shows less time.
+  std::vector<std::array<int, 2>> interior, whole;
+  for (const std::string& line : ConsoleLines(Form())) {
+    const size_t at = line.find("Time for solving");
+    if (at == std::string::npos) continue;
+    std::array<int, 2> read{};
+    if (std::sscanf(line.c_str() + at, "Time for solving Aii: %d, iterations: %d", &read[0],
+                    &read[1]) == 2)
+      interior.push_back(read);
+    else if (std::sscanf(line.c_str() + at, "Time for solving A: %d, iterations: %d", &read[0],
+                         &read[1]) == 2)
+      whole.push_back(read);
+  }
+  ASSERT_EQ(interior.size(), 2u);
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_GE(interior[1][0], interior[0][0]);
+  for (const auto& [ms, iterations] : {interior[0], interior[1], whole[0]}) {
+    EXPECT_GE(ms, 0);
+    EXPECT_GT(iterations, 0);
+  }
   EXPECT_TRUE(ConsoleHas("Mesh vertices projected. Normals have been recalculated."));
   for (const vectord3& p : World(*cap)) EXPECT_NEAR(p[2], 0, 1e-3);
   EXPECT_NEAR(cap->MeshArea(), area, 1e-4 * area);
