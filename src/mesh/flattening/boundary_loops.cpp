@@ -1,13 +1,18 @@
-// Boundary loops of the open half-edges: how many close, and the largest as half-edges or
-// vertices in walking order.
+// Boundary loops of the open half-edges: how many close and the largest as vertices, by
+// the vertex walk of the hole list; the largest as half-edges, by a walk over them.
 
 #include "mesh/flattening/boundary_loops.h"
 
-#include <algorithm>
+#include <utility>
 
+#include "framework/program/work_crew.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
+
+// Boundary vertices from which the next ones are found on every core, and per share.
+constexpr size_t BoundaryCrewFrom = size_t(1) << 14;
+constexpr size_t BoundaryCrewBlock = 2048;
 
 // The open half-edge that leaves the head of the open half-edge h, found by turning
 // around the head through next and twin; -1 when the turn finds none within the limit.
@@ -24,7 +29,7 @@ int32_t NextOpenEdge(const TMeshSurface& mesh, int32_t h)
 
 // Every closed loop of open half-edges, each from its lowest-numbered half-edge, in the
 // order of those half-edges. A walk that does not come back to its start is dropped.
-std::vector<T1DIntegerArray> ClosedLoops(const TMeshSurface& mesh)
+std::vector<T1DIntegerArray> ClosedEdgeLoops(const TMeshSurface& mesh)
 {
   std::vector<T1DIntegerArray> loops;
   std::vector<bool> visited(mesh.edges.size(), false);
@@ -44,9 +49,65 @@ std::vector<T1DIntegerArray> ClosedLoops(const TMeshSurface& mesh)
 
 }  // namespace
 
+T2DIntegerArray ClosedBoundaryLoops(const TMeshSurface& mesh)
+{
+  T2DIntegerArray loops;
+  const auto V = int32_t(mesh.vertices.size());
+  // A vertex is on the boundary when an open half-edge leaves it.
+  std::vector<bool> onBoundary(size_t(V), false);
+  for (size_t h = 0; h < mesh.edges.size(); ++h) {
+    if (mesh.edges[h].e >= 0) continue;
+    const int32_t tail = mesh.edges[size_t(MeshPrev(int32_t(h)))].v;
+    if (tail >= 0 && tail < V) onBoundary[size_t(tail)] = true;
+  }
+  // The next boundary vertex of every boundary vertex, found beforehand (on every core for
+  // a long boundary); NotFound where no walk was made.
+  std::vector<int32_t> starts;
+  for (int32_t s = 0; s < V; ++s)
+    if (onBoundary[size_t(s)] && mesh.vertices[size_t(s)].e >= 0) starts.push_back(s);
+  constexpr int32_t NotFound = -2;
+  std::vector<int32_t> nextOf(size_t(V), NotFound);
+  const auto findNext = [&mesh, &nextOf, &starts](size_t i) {
+    int32_t next = -1, boundaryEdge = -1;
+    const int32_t v = starts[i];
+    nextOf[size_t(v)] = mesh.NextVertexAlongBoundary(v, next, boundaryEdge, true) ? next : -1;
+  };
+  if (starts.size() >= BoundaryCrewFrom)
+    ShareWork(starts.size(), BoundaryCrewBlock, TShareWatch{},
+              [&findNext](int32_t, size_t i) { findNext(i); });
+  else
+    for (size_t i = 0; i < starts.size(); ++i) findNext(i);
+  // Each step follows the one next vertex of the boundary, so a walk that reaches a vertex
+  // any walk visited before never comes back to its start: it is dropped there.
+  std::vector<bool> visited(size_t(V), false);
+  T1DIntegerArray loop;
+  for (const int32_t s : starts) {
+    if (visited[size_t(s)]) continue;
+    visited[size_t(s)] = true;
+    loop.assign(1, s);
+    bool closed = false;
+    for (int32_t current = s;;) {
+      int32_t next = nextOf[size_t(current)], boundaryEdge = -1;
+      if (next == NotFound && !mesh.NextVertexAlongBoundary(current, next, boundaryEdge, true))
+        break;
+      if (next < 0) break;
+      if (next == s) {
+        closed = true;
+        break;
+      }
+      if (visited[size_t(next)]) break;
+      visited[size_t(next)] = true;
+      loop.push_back(next);
+      current = next;
+    }
+    if (closed) loops.push_back(loop);
+  }
+  return loops;
+}
+
 int32_t NumberOfHoles(const TMeshSurface& mesh)
 {
-  return int32_t(ClosedLoops(mesh).size());
+  return int32_t(ClosedBoundaryLoops(mesh).size());
 }
 
 int32_t TMeshSurface::NumberOfHoles() const
@@ -57,7 +118,7 @@ int32_t TMeshSurface::NumberOfHoles() const
 void GetEdgesOfLargestBoundary(const TMeshSurface& mesh, T1DIntegerArray& edgesAr)
 {
   edgesAr.clear();
-  for (T1DIntegerArray& loop : ClosedLoops(mesh))
+  for (T1DIntegerArray& loop : ClosedEdgeLoops(mesh))
     if (loop.size() > edgesAr.size()) edgesAr = std::move(loop);
 }
 
@@ -69,17 +130,9 @@ void TMeshSurface::GetEdgesOfLargestBoundary(T1DIntegerArray& edgesAr) const
 void GetLargestHole(const TMeshSurface& mesh, T1DIntegerArray& holeAr)
 {
   holeAr.clear();
-  int32_t lowest = -1;
-  for (const T1DIntegerArray& loop : ClosedLoops(mesh)) {
-    T1DIntegerArray verts;
-    verts.reserve(loop.size());
-    for (int32_t h : loop) verts.push_back(mesh.edges[size_t(MeshPrev(h))].v);
-    const auto low = std::min_element(verts.begin(), verts.end());
-    if (verts.size() < holeAr.size() || (verts.size() == holeAr.size() && *low > lowest)) continue;
-    lowest = *low;
-    std::rotate(verts.begin(), low, verts.end());
-    holeAr = std::move(verts);
-  }
+  // The loops come in the order of their starts, so of equal ones the first is kept.
+  for (T1DIntegerArray& loop : ClosedBoundaryLoops(mesh))
+    if (loop.size() > holeAr.size()) holeAr = std::move(loop);
 }
 
 void TMeshSurface::GetLargestHole(T1DIntegerArray& holeAr) const

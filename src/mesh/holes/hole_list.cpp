@@ -6,72 +6,15 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "framework/program/work_crew.h"
+#include "mesh/flattening/boundary_loops.h"
 #include "mesh/model/mesh_surface.h"
-
-namespace {
-
-// Boundary vertices from which the next ones are found on every core, and per share.
-constexpr size_t BoundaryCrewFrom = size_t(1) << 14;
-constexpr size_t BoundaryCrewBlock = 2048;
-
-}  // namespace
 
 int32_t DetectHoles(TMeshSurface& mesh, float /*dThreshold*/)
 {
   mesh.ForgetHoleList();
-  const auto V = int32_t(mesh.vertices.size());
-  // A vertex is on the boundary when an open half-edge leaves it.
-  std::vector<bool> onBoundary(size_t(V), false);
-  for (size_t h = 0; h < mesh.edges.size(); ++h) {
-    if (mesh.edges[h].e >= 0) continue;
-    const int32_t tail = mesh.edges[size_t(MeshPrev(int32_t(h)))].v;
-    if (tail >= 0 && tail < V) onBoundary[size_t(tail)] = true;
-  }
-  // The next boundary vertex of every boundary vertex, found beforehand (on every core for
-  // a long boundary); NotFound where no walk was made.
-  std::vector<int32_t> starts;
-  for (int32_t s = 0; s < V; ++s)
-    if (onBoundary[size_t(s)] && mesh.vertices[size_t(s)].e >= 0) starts.push_back(s);
-  constexpr int32_t NotFound = -2;
-  std::vector<int32_t> nextOf(size_t(V), NotFound);
-  const auto findNext = [&mesh, &nextOf, &starts](size_t i) {
-    int32_t next = -1, boundaryEdge = -1;
-    const int32_t v = starts[i];
-    nextOf[size_t(v)] = mesh.NextVertexAlongBoundary(v, next, boundaryEdge, true) ? next : -1;
-  };
-  if (starts.size() >= BoundaryCrewFrom)
-    ShareWork(starts.size(), BoundaryCrewBlock, TShareWatch{},
-              [&findNext](int32_t, size_t i) { findNext(i); });
-  else
-    for (size_t i = 0; i < starts.size(); ++i) findNext(i);
-  // Each step follows the one next vertex of the boundary, so a walk that reaches a vertex
-  // any walk visited before never comes back to its start: it is dropped there.
-  std::vector<bool> visited(size_t(V), false);
-  T1DIntegerArray loop;
-  for (const int32_t s : starts) {
-    if (visited[size_t(s)]) continue;
-    visited[size_t(s)] = true;
-    loop.assign(1, s);
-    bool closed = false;
-    for (int32_t current = s;;) {
-      int32_t next = nextOf[size_t(current)], boundaryEdge = -1;
-      if (next == NotFound && !mesh.NextVertexAlongBoundary(current, next, boundaryEdge, true))
-        break;
-      if (next < 0) break;
-      if (next == s) {
-        closed = true;
-        break;
-      }
-      if (visited[size_t(next)]) break;
-      visited[size_t(next)] = true;
-      loop.push_back(next);
-      current = next;
-    }
-    if (!closed) continue;
+  mesh.meshHoles = ClosedBoundaryLoops(mesh);
+  for (const T1DIntegerArray& loop : mesh.meshHoles)
     mesh.meshHolesInfo.push_back({int32_t(loop.size()), true});
-    mesh.meshHoles.push_back(loop);
-  }
   return int32_t(mesh.meshHoles.size());
 }
 

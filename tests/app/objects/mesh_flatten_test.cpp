@@ -1,7 +1,8 @@
 // "Flatten..." of the mesh page's "Modify Vertices" menu through the real window: the
 // dialog's defaults, the flattening that keeps angles (placed mesh, world plane, area, one
-// undo step that restores the mesh exactly), the projection onto a plane, Cancel, a closed
-// mesh refused with the mesh unchanged, and Stop on a long run within a second.
+// undo step that restores the mesh exactly), the projection onto a plane (of the selected
+// vertices only, as the dialog opens), Cancel, a closed mesh refused with the mesh
+// unchanged, and Stop on a long run within a second.
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -161,6 +162,37 @@ TEST_F(MeshFlattenTest, ProjectsOntoTheChosenWorldPlane)
   for (const vectord3& p : World(*cap)) EXPECT_NEAR(p[1], 0, 1e-4);
   for (const TMeshVertex& v : cap->vertices) EXPECT_NEAR(v.y, -50, 1e-4);
   EXPECT_TRUE(ConsoleHas("Mesh vertices projected. Normals have been recalculated."));
+}
+
+// The dialog's "Apply to selected vertices only", on as it opens: only the vertices whose
+// selection bit is set come down onto z = 0; the others keep their place.
+TEST_F(MeshFlattenTest, TheProjectionKeepsToTheSelectedVerticesAsTheDialogOpens)
+{
+  TMeshSurface* cap = AddCap(4, 12);
+  for (TMeshVertex& v : cap->vertices)
+    if (v.z > 90) v.bitFlag |= 1;
+  const std::vector<TMeshVertex> before = cap->vertices;
+  WhenModalShown([](QWidget* dialog) {
+    auto* form = qobject_cast<TFlattenMeshToZOptForm*>(dialog);
+    ASSERT_NE(form, nullptr);
+    form->Option1PlainProjectionRB->setChecked(true);
+    form->OKBut->click();
+  });
+  Flatten();
+  size_t moved = 0;
+  for (size_t v = 0; v < before.size(); ++v) {
+    const TMeshVertex& now = cap->vertices[v];
+    EXPECT_EQ(now.x, before[v].x) << v;
+    EXPECT_EQ(now.y, before[v].y) << v;
+    if (before[v].bitFlag & 1) {
+      EXPECT_EQ(now.z, 0) << v;
+      ++moved;
+    } else {
+      EXPECT_EQ(now.z, before[v].z) << v;
+    }
+  }
+  EXPECT_GT(moved, 0u);
+  EXPECT_LT(moved, before.size());
 }
 
 TEST_F(MeshFlattenTest, CancelAndAClosedMeshLeaveTheMeshAsItWas)

@@ -95,6 +95,28 @@ TEST(PositionBasedFlattening, AFlatMeshAboveThePlaneFallsRigidly)
   EXPECT_TRUE(m.showVertexColors());
 }
 
+// A closed mesh needs no boundary to fall: the cube's folds bend it in the first step, but
+// every correction moves the vertices by gradients that sum to nothing, so its centroid
+// falls the 0.095 of a free fall.
+TEST(PositionBasedFlattening, AClosedMeshFallsWithoutABoundary)
+{
+  TMeshSurface cube;
+  BuildCube(cube);
+  for (TMeshVertex& v : cube.vertices) v.z += 10;
+  const std::vector<TMeshVertex> before = cube.vertices;
+  StoppingServices console(1);
+  TLongProcessStruct s;
+  cube.PBD_FlattenDraft(s);
+  EXPECT_EQ(console.draws, 1);
+  double z = 0, bent = 0;
+  for (size_t v = 0; v < before.size(); ++v) {
+    z += cube.vertices[v].z;
+    bent = std::max(bent, std::abs(before[v].z - 0.095 - cube.vertices[v].z));
+  }
+  EXPECT_GT(bent, 1e-3);
+  EXPECT_NEAR(z / double(cube.vertices.size()), 10.5 - 0.095, 1e-5);
+}
+
 // The plane holds what falls onto it: a flat mesh lying in z = 0 stays where it is, and a
 // vertex that starts below the plane ends the first step on or above it.
 TEST(PositionBasedFlattening, ThePlaneStopsWhatReachesIt)

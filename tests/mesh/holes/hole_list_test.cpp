@@ -39,15 +39,25 @@ TEST(HoleList, DetectsTheLoopsOfOpenEdgesNumberedByTheirLowestVertex)
   }
 }
 
-// Two triangles touching at vertex 0 make two loops through it; the walk from 0 turns
-// into the first loop and never closes the second: loops that do not close are left out.
+// Two triangles touching at vertex 0, whose stored half-edge (1, the lowest leaving it)
+// lies in the first: the walk from 0 closes 0 1 2; the one from 3 reaches 0 by 4 and turns
+// into the first loop, so it never closes and is left out, by the list and the read-only
+// queries alike. The half-edge walk turns within the fan it arrives by and closes both
+// loops of three; the first is kept.
 TEST(HoleList, LoopsTouchingAtAVertexAreLeftOutWithoutFailing)
 {
   TMeshSurface bowtie;
   BuildMesh(bowtie, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 0, 0}, {-1, -1, 0}}, {{0, 1, 2}, {0, 3, 4}});
-  const int32_t found = bowtie.DetectHoles(0);
-  EXPECT_LE(found, 2);
-  EXPECT_EQ(bowtie.meshHoles.size(), bowtie.meshHolesInfo.size());
+  ASSERT_EQ(bowtie.vertices[0].e, 1);
+  ASSERT_EQ(bowtie.DetectHoles(0), 1);
+  EXPECT_EQ(bowtie.meshHoles[0], (T1DIntegerArray{0, 1, 2}));
+  EXPECT_EQ(bowtie.meshHolesInfo.size(), 1u);
+  EXPECT_EQ(bowtie.NumberOfHoles(), 1);
+  T1DIntegerArray loop;
+  bowtie.GetLargestHole(loop);
+  EXPECT_EQ(loop, (T1DIntegerArray{0, 1, 2}));
+  bowtie.GetEdgesOfLargestBoundary(loop);
+  EXPECT_EQ(loop, (T1DIntegerArray{0, 1, 2}));
 }
 
 // A flat grid of 130 x 130 vertices with every other square of the 64 x 64 squares at odd
