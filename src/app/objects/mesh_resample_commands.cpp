@@ -74,8 +74,9 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
     if (!dialogs->decimate)
       dialogs->decimate = CreateForm<TMeshDecimateOptFrm>(window.DialogParent());
     TMeshDecimateOptFrm& dialog = *dialogs->decimate;
-    if (dialog.exec() != QDialog::Accepted || !SnapshotWholeMesh(window, *mesh, "Decimation"))
-      return;
+    if (dialog.exec() != QDialog::Accepted) return;
+    const size_t steps = mesh->undoStack.size();
+    if (!SnapshotWholeMesh(window, *mesh, "Decimation")) return;
     TLongProcessStruct params;
     params.int1 = dialog.MeshDecimateTrackBar->value();
     params.bool1 = dialog.RespectBorderCB->isChecked();
@@ -84,7 +85,13 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
     const TLongProcessStruct result = RunLongProcess([mesh](TLongProcessStruct& s) { mesh->Decimate(s); },
                                                      params, {.message = " Decimating mesh... ", .butCaption = "Stop"});
     if (result.returnType == rtFatal) {
+      // The mesh is as it was: an undo step would undo nothing.
+      if (mesh->undoStack.size() > steps) {
+        mesh->FreeUndo(int32_t(mesh->undoStack.size()) - 1);
+        mesh->undoStack.pop_back();
+      }
       window.PostToConsole("The mesh could not be decimated; it is left as it was.", 2);
+      window.UpdateActionsAndMenus();
       return;
     }
     mesh->SetDirty(true, d_MeshDecimated, "");
