@@ -29,10 +29,11 @@ struct TResampleDialogs {
   TMeshSubdivideOptFrm* subdivide = nullptr;
 };
 
-bool SnapshotWholeMesh(TCommandContext& window, TMeshSurface& mesh, const char* caption)
+bool SnapshotWholeMesh(TCommandContext& window, TMeshSurface& mesh, const char* caption,
+                       bool* kept = nullptr)
 {
   TWaitCursor wait;
-  return SnapshotMeshOrAsk(mesh, {uatMeshAll}, caption, window.FileQuestions());
+  return SnapshotMeshOrAsk(mesh, {uatMeshAll}, caption, window.FileQuestions(), kept);
 }
 
 // False, with the reason on the console, when decimation and remeshing cannot work on the
@@ -75,8 +76,8 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
       dialogs->decimate = CreateForm<TMeshDecimateOptFrm>(window.DialogParent());
     TMeshDecimateOptFrm& dialog = *dialogs->decimate;
     if (dialog.exec() != QDialog::Accepted) return;
-    const size_t steps = mesh->undoStack.size();
-    if (!SnapshotWholeMesh(window, *mesh, "Decimation")) return;
+    bool snapshot = false;
+    if (!SnapshotWholeMesh(window, *mesh, "Decimation", &snapshot)) return;
     TLongProcessStruct params;
     params.int1 = dialog.MeshDecimateTrackBar->value();
     params.bool1 = dialog.RespectBorderCB->isChecked();
@@ -86,7 +87,7 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
                                                      params, {.message = " Decimating mesh... ", .butCaption = "Stop"});
     if (result.returnType == rtFatal) {
       // The mesh is as it was: an undo step would undo nothing.
-      if (mesh->undoStack.size() > steps) {
+      if (snapshot) {
         mesh->FreeUndo(int32_t(mesh->undoStack.size()) - 1);
         mesh->undoStack.pop_back();
       }
