@@ -29,10 +29,11 @@ struct TResampleDialogs {
   TMeshSubdivideOptFrm* subdivide = nullptr;
 };
 
-bool SnapshotWholeMesh(TCommandContext& window, TMeshSurface& mesh, const char* caption)
+bool SnapshotWholeMesh(TCommandContext& window, TMeshSurface& mesh, const char* caption,
+                       bool* kept = nullptr)
 {
   TWaitCursor wait;
-  return SnapshotMeshOrAsk(mesh, {uatMeshAll}, caption, window.FileQuestions());
+  return SnapshotMeshOrAsk(mesh, {uatMeshAll}, caption, window.FileQuestions(), kept);
 }
 
 // False, with the reason on the console, when decimation and remeshing cannot work on the
@@ -74,8 +75,9 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
     if (!dialogs->decimate)
       dialogs->decimate = CreateForm<TMeshDecimateOptFrm>(window.DialogParent());
     TMeshDecimateOptFrm& dialog = *dialogs->decimate;
-    if (dialog.exec() != QDialog::Accepted || !SnapshotWholeMesh(window, *mesh, "Decimation"))
-      return;
+    if (dialog.exec() != QDialog::Accepted) return;
+    bool snapshot = false;
+    if (!SnapshotWholeMesh(window, *mesh, "Decimation", &snapshot)) return;
     TLongProcessStruct params;
     params.int1 = dialog.MeshDecimateTrackBar->value();
     params.bool1 = dialog.RespectBorderCB->isChecked();
@@ -84,7 +86,13 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
     const TLongProcessStruct result = RunLongProcess([mesh](TLongProcessStruct& s) { mesh->Decimate(s); },
                                                      params, {.message = " Decimating mesh... ", .butCaption = "Stop"});
     if (result.returnType == rtFatal) {
+      // The mesh is as it was: an undo step would undo nothing.
+      if (snapshot) {
+        mesh->FreeUndo(int32_t(mesh->undoStack.size()) - 1);
+        mesh->undoStack.pop_back();
+      }
       window.PostToConsole("The mesh could not be decimated; it is left as it was.", 2);
+      window.UpdateActionsAndMenus();
       return;
     }
     mesh->SetDirty(true, d_MeshDecimated, "");

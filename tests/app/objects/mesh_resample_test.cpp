@@ -138,6 +138,12 @@ TEST_F(MeshResampleTest, DecimateHalvesTheVerticesAndUndoRestoresTheMesh)
   FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
   EXPECT_EQ(int32_t(mesh_->vertices.size()), n);
   EXPECT_TRUE(ConsoleHas("The mesh could not be decimated; it is left as it was."));
+  // No undo step that would undo nothing, and the tool bar says so at once.
+  EXPECT_TRUE(mesh_->undoStack.empty());
+  auto* undo = qobject_cast<QToolButton*>(
+      Form().ToolBarMainFixed->widgetForAction(Form().Action(ActionId::ActionUndoLast)));
+  ASSERT_NE(undo, nullptr);
+  EXPECT_FALSE(undo->isEnabled());
   mesh_->edges[5].t = texture;
 
   // Normals left as they were: the warning says so.
