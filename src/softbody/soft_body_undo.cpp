@@ -63,8 +63,7 @@ TReturnStruct TSoftBody::ObjectUndo()
   for (TSBParticle& p : vertices) std::swap(p.pos, p.pos0);
   CalculateBoundingCoords();
   isReadyForFEM = false;
-  FreeUndo(static_cast<int32_t>(undoStack.size()) - 1);
-  undoStack.pop_back();
+  DropNewestUndo();
   SetLinkDirty(true, d_ObjectModified, "");
   return result;
 }

@@ -49,8 +49,7 @@ void TView3D::HoleClickUp(int32_t hole, int32_t x, int32_t y)
   const TErrorCode result = mesh->ProcessHoleClick(wx, wy, wz, hole);
   if (mesh->TriangleCount() == triangles && mesh->undoStack.size() > steps) {
     // Nothing was bridged: the undo step would undo nothing.
-    mesh->FreeUndo(int32_t(mesh->undoStack.size()) - 1);
-    mesh->undoStack.pop_back();
+    mesh->DropNewestUndo();
   }
   if (mesh->TriangleCount() != triangles) mesh->SetDirty(true, d_MeshHoleFilled, "");
   mesh->SetRenderUpdate(nruFull);

@@ -58,10 +58,7 @@ bool ComputeMeshCurvature(TCommandContext& window, TMeshSurface& mesh, int32_t m
       },
       {}, {.message = " Computing curvature... ", .butCaption = "Stop"});
   if (result.returnType == rtFatal) {
-    if (kept) {
-      mesh.FreeUndo(int32_t(mesh.undoStack.size()) - 1);
-      mesh.undoStack.pop_back();
-    }
+    if (kept) mesh.DropNewestUndo();
     window.PostToConsole(std::string(caption) + " stopped. The mesh is unchanged.", 1);
     return false;
   }

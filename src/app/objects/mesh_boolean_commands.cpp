@@ -16,9 +16,7 @@ constexpr const char* UndoCaptions[] = {"Mesh Union", "Mesh Difference", "Mesh I
 // Drops the undo step taken before a boolean that left the mesh as it was.
 void DropUndoStep(TMeshSurface& mesh, size_t stepsBefore)
 {
-  if (mesh.undoStack.size() <= stepsBefore) return;
-  mesh.FreeUndo(int32_t(mesh.undoStack.size()) - 1);
-  mesh.undoStack.pop_back();
+  if (mesh.undoStack.size() > stepsBefore) mesh.DropNewestUndo();
 }
 
 }  // namespace

@@ -53,10 +53,7 @@ void MeshZipWith(TCommandContext& window, TMeshSurface& partner)
       mesh->SetDirty(true, d_MeshHoleFilled, "");
     } else {
       // Nothing was joined: the undo step would undo nothing.
-      if (mesh->undoStack.size() > steps) {
-        mesh->FreeUndo(int32_t(mesh->undoStack.size()) - 1);
-        mesh->undoStack.pop_back();
-      }
+      if (mesh->undoStack.size() > steps) mesh->DropNewestUndo();
       window.PostToConsole("The meshes were not joined: no hole of one faces a hole of the other.",
                            1);
     }

@@ -57,13 +57,6 @@ void MeshUnionWith(TCommandContext& window, TMeshSurface& partner)
   AppendMeshes(window, *mesh, {&partner});
 }
 
-// Drops the newest undo step of mesh (taken for a change that did not happen).
-void DropUndoStep(TMeshSurface& mesh)
-{
-  mesh.FreeUndo(int32_t(mesh.undoStack.size()) - 1);
-  mesh.undoStack.pop_back();
-}
-
 // "Intersection With...": after the settings dialog, cuts the selected mesh along its
 // crossing with partner (or selects the band), one undo step ("Mesh Intersection"). A stop
 // or a failure leaves the mesh as it was and takes back the undo step.
@@ -87,7 +80,7 @@ void MeshIntersectWith(const TMeshPartnerContext& context, TMeshSurface& partner
   if (result.errorCode == EC_NoError) {
     if (!IntersectSelectOnly) MeshTopologyCheck(*mesh);
   } else {
-    if (kept) DropUndoStep(*mesh);
+    if (kept) mesh->DropNewestUndo();
     window.PostToConsole(result.errorCode == EC_UserCancelled
                              ? "Mesh intersection stopped. The mesh is unchanged."
                              : "Not enough memory to intersect the meshes. The mesh is unchanged.",

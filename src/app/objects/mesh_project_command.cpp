@@ -29,10 +29,7 @@ void MeshProjectOnto(TCommandContext& window, TMeshSurface& mesh, TMeshSurface& 
       [&mesh](TLongProcessStruct& s) { mesh.ProjectMesh(s); }, params,
       {.message = " Projecting mesh vertices... ", .butCaption = "Stop"});
   if (result.returnType == rtFatal) {
-    if (kept) {
-      mesh.FreeUndo(int32_t(mesh.undoStack.size()) - 1);
-      mesh.undoStack.pop_back();
-    }
+    if (kept) mesh.DropNewestUndo();
     window.PostToConsole(result.errorCode == EC_UserCancelled ? "Projection stopped. The mesh is unchanged."
                          : result.errorCode == EC_NoMeshData
                              ? "The chosen mesh has no triangles to project onto. The mesh is unchanged."

@@ -87,10 +87,7 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
                                                      params, {.message = " Decimating mesh... ", .butCaption = "Stop"});
     if (result.returnType == rtFatal) {
       // The mesh is as it was: an undo step would undo nothing.
-      if (snapshot) {
-        mesh->FreeUndo(int32_t(mesh->undoStack.size()) - 1);
-        mesh->undoStack.pop_back();
-      }
+      if (snapshot) mesh->DropNewestUndo();
       window.PostToConsole("The mesh could not be decimated; it is left as it was.", 2);
       window.UpdateActionsAndMenus();
       return;

@@ -55,10 +55,7 @@ bool RunSmoothing(TCommandContext& window, TMeshSurface& mesh, const TSmoothingR
     mesh.SetDirty(true, d_MeshSmoothed, "");
     return true;
   }
-  if (snapshot) {
-    mesh.FreeUndo(int32_t(mesh.undoStack.size()) - 1);
-    mesh.undoStack.pop_back();
-  }
+  if (snapshot) mesh.DropNewestUndo();
   const std::string text =
       result.errorCode == EC_NoMeshData ? emptyText : RefusalText(run, result.errorCode);
   window.PostToConsole(text, 1);

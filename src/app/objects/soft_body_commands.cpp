@@ -78,10 +78,7 @@ bool FreezeSoftBodyTransform(TSoftBody& body, TFileQuestions& ask)
   try {
     body.FreezeTransform();
   } catch (const ESoftBodyError& e) {
-    if (!body.undoStack.empty()) {
-      body.FreeUndo(static_cast<int32_t>(body.undoStack.size()) - 1);
-      body.undoStack.pop_back();
-    }
+    body.DropNewestUndo();
     ask.Message(e.what(), "", true);
     return false;
   }

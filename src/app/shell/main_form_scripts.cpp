@@ -207,10 +207,7 @@ void TMainFormScriptProgram::ComputeMeshCurvature(TMeshSurface* mesh, int32_t mo
         s.errorCode = EC_UserCancelled;
       },
       {}, {.message = " Computing curvature... ", .butCaption = "Stop"});
-  if (result.returnType == rtFatal && kept) {
-    mesh->FreeUndo(int32_t(mesh->undoStack.size()) - 1);
-    mesh->undoStack.pop_back();
-  }
+  if (result.returnType == rtFatal && kept) mesh->DropNewestUndo();
   Refresh();
 }
 

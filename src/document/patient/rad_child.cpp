@@ -128,8 +128,7 @@ TReturnStruct TRadChild::SnapshotWith(TUndoActionTypes theActions, const std::st
     undoStack.back().caption = aCaption;
     fill(undoStack.back());
   } catch (const std::exception&) {
-    FreeUndo(static_cast<int32_t>(undoStack.size()) - 1);
-    undoStack.pop_back();
+    DropNewestUndo();
     return noUndo;
   }
   return {};
@@ -144,6 +143,13 @@ void TRadChild::FreeUndo(int32_t idx)
 {
   if (idx < 0 || idx >= static_cast<int32_t>(undoStack.size())) return;
   FreeObjectUndoEntry(undoStack[idx]);
+}
+
+void TRadChild::DropNewestUndo()
+{
+  if (undoStack.empty()) return;
+  FreeUndo(static_cast<int32_t>(undoStack.size()) - 1);
+  undoStack.pop_back();
 }
 
 TVector4f TRadChild::ObjectClipCenter(bool convertToWorld) const

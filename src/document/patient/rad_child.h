@@ -185,6 +185,9 @@ public:
   void SetRenderUpdate(TRenderUpdateOption aValue);
   std::string GetObjectUndoCaption() const;
   void FreeUndo(int32_t idx);
+  // Frees and removes the newest undo step (taken for a change that did not happen);
+  // nothing without one.
+  void DropNewestUndo();
   // The user coordinate system: spheres at its origin and x ends (identifier 66) and y
   // ends, joined by bars (identifier 48).
   void DrawUserAxis();

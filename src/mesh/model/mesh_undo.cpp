@@ -165,8 +165,7 @@ TReturnStruct TMeshSurface::ObjectUndo()
   if (restoreEdges) edges.swap(newEdges);
   if (restoreGroups) groupingTris.swap(newGroups);
   if (restoreTex) texVertices.swap(newTex);
-  FreeUndo(static_cast<int32_t>(undoStack.size()) - 1);
-  undoStack.pop_back();
+  DropNewestUndo();
   SurfaceHasChangedSoUpdateDependents({tcAll});
   return result;
 }
