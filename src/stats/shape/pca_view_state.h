@@ -48,8 +48,8 @@ float WheelShapeZoom(float z, int32_t delta);
 // The plot zoom changed by r of itself, clamped.
 float ChangedPlotZoom(float z, double r);
 
+// The number of frames asked for is the movie's own (TMovie::MovieFramesWanted).
 struct TMovieSettings {
-  int32_t pcaMovieFrameSetting = 100;
   bool pcaMovieSkipLast = false;
   bool pcaMovieLoop = false;
 };

@@ -787,7 +787,7 @@ TEST_F(MainFormPCAViewerTest, MovieOptionsSetTheFramesAndTheSize)
   int defY = 0;
   RunViewer({[](TPCAViewForm& v) { v.ActionMovieOptions->trigger(); },
              [](TPCAViewForm& v) {
-               EXPECT_EQ(v.movieSettings.pcaMovieFrameSetting, 50);
+               EXPECT_EQ(v.movie.MovieFramesWanted, 50);
                EXPECT_EQ(v.movie.MovieFrameCount, 50);
                EXPECT_TRUE(v.movieSettings.pcaMovieSkipLast);
              }},

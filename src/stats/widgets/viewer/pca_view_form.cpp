@@ -707,14 +707,13 @@ void TPCAViewForm::ActionMovieOptionsExecute()
   QWidget* panel = PgCtrl->currentWidget() == TabPlot ? PlotPanel : OpenGLPanel3D;
   MovieOptions->defX = panel->width();
   MovieOptions->defY = panel->height();
-  MovieOptions->NumFramesEdit->setText(QString::number(movieSettings.pcaMovieFrameSetting));
+  MovieOptions->NumFramesEdit->setText(QString::number(movie.MovieFramesWanted));
   MovieOptions->SkipLastFrame->setChecked(movieSettings.pcaMovieSkipLast);
   MovieOptions->LoopCB->setChecked(movieSettings.pcaMovieLoop);
   MovieOptions->CenterInOwner();
   if (MovieOptions->exec() != QDialog::Accepted) return;
-  movieSettings.pcaMovieFrameSetting = LeadingInteger(MovieOptions->NumFramesEdit->text().toStdString());
-  movie.MovieFramesWanted = movieSettings.pcaMovieFrameSetting;
-  movie.MovieFrameCount = movieSettings.pcaMovieFrameSetting;
+  movie.MovieFramesWanted = LeadingInteger(MovieOptions->NumFramesEdit->text().toStdString());
+  movie.MovieFrameCount = movie.MovieFramesWanted;
   movieSettings.pcaMovieSkipLast = MovieOptions->SkipLastFrame->isChecked();
   movieSettings.pcaMovieLoop = MovieOptions->LoopCB->isChecked();
   resize(width() + MovieOptions->userX - panel->width(),
