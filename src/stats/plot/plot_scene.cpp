@@ -5,14 +5,24 @@
 #include <cstdio>
 #include <limits>
 
+#include "render/opengl_font.h"
 #include "render/primitives/solid_shapes.h"
+#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
-// Outline widths are given in drawing units of this many per plot unit.
-constexpr float kDrawingScale = 10;
-// The colour of 3D labels, opaque black.
-constexpr v4Byte kLabelText{0, 0, 0, 255};
+// Tick marks and labels recorded for a 3D PDF are black whatever the screen's labels are.
+constexpr v4Byte kRecordedBlack{0, 0, 0, 255};
+
+// The program's colour of 3D labels (red in the top byte, alpha in the lowest).
+constexpr v4Byte kLabelText{uint8_t(LabelTextColor >> 24), uint8_t(LabelTextColor >> 16),
+                            uint8_t(LabelTextColor >> 8), uint8_t(LabelTextColor)};
+
+// Outline widths are given in drawing units, CanvasUnitScale of them per plot unit.
+float OutlineWidth(float size, float factor)
+{
+  return size * factor / static_cast<float>(CanvasUnitScale);
+}
 
 vector3 Add(const vector3& a, const vector3& b, float f = 1)
 {
@@ -54,7 +64,7 @@ public:
   TPlotScene RecordedLabels()
   {
     if (!st_.axesLabels && !st_.tickmarks && !st_.axesTitles) return {};
-    const v4Byte black = kLabelText;
+    const v4Byte black = kRecordedBlack;
     static const char* const names[3] = {"X", "Y", "Z"};
     for (int32_t a = 0; a < 3; ++a) {
       // Out from the lower corner along the two other axes.
@@ -225,7 +235,7 @@ private:
     m.filled = st_.groupFill[g];
     m.flat = st_.groupFlat[g];
     m.outlineWidth =
-        st_.groupOutline[g] ? static_cast<float>(st_.groupSize[g]) * widthFactor / kDrawingScale : 0;
+        st_.groupOutline[g] ? OutlineWidth(static_cast<float>(st_.groupSize[g]), widthFactor) : 0;
     return m;
   }
 
@@ -410,7 +420,7 @@ private:
     m.type = type;
     m.fill = m.outline = PlotColorBytes(color);
     m.flat = st_.frameMarkersFlat;
-    m.outlineWidth = st_.frameMarkerOutline ? m.size * 1.2f / kDrawingScale : 0;
+    m.outlineWidth = st_.frameMarkerOutline ? OutlineWidth(m.size, 1.2f) : 0;
     return m;
   }
 

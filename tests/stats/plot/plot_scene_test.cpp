@@ -1,11 +1,14 @@
 #include "stats/plot/plot_scene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "plot_fixture.h"
-#include <algorithm>
-#include <set>
-#include <cmath>
+#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
@@ -339,6 +342,30 @@ TEST_F(PlotSceneDataTest, AveragesCrossesAndTheConnection)
       const vector3 r{c[0] - centre[0], c[1] - centre[1], c[2] - centre[2]};
       EXPECT_NEAR(std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]), 12, 1e-3);
       EXPECT_NEAR((r[0] * d[0] + r[1] * d[1] + r[2] * d[2]) / l, 0, 1e-3);
+    }
+  }
+}
+
+// Outline widths count in drawing units, so the program's drawing scale divides them: at
+// twice the scale every outline is half as wide.
+TEST_F(PlotSceneDataTest, OutlinesFollowTheDrawingScale)
+{
+  const int32_t saved = CanvasUnitScale;
+  struct TRestore {
+    int32_t value;
+    ~TRestore() { CanvasUnitScale = value; }
+  } restore{saved};
+  settings.groupSize[0] = 4;
+  settings.frameMarkerSize = 10;
+  in.keyframes = {{1, 1, 1}};
+  for (const auto& [scale, specimen, average, keyframe] :
+       {std::tuple{10, 0.48f, 0.72f, 1.2f}, std::tuple{20, 0.24f, 0.36f, 0.6f}}) {
+    SCOPED_TRACE(scale);
+    CanvasUnitScale = scale;
+    for (const TPlotMarker& m : Build().markers) {
+      if (m.pickId == 1) EXPECT_FLOAT_EQ(m.outlineWidth, specimen);
+      if (m.pickId == 5 + 2 + 0) EXPECT_FLOAT_EQ(m.outlineWidth, average);
+      if (m.pickId == 0) EXPECT_FLOAT_EQ(m.outlineWidth, keyframe);
     }
   }
 }
