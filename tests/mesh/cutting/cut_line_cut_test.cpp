@@ -1,11 +1,13 @@
-// The cut along the cut line on an open tube: a closed line around it parts it in two, an
-// open one leaves it whole, select-only removes nothing, coincident points are dropped.
+// The cut along the cut line on open tubes: a closed line around one parts it in two, an
+// open one leaves it whole, select-only removes nothing, the depth (carried into the mesh's
+// frame) decides which walls of a hollow part are cut, coincident points are dropped.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 #include <gtest/gtest.h>
 
+#include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
 
@@ -14,24 +16,32 @@ namespace {
 constexpr int32_t Sides = 32;
 constexpr double TubeRadius = 10, Row = 5;
 
-// An open tube of radius 10 along z from 0 to 40, rows 5 high, wound outwards.
-void BuildTube(TMeshSurface& m)
+// Open tubes along z from 0 to 40, rows 5 high, wound outwards, one for each radius.
+void BuildTubes(TMeshSurface& m, std::initializer_list<double> radii)
 {
   std::vector<vector3> pts;
-  for (int32_t r = 0; r <= 8; ++r)
-    for (int32_t i = 0; i < Sides; ++i) {
-      const double a = 2 * M_PI * i / Sides;
-      pts.push_back(
-          {float(TubeRadius * std::cos(a)), float(TubeRadius * std::sin(a)), float(Row * r)});
-    }
-  const auto at = [](int32_t r, int32_t i) { return r * Sides + i % Sides; };
   std::vector<Tri> tris;
-  for (int32_t r = 0; r < 8; ++r)
-    for (int32_t i = 0; i < Sides; ++i) {
-      tris.push_back({at(r, i), at(r, i + 1), at(r + 1, i + 1)});
-      tris.push_back({at(r, i), at(r + 1, i + 1), at(r + 1, i)});
-    }
+  for (double radius : radii) {
+    const auto first = int32_t(pts.size());
+    for (int32_t r = 0; r <= 8; ++r)
+      for (int32_t i = 0; i < Sides; ++i) {
+        const double a = 2 * M_PI * i / Sides;
+        pts.push_back({float(radius * std::cos(a)), float(radius * std::sin(a)), float(Row * r)});
+      }
+    const auto at = [first](int32_t r, int32_t i) { return first + r * Sides + i % Sides; };
+    for (int32_t r = 0; r < 8; ++r)
+      for (int32_t i = 0; i < Sides; ++i) {
+        tris.push_back({at(r, i), at(r, i + 1), at(r + 1, i + 1)});
+        tris.push_back({at(r, i), at(r + 1, i + 1), at(r + 1, i)});
+      }
+  }
   BuildMesh(m, pts, tris);
+}
+
+// An open tube of radius 10.
+void BuildTube(TMeshSurface& m)
+{
+  BuildTubes(m, {TubeRadius});
 }
 
 // The line around the tube at height z through n points, normals outwards.
@@ -142,6 +152,30 @@ TEST_F(CutLineCutTest, SelectOnlyRemovesNothing)
       EXPECT_GT(m.TriangleCount(), 16 * Sides);
       EXPECT_GT(selected, 2 * Sides);
     }
+  }
+}
+
+// A hollow part: walls at radius 10 and 6, the line on the outer one. The band reaches
+// the depth, taken in world units and carried into the mesh's frame, in and out along the
+// normals: the inner wall is cut only when that reaches past 4 mesh units (the chords of
+// the line lie at radius 9.66 or more, so a band 3 deep stays outside 6.8).
+TEST_F(CutLineCutTest, TheDepthInMeshUnitsDecidesWhichWallsAreCut)
+{
+  MeshCutThickness = 50;  // no refinement: the rows stay 5 high
+  struct Case {
+    double scale, depth;
+    int32_t parts;
+  };
+  for (const Case& c : {Case{1, 6, 4}, Case{2, 6, 3}, Case{1, 3, 3}, Case{0.5, 3, 4}}) {
+    MeshCutDepth = c.depth;
+    TMeshSurface m;
+    BuildTubes(m, {TubeRadius, 6});
+    m.theMatrix = MatrixIdentity4x4D();
+    for (size_t k : {0, 5, 10}) m.theMatrix[k] = c.scale;
+    DrawRing(m, 12, 21);
+    EXPECT_EQ(Components(m), 2);
+    m.CutLineCut(nullptr);
+    EXPECT_EQ(Components(m), c.parts) << "scale " << c.scale << ", depth " << c.depth;
   }
 }
 
