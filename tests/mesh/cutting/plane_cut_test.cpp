@@ -1,10 +1,12 @@
 // Splitting by a plane, cropping to the clip box (straight, capped, jagged) and slicing:
 // hand-worked counts and volumes on a cube, an octahedron and a ring.
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "math/geometry/matrix_ops.h"
+#include "mesh/cutting/plane_caps.h"
 #include "mesh/cutting/plane_split.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_settings.h"
@@ -446,6 +448,66 @@ TEST(CropToClip, AnOpeningThatReachesTheBorderIsNotCapped)
   for (uint8_t g : m.groupingTris) EXPECT_NE(g, ActiveSelection);
   for (const TMeshEdge& e : m.edges) EXPECT_LE(m.vertices[size_t(e.v)].z, 0.5f);
   for (const std::string& line : console.lines) EXPECT_EQ(line.find("Error capping"), std::string::npos);
+}
+
+// Openings in the plane z = 0, one per outline (clockwise seen from +z): each a wall
+// rising from the outline to z = 1, open along its top, standing on a fan of cut-marked
+// triangles about a centre below, as a cut leaves it. The outline points are the vertices
+// in order, outline after outline.
+void BuildOpenings(TMeshSurface& m, const std::vector<std::vector<vectord2>>& outlines)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  std::vector<int32_t> fans;
+  for (const auto& outline : outlines)
+    for (const vectord2& q : outline) pts.push_back({float(q[0]), float(q[1]), 0});
+  auto at = int32_t(0);
+  for (const auto& outline : outlines) {
+    const auto n = int32_t(outline.size());
+    const auto top = int32_t(pts.size()), centre = top + n;
+    for (const vectord2& q : outline) pts.push_back({float(q[0]), float(q[1]), 1});
+    pts.push_back({0, 0, -1});
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t j = (i + 1) % n;
+      tris.push_back({at + i, at + j, top + j});
+      tris.push_back({at + i, top + j, top + i});
+      fans.push_back(int32_t(tris.size()));
+      tris.push_back({centre, at + j, at + i});
+    }
+    at += n;
+  }
+  BuildMesh(m, pts, tris);
+  for (int32_t t : fans) m.groupingTris[size_t(t)] = 32;
+}
+
+// An outline is closed by ears until three points are left; one without an ear (this
+// crossing hexagon: five corners turn the wrong way, and the triangle of the sixth, at
+// (24, 0), holds (22, -1)) is reported once by its place among the outlines and stays
+// open, while the outlines around it are still capped. A spike, or a point on top of its
+// neighbour, is a degenerate ear of quality 0 and goes first.
+TEST(CapPlaneCut, ClipsDegenerateEarsFirstAndReportsAnOutlineWithoutEars)
+{
+  const std::vector<vectord2> square{{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  const std::vector<vectord2> earless{{20, -4}, {22, -1}, {19, 3}, {16, 4}, {24, 0}, {19, -3}};
+  // The spike at (14, 1) between two points at (12, 1).
+  const std::vector<vectord2> spiked{{10, 0}, {10, 2}, {12, 2}, {12, 1}, {14, 1}, {12, 1}, {12, 0}};
+  const ActiveSelectionScope group(3);
+  TMeshSurface m;
+  BuildOpenings(m, {square, earless, spiked});
+  const auto oldTriangles = int32_t(m.groupingTris.size());
+  RecordingServices console;
+  CapPlaneCut(m, 0, true);
+  ASSERT_EQ(console.lines, std::vector<std::string>{"Error capping 1"});
+  EXPECT_EQ(console.priorities[0], 1);
+  int32_t caps = 0;
+  for (uint8_t g : m.groupingTris) caps += g == 3;
+  EXPECT_EQ(caps, (4 - 2) + (7 - 2));
+  // The spiked outline's first cap is the spike with the two points beside it.
+  const int32_t spikedFirst = 4 + 6;
+  const size_t first = 3 * size_t(oldTriangles + 2);
+  std::vector<int32_t> corners{m.edges[first].v, m.edges[first + 1].v, m.edges[first + 2].v};
+  std::sort(corners.begin(), corners.end());
+  EXPECT_EQ(corners, (std::vector<int32_t>{spikedFirst + 3, spikedFirst + 4, spikedFirst + 5}));
 }
 
 TEST(CropToClip, JaggedRemovesWholeTriangles)
