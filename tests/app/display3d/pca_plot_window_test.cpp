@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <cmath>
 #include <filesystem>
@@ -271,7 +272,7 @@ TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuSetsTheGroupAndAddsKeyfram
 }
 
 // A right click on a specimen the mouse has not rested on names it without its name and
-// offers its group. "Save as Vector File..." on the page "Plot" writes the plot as EPS,
+// offers its group, and resting the mouse shows that hint. "Save as Vector File..." on the page "Plot" writes the plot as EPS,
 // whose page (drawn by Ghostscript) shows each specimen in its group's colour where the
 // screen does; on the page "Data" the command writes nothing.
 TEST_F(PCAPlotWindowTest, RightClickOffersTheGroupAndTheVectorFileIsThePlot)
@@ -294,6 +295,11 @@ TEST_F(PCAPlotWindowTest, RightClickOffersTheGroupAndTheVectorFileIsThePlot)
     EXPECT_EQ(menu->PopMPlotGroups->title(), "Point 3: Set Group:");
     EXPECT_TRUE(menu->PopMPlotG[0]->isChecked());
     menu->close();
+    // Resting the mouse there shows that hint.
+    QHelpEvent rest(QEvent::ToolTip, PixelOfRow(v, 2), view.mapToGlobal(PixelOfRow(v, 2)));
+    QApplication::sendEvent(&view, &rest);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Data point 3"));
+    QToolTip::hideText();
 
     screen = view.Picture();
     for (size_t r = 0; r < 8; ++r) pixels.push_back(PixelOfRow(v, r));
