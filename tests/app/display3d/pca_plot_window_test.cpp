@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <cmath>
 #include <filesystem>
@@ -50,6 +51,7 @@
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "support/exchange_template.h"
 #include "support/help_topics.h"
+#include "support/outside_tool.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
 #include "volume/io/analyze_file.h"
@@ -267,6 +269,67 @@ TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuSetsTheGroupAndAddsKeyfram
     EXPECT_FALSE(menu->ActionKeyframeAddSelect->isEnabled());
     menu->close();
   });
+}
+
+// A right click on a specimen the mouse has not rested on names it without its name and
+// offers its group, and resting the mouse shows that hint. "Save as Vector File..." on the page "Plot" writes the plot as EPS,
+// whose page (drawn by Ghostscript) shows each specimen in its group's colour where the
+// screen does; on the page "Data" the command writes nothing.
+TEST_F(PCAPlotWindowTest, RightClickOffersTheGroupAndTheVectorFileIsThePlot)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/gs");
+  const std::string eps = folder_.File("plot.eps"), none = folder_.File("data.eps");
+  QImage screen;
+  std::vector<QPoint> pixels;
+  std::string filter, ext;
+  RunPlot([&](TPCAViewForm& v) {
+    v.DrawDisplay();
+    TPlotView& view = *v.PlotPaintBox;
+    auto* menu = v.findChild<TPlotPopupMenu*>("PopupMenuPlot");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(view.plotHoverPick, 0);
+    QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, PixelOfRow(v, 2));
+    QTRY_VERIFY(menu->isVisible());
+    EXPECT_EQ(view.plotHoverPick, 3);
+    EXPECT_EQ(view.HintText(), "Data point 3");
+    EXPECT_EQ(menu->PopMPlotGroups->title(), "Point 3: Set Group:");
+    EXPECT_TRUE(menu->PopMPlotG[0]->isChecked());
+    menu->close();
+    // Resting the mouse there shows that hint.
+    QHelpEvent rest(QEvent::ToolTip, PixelOfRow(v, 2), view.mapToGlobal(PixelOfRow(v, 2)));
+    QApplication::sendEvent(&view, &rest);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Data point 3"));
+    QToolTip::hideText();
+
+    screen = view.Picture();
+    for (size_t r = 0; r < 8; ++r) pixels.push_back(PixelOfRow(v, r));
+    v.chooseSaveFile = [&](const std::string& f, const std::string& e) {
+      filter = f;
+      ext = e;
+      return eps;
+    };
+    v.ActionSaveVectorFile->trigger();
+    v.PgCtrl->setCurrentWidget(v.TabData);
+    v.chooseSaveFile = [&](const std::string&, const std::string&) { return none; };
+    v.ActionSaveVectorFile->trigger();
+  });
+  EXPECT_EQ(filter, "Encapsulated PostScript file (*.eps)");
+  EXPECT_EQ(ext, "eps");
+  EXPECT_FALSE(std::filesystem::exists(none));
+  ASSERT_TRUE(std::filesystem::exists(eps));
+  const std::string png = folder_.File("plot.png");
+  const std::string command = "/usr/bin/gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -g" +
+                              std::to_string(screen.width()) + "x" +
+                              std::to_string(screen.height()) + " -sOutputFile=" + png + " " + eps +
+                              " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const QImage page(QString::fromStdString(png));
+  ASSERT_EQ(page.size(), screen.size());
+  for (size_t r = 0; r < pixels.size(); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_TRUE(HasColor(screen, pixels[r], PlotSettings().groupColor[r / 4]));
+    EXPECT_TRUE(HasColor(page, pixels[r], PlotSettings().groupColor[r / 4]));
+  }
 }
 
 // Hovering a group's average marker shows the shape of the group's mean scores. Group 1's

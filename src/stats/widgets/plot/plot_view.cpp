@@ -254,20 +254,22 @@ void TPlotView::Hover(const QPoint& at)
   const int32_t p = SelectPlotDisplay(at.x(), at.y());
   if (p == plotHoverPick) return;
   plotHoverPick = p;
-  hint_.clear();
+  QString hint;
   const size_t rows = data_.source.table ? data_.source.table->Count() : 0;
   if (p > static_cast<int32_t>(rows)) {
     const int32_t g = p - static_cast<int32_t>(rows) - 2;
     const std::string text = "Average of Group: " + std::to_string(g);
     if (host_.showHint) host_.showHint(-(g + 1), text, {});
-    hint_ = QString::fromStdString(text);
+    hint = QString::fromStdString(text);
   } else if (p > 0) {
     const std::string t1 = "Data point " + std::to_string(p);
     const std::string t2 = "Name: " + data_.source.table->NamesData[p - 1];
     if (host_.showHint) host_.showHint(p, t1, t2);
-    hint_ = QString::fromStdString(t1 + "\n" + t2);
+    hint = QString::fromStdString(t1 + "\n" + t2);
   }
-  QToolTip::showText(mapToGlobal(at), hint_, this);
+  // The widget's tooltip shows again whenever the mouse rests; the new text shows at once.
+  setToolTip(hint);
+  QToolTip::showText(mapToGlobal(at), hint, this);
 }
 
 void TPlotView::mousePressEvent(QMouseEvent* event)
@@ -277,7 +279,7 @@ void TPlotView::mousePressEvent(QMouseEvent* event)
     const int32_t p = SelectPlotDisplay(at.x(), at.y());
     if (p != plotHoverPick) {
       plotHoverPick = p;
-      hint_ = p != 0 ? QStringLiteral("Data point %1").arg(p) : QString();
+      setToolTip(p != 0 ? QStringLiteral("Data point %1").arg(p) : QString());
     }
     if (host_.popupMenu) host_.popupMenu(mapToGlobal(at));
     return;

@@ -84,8 +84,8 @@ public:
   QPointF PixelOf(const vector3& p) const;
   // The model-view matrix of the last pass.
   const TMatrix4d& ModelView() const { return modelView_; }
-  // The hint text shown for the object under the mouse.
-  const QString& HintText() const { return hint_; }
+  // The hint text shown for the object under the mouse (the widget's tooltip).
+  QString HintText() const { return toolTip(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -120,7 +120,6 @@ private:
   TMatrix4d modelView_{};
   TMatrix4d projection_{};
   QImage picture_;
-  QString hint_;
   bool dragging_ = false;
   QPoint mouse_;
 };
