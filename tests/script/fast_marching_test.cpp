@@ -82,6 +82,28 @@ TEST(FastMarching, EqualOutlinesMatchAlongTheDiagonal)
   EXPECT_GE(fm.SCdistance, 0);
 }
 
+// Worked by hand: every histogram holds two single counts, so the shape cost is
+// 1 - (120 * shared - 4) / 236 with 0 or 1 bins shared; the normal of the last point
+// turns the step back to point 1.
+TEST(FastMarching, CostAddsShapeValueAndNormalTerms)
+{
+  TFastMarchingSC fm;
+  fm.outlineA = {{0, 0, 0}, {100, 20, 0.5}, {60, 110, 0}};
+  fm.outlineB = {{0, 0, 0.25}, {100, 20, 0}, {-50, 80, 1}};
+  fm.Initialize();
+  const double one = 120.0 / 236, none = 240.0 / 236;
+  const double a01 = std::acos(-2200 / std::sqrt(10400.0 * 9700));  // (20, -100), (90, 40)
+  const double a11 = std::acos(11400 / std::sqrt(9700.0 * 26100));  // (90, 40), (60, 150)
+  const double a01b = std::acos(-13800 / std::sqrt(10400.0 * 26100));  // (20, -100), (60, 150)
+  const double expected[3][3] = {
+      {one + 0.5, none + 5 * a01b, none + 2 + 5 * (std::numbers::pi - a01b)},
+      {none + 0.5 + 5 * a01, one + 1 + 5 * a11, none + 1 + 5 * (std::numbers::pi - a11)},
+      {none + 0.5 + 5 * (std::numbers::pi - a01), none + 5 * (std::numbers::pi - a11),
+       none + 2 + 5 * a11}};
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t j = 0; j < 3; ++j) EXPECT_NEAR(fm.F[i][j], expected[i][j], 1e-9) << i << "," << j;
+}
+
 TEST(FastMarching, DegenerateOutlinesEnd)
 {
   TFastMarchingSC fm;
