@@ -244,13 +244,23 @@ void TScriptForm::FileOpen(const std::string& fileName)
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool reuse = pages_.size() == 1 && pages_[0].fileName.empty() &&
                      Trimmed(pages_[0].combo->Editor().Lines()) == Trimmed({kSkeleton});
+  const int active = tabs_->currentIndex();
   if (!reuse) AddTab(QString());
   const int index = tabs_->currentIndex();
+  const QString caption = tabs_->tabText(index);
   pages_[static_cast<size_t>(index)].fileName = fileName;
   tabs_->setTabText(index, FileCaption(fileName));
   try {
     pages_[static_cast<size_t>(index)].combo->Editor().LoadFromFile(fileName);
   } catch (...) {
+    // A file that cannot be read leaves no tab that claims to hold it.
+    if (reuse) {
+      pages_[static_cast<size_t>(index)].fileName.clear();
+      tabs_->setTabText(index, caption);
+    } else {
+      RemoveTab(index);
+      tabs_->setCurrentIndex(active);
+    }
     QApplication::restoreOverrideCursor();
     throw;
   }

@@ -5,7 +5,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QTabWidget>
 
+#include "app/settings/settings_values.h"
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/modal_driver.h"
@@ -104,6 +106,42 @@ TEST_F(ScriptFilesTest, ANewScriptIsSavedInUtf8)
   DataFilePath = savedData;
   const QString data = QDir(QString::fromStdString(folder_.Str())).absolutePath();
   EXPECT_EQ(folders_, (std::vector<QString>{data, data}));
+}
+
+// The scripts remembered in the settings open at the main window's first show; one that
+// cannot be read is skipped and leaves no tab claiming it, whether it comes first (into
+// the untitled tab) or after a script that opened.
+class StartupScriptsTest : public MainWindowTest {
+protected:
+  void SetUp() override {}
+  void TearDown() override
+  {
+    MainWindowTest::TearDown();
+    StartupScripts = saved_;
+  }
+
+  TScriptForm& Window() { return form_->ScriptWindow(); }
+
+  const std::vector<std::string> saved_ = StartupScripts;
+};
+
+TEST_F(StartupScriptsTest, AScriptThatCannotBeReadIsSkippedWithoutATab)
+{
+  const std::string present = folder_.File("present.pas");
+  const std::string missing = folder_.File("missing.pas");
+  WriteFileAtomically(present, "begin\r\nwriteln(1)\r\nend.\r\n");
+  for (const std::vector<std::string>& scripts :
+       {std::vector<std::string>{missing, present}, std::vector<std::string>{present, missing}}) {
+    form_ = std::make_unique<FixtureMainForm>();
+    StartupScripts = scripts;
+    form_->show();
+    QApplication::processEvents();
+    ASSERT_EQ(Window().Tabs().count(), 1) << scripts[0];
+    EXPECT_EQ(Window().PageCaption(0), "present.pas") << scripts[0];
+    EXPECT_EQ(Window().ActiveCombo().Editor().Lines(),
+              (std::vector<std::string>{"begin", "writeln(1)", "end."}));
+    form_.reset();
+  }
 }
 
 }  // namespace
