@@ -1568,6 +1568,32 @@ TEST_F(ScriptWindowTest, NoToAllAtTheFirstQuestionHidesTheWindowWithNothingChang
   EXPECT_EQ(Window().Tabs().count(), 3);
 }
 
+// "Yes to All" at the first of three changed tabs saves all three; the one whose file
+// cannot be written is asked about again when the visit reaches it, and the window stays.
+TEST_F(ScriptWindowTest, YesToAllSavesEveryTabAndAsksAgainWhereASaveFailed)
+{
+  std::vector<std::string> files;
+  for (const char* name : {"a.pas", "b.pas", "c.pas"}) {
+    files.push_back(folder_.File(name));
+    std::ofstream(files.back(), std::ios::binary) << "begin end.\r\n";
+    Window().FileOpen(files.back());
+    TypeScript("begin write(7) end.");
+  }
+  ASSERT_EQ(Window().Tabs().count(), 3);
+  // A folder in the place of the second file makes its save fail.
+  std::filesystem::remove(files[1]);
+  std::filesystem::create_directory(files[1]);
+  AnswerInTurn({QStringLiteral("Yes to All"), QStringLiteral("Close"), QStringLiteral("No")},
+               [this] { Window().close(); });
+  EXPECT_TRUE(Window().isVisible());
+  EXPECT_FALSE(Window().IsDirty());
+  for (const size_t k : {size_t(0), size_t(2)}) {
+    std::ifstream saved(files[k], std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_NE(text.find("write(7)"), std::string::npos) << files[k] << ": " << text;
+  }
+}
+
 // Dragging the first of three tabs onto the third makes it the third; Save then still
 // writes its own file.
 TEST_F(ScriptWindowTest, ADraggedTabKeepsItsFile)
