@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -189,6 +190,13 @@ TScriptForm::TScriptForm(QWidget* owner) : TBaseForm(owner)
   PopupMenuTab = popup("PopupMenuTab");
   PopupMenuSyntax = popup("PopupMenuSyntax");
   tabs_->tabBar()->installEventFilter(this);
+  // The wheel scrolls the active script wherever over the window it turns, the output
+  // pane, the help tree and the tab strip included.
+  for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(output_),
+                                    static_cast<QAbstractScrollArea*>(HelpTreeView)})
+    for (QWidget* part : {area->viewport(), static_cast<QWidget*>(area->verticalScrollBar()),
+                          static_cast<QWidget*>(area->horizontalScrollBar())})
+      part->installEventFilter(this);
 
   undoMenu_ = new QMenu(this);
   undoMenu_->setObjectName(QStringLiteral("PopupMenuUndo"));
@@ -410,6 +418,10 @@ void TScriptForm::closeEvent(QCloseEvent* event)
 
 bool TScriptForm::eventFilter(QObject* watched, QEvent* event)
 {
+  if (event->type() == QEvent::Wheel && !dynamic_cast<TSyntaxEdit*>(watched)) {
+    ActiveCombo().Editor().MouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+    return true;
+  }
   QTabBar* bar = tabs_->tabBar();
   if (watched == bar && event->type() == QEvent::MouseButtonPress) {
     const auto* press = static_cast<QMouseEvent*>(event);

@@ -571,6 +571,45 @@ TEST_F(ScriptWindowTest, TheScrollBarsFollowTheTextAndMoveIt)
   EXPECT_EQ(Editor().CaretY(), caretLine);
 }
 
+// The wheel turned over the output pane, the help tree or the tab strip scrolls the
+// active script, not the widget under the mouse.
+TEST_F(ScriptWindowTest, TheWheelAnywhereOverTheWindowScrollsTheScript)
+{
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "x := " + std::to_string(i) + ";\n";
+  TypeScript(text);
+  Window().ActionFileNew->trigger();
+  Window().Tabs().setCurrentIndex(0);
+  QStringList lines;
+  for (int i = 0; i < 200; ++i) lines << QString::number(i);
+  Window().Output().setPlainText(lines.join(QLatin1Char('\n')));
+  Window().show();
+  QApplication::processEvents();
+  auto* tree = Window().findChild<QTreeWidget*>(QStringLiteral("HelpTreeView"));
+  ASSERT_NE(tree, nullptr);
+  tree->expandAll();
+  const struct {
+    const char* over;
+    QWidget* widget;
+    QScrollBar* ownBar;
+  } cases[] = {
+      {"output pane", Window().Output().viewport(), Window().Output().verticalScrollBar()},
+      {"help tree", tree->viewport(), tree->verticalScrollBar()},
+      {"tab strip", Window().Tabs().tabBar(), nullptr},
+  };
+  for (const auto& c : cases) {
+    Editor().SetTopLine(10);
+    if (c.ownBar) c.ownBar->setValue(0);
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, c.widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(c.widget, &wheel);
+    EXPECT_EQ(Editor().TopLine(), 13) << c.over;
+    if (c.ownBar) EXPECT_EQ(c.ownBar->value(), 0) << c.over;
+    EXPECT_EQ(Window().Tabs().currentIndex(), 0) << c.over;
+  }
+}
+
 // Two lines disable the vertical bar (its page covers its range); 40,000 lines scale it
 // to 32767 steps, so the thumb at 16384 shows about the middle: (N + R - 1) x 16384 /
 // 32767 rounded. The horizontal position stays within 0..2000.
@@ -1566,6 +1605,32 @@ TEST_F(ScriptWindowTest, NoToAllAtTheFirstQuestionHidesTheWindowWithNothingChang
   EXPECT_FALSE(Window().isVisible());
   EXPECT_FALSE(Window().IsDirty());
   EXPECT_EQ(Window().Tabs().count(), 3);
+}
+
+// "Yes to All" at the first of three changed tabs saves all three; the one whose file
+// cannot be written is asked about again when the visit reaches it, and the window stays.
+TEST_F(ScriptWindowTest, YesToAllSavesEveryTabAndAsksAgainWhereASaveFailed)
+{
+  std::vector<std::string> files;
+  for (const char* name : {"a.pas", "b.pas", "c.pas"}) {
+    files.push_back(folder_.File(name));
+    std::ofstream(files.back(), std::ios::binary) << "begin end.\r\n";
+    Window().FileOpen(files.back());
+    TypeScript("begin write(7) end.");
+  }
+  ASSERT_EQ(Window().Tabs().count(), 3);
+  // A folder in the place of the second file makes its save fail.
+  std::filesystem::remove(files[1]);
+  std::filesystem::create_directory(files[1]);
+  AnswerInTurn({QStringLiteral("Yes to All"), QStringLiteral("Close"), QStringLiteral("No")},
+               [this] { Window().close(); });
+  EXPECT_TRUE(Window().isVisible());
+  EXPECT_FALSE(Window().IsDirty());
+  for (const size_t k : {size_t(0), size_t(2)}) {
+    std::ifstream saved(files[k], std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_NE(text.find("write(7)"), std::string::npos) << files[k] << ": " << text;
+  }
 }
 
 // Dragging the first of three tabs onto the third makes it the third; Save then still
