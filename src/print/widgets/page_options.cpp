@@ -92,6 +92,13 @@ protected:
     if (dragging_) setCursor(Qt::SizeAllCursor);
     dragging_ = false;
   }
+  // A drag whose button was let go while the dialog was closing ends with the showing.
+  void showEvent(QShowEvent*) override
+  {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (!form_.ReportPageShown()) setCursor(Qt::SizeAllCursor);
+  }
   void mouseDoubleClickEvent(QMouseEvent*) override
   {
     if (form_.ReportPageShown()) return;
