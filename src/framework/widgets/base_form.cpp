@@ -50,6 +50,15 @@ void ScaleOwnFont(QWidget* widget, int m, int d)
   widget->setFont(font);
 }
 
+// Whether widget lies in a window of its own below form (a tool window the form owns),
+// which scales its controls itself.
+bool InOwnedWindow(const QWidget* widget, const QWidget* form)
+{
+  for (const QWidget* w = widget; w && w != form; w = w->parentWidget())
+    if (w->isWindow()) return true;
+  return false;
+}
+
 void ScaleControls(QWidget* form, int m, int d)
 {
   ScaleSizeLimits(form, m, d);
@@ -59,7 +68,8 @@ void ScaleControls(QWidget* form, int m, int d)
   // are laid out by their widget.
   for (QWidget* child : form->findChildren<QWidget*>()) {
     const QString name = child->objectName();
-    if (child->isWindow() || name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+    if (InOwnedWindow(child, form) || name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+      continue;
     ScaleSizeLimits(child, m, d);
     ScaleOwnFont(child, m, d);
     if (!ManagedByLayout(child)) {

@@ -33,6 +33,7 @@
 #include "export/u3d_reader.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
+#include "framework/widgets/screen_ppi.h"
 #include "platform/bitmap.h"
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
@@ -366,6 +367,27 @@ TEST_F(PCAPlotWindowTest, TheShapeWindowShowsTheShapeOfAGroupsMeanScores)
     EXPECT_FALSE(blueAt(0, -0.5)) << "not the consensus";
 
     shapeWin->close();
+    EXPECT_FALSE(v.ActionShowHideShapeWin->isChecked());
+  });
+}
+
+// On a 144 DPI screen the window "Shape" and its controls are scaled once, by 1.5: the
+// design's 248 x 247 window, 36-pixel top panel and second label at (4, 20). Escape closes
+// it like its title bar and unchecks "Shape Window".
+TEST_F(PCAPlotWindowTest, TheShapeWindowIsScaledToTheScreenOnceAndEscapeClosesIt)
+{
+  const ScreenPPI screen(144);
+  RunPlot([](TPCAViewForm& v) {
+    auto* shapeWin = qobject_cast<TPCAShapeWin*>(v.shapeWindow);
+    ASSERT_NE(shapeWin, nullptr);
+    EXPECT_EQ(shapeWin->size(), QSize(372, 371));
+    EXPECT_EQ(shapeWin->PanelTop->maximumHeight(), 54);
+    EXPECT_EQ(shapeWin->PlotHintLbl2->pos(), QPoint(6, 30));
+    v.ActionShowHideShapeWin->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shapeWin));
+    EXPECT_EQ(shapeWin->PanelTop->height(), 54);
+    QTest::keyClick(shapeWin, Qt::Key_Escape);
+    EXPECT_FALSE(shapeWin->isVisible());
     EXPECT_FALSE(v.ActionShowHideShapeWin->isChecked());
   });
 }

@@ -408,6 +408,14 @@ TEST_F(PlotWindowTest, OptionsPanelsWidthsArrowsKeyframesAndColourMap)
   arrows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(form.findChild<QLineEdit*>("GSize0")->text(), "13");
   EXPECT_EQ(PlotSettings().groupSize[0], 13);
+  // After typing, the arrows step from the typed size (the edit keeps the focus).
+  auto* size0 = form.findChild<QLineEdit*>("GSize0");
+  size0->setFocus();
+  size0->selectAll();
+  QTest::keyClicks(size0, "20");
+  arrows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(size0->text(), "21");
+  EXPECT_EQ(PlotSettings().groupSize[0], 21);
   form.findChild<QComboBox*>("KeyframeShapeCB")->setCurrentIndex(3);
   form.findChild<QRadioButton*>("Markers2D3DRG0")->click();
   form.findChild<QSlider*>("MarkerSizeTB")->setValue(20);

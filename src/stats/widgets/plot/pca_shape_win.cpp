@@ -18,10 +18,11 @@
 #include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 
-TPCAShapeWin::TPCAShapeWin(TPCAViewForm& viewer)
-    : QWidget(&viewer, Qt::Tool), viewer_(viewer)
+TPCAShapeWin::TPCAShapeWin(TPCAViewForm& viewer) : TBaseForm(&viewer), viewer_(viewer)
 {
   setObjectName("PCAShapeWin");
+  setWindowFlag(Qt::Tool);
+  setModal(false);
   setWindowTitle(QStringLiteral("Shape"));
   resize(248, 247);
   PanelTop = new QWidget(this);
@@ -70,20 +71,20 @@ void TPCAShapeWin::showEvent(QShowEvent* event)
   if (!placed_) {
     // The first showing stands centred on the viewer.
     placed_ = true;
-    move(viewer_.frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    CenterInOwner();
   }
   hintPick = 0;
   hintText1.clear();
   hintText2.clear();
   PlotHintLbl1->clear();
   PlotHintLbl2->clear();
-  QWidget::showEvent(event);
+  TBaseForm::showEvent(event);
 }
 
-void TPCAShapeWin::closeEvent(QCloseEvent* event)
+void TPCAShapeWin::done(int result)
 {
   viewer_.ActionShowHideShapeWin->setChecked(false);
-  QWidget::closeEvent(event);
+  TBaseForm::done(result);
 }
 
 void TPCAShapeWin::wheelEvent(QWheelEvent* event)
@@ -114,7 +115,7 @@ void TPCAShapeWin::MouseMove(const QMouseEvent& event)
 
 bool TPCAShapeWin::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched != PlotHintPaintBox) return QWidget::eventFilter(watched, event);
+  if (watched != PlotHintPaintBox) return TBaseForm::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Paint: {
       Render();
@@ -131,7 +132,7 @@ bool TPCAShapeWin::eventFilter(QObject* watched, QEvent* event)
       hintDragging = false;
       DrawPlotHint(hintPick, hintText1, hintText2);
       return true;
-    default: return QWidget::eventFilter(watched, event);
+    default: return TBaseForm::eventFilter(watched, event);
   }
 }
 

@@ -7,16 +7,18 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QWidget>
 #include <string>
+
+#include "framework/widgets/base_form.h"
 
 class QLabel;
 class TPCAViewForm;
 
-class TPCAShapeWin : public QWidget {
+class TPCAShapeWin : public TBaseForm {
   Q_OBJECT
 public:
   static constexpr int32_t HelpContext = 206;
+  // Make it with CreateForm, so that it is scaled to the screen once.
   explicit TPCAShapeWin(TPCAViewForm& viewer);
 
   // Shows thePicked (data-table row thePicked - 1 when > 0, the average of group
@@ -34,7 +36,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  // Closing, by its title bar or Escape, unchecks "Shape Window".
+  void done(int result) override;
   void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

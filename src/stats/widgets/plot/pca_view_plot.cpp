@@ -63,7 +63,7 @@ void InstallPlot(TPCAViewForm& form, TPlotRenderPane renderPane)
   host.plotAnaglyph = &form.plotAnaglyph;
   host.plotZoom = &form.zooms.plotZoom;
   host.zoomPlotBy = [&form](double r) { form.ZoomPlotBy(r); };
-  auto* shapeWin = new TPCAShapeWin(form);
+  auto* shapeWin = CreateForm<TPCAShapeWin>(form);
   form.shapeWindow = shapeWin;
   host.showHint = [shapeWin](int32_t pick, const std::string& t1, const std::string& t2) {
     shapeWin->DrawPlotHint(pick, t1, t2);

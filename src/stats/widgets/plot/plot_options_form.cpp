@@ -144,8 +144,13 @@ void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
     });
     connect(GSize[g], &QLineEdit::editingFinished, this, [this, g] { StoreSize(g); });
     // Typing applies at once, kept in 2..40 (an empty text counts as 2); the text stays as typed.
+    // The arrows step from the typed value.
     connect(GSize[g], &QLineEdit::textEdited, this, [this, g](const QString& text) {
       PlotSettings().groupSize[g] = std::clamp(text.toInt(), 2, 40);
+      {
+        const QSignalBlocker block(GSizeUD[g]);
+        GSizeUD[g]->setValue(std::clamp(text.toInt(), 2, 50));
+      }
       Changed(false);
     });
     // The arrows write their position into the edit and the sizes are taken from the edits.
