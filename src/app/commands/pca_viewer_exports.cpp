@@ -130,7 +130,9 @@ void ActionExportPDF3DExecute(TPCAViewForm& form)
   TResult<std::unique_ptr<VDrawCanvas>> first = RecordShownScene(form);
   if (!first) return Tell(form, kU3DError, first.Status());
   std::unique_ptr<VDrawCanvas> canvas = std::move(first.Value());
-  auto options = std::unique_ptr<TPDF3DOptForm>(CreateForm<TPDF3DOptForm>(&form));
+  // The main window's one options dialog, so that what it shows stays from export to export.
+  QWidget* owner = form.parentWidget() ? form.parentWidget()->window() : &form;
+  TPDF3DOptForm* options = &KeptForm<TPDF3DOptForm>(owner);
   options->DefaultViewOnly = false;
   options->Load(*canvas, {});
   if (options->exec() != QDialog::Accepted) return;

@@ -62,24 +62,29 @@ TCustom3DViewForm::TCustom3DViewForm(TCustomViewsHost& host, QWidget* owner)
   setObjectName(QStringLiteral("Custom3DViewForm"));
   setWindowTitle(QStringLiteral("Custom 3D Views"));
   setWindowFlag(Qt::Tool);
-  auto action = [this](const char* name, const char* caption, const char* hint, int tag) {
+  // image: the action's picture in the program's image list, -1 for none.
+  auto action = [this](const char* name, const char* caption, const char* hint, int tag,
+                       int image) {
     auto* a = new QAction(QString::fromUtf8(caption), this);
     a->setObjectName(QString::fromLatin1(name));
     a->setToolTip(QString::fromUtf8(hint).section('|', 0, 0));
     a->setStatusTip(QString::fromUtf8(hint).section('|', 1));
     a->setData(tag);
+    if (image >= 0) a->setProperty("ImageIndex", image);
     return a;
   };
   ActionCapture = action("ActionCapture", "&Capture",
-                         "Capture|Capture current view and rendering parameters.", 0);
-  ActionRemove = action("ActionRemove", "&Remove", "Remove|Delete stored view.", 0);
-  ActionRemoveAll = action("ActionRemoveAll", "Yes", "Remove All|Delete all stored views.", 0);
-  ActionReplace = action("ActionReplace", "R&eplace", "Capture/Replace|Replace view with new capture.", 0);
-  ActionOptionCamera = action("ActionOptionCamera", "Camera", "Camera|Restore camera only.", 0);
+                         "Capture|Capture current view and rendering parameters.", 0, 105);
+  ActionRemove = action("ActionRemove", "&Remove", "Remove|Delete stored view.", 0, 91);
+  ActionRemoveAll = action("ActionRemoveAll", "Yes", "Remove All|Delete all stored views.", 0, 114);
+  ActionReplace =
+      action("ActionReplace", "R&eplace", "Capture/Replace|Replace view with new capture.", 0, -1);
+  ActionOptionCamera =
+      action("ActionOptionCamera", "Camera", "Camera|Restore camera only.", 0, 115);
   ActionOptionRendering =
-      action("ActionOptionRendering", "Rendering", "Rendering|Restore rendering only.", 1);
+      action("ActionOptionRendering", "Rendering", "Rendering|Restore rendering only.", 1, 116);
   ActionOptionBoth = action("ActionOptionBoth", "Camera && Rendering",
-                            "Camera & Rendering|Restore camera and rendering.", 2);
+                            "Camera & Rendering|Restore camera and rendering.", 2, 117);
   auto* options = new QActionGroup(this);
   for (QAction* a : {ActionOptionCamera, ActionOptionRendering, ActionOptionBoth}) {
     a->setCheckable(true);

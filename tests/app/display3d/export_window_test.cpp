@@ -373,6 +373,40 @@ TEST_F(ExportWindow, CustomViewsWindowCapturesIntoTheNextSlotAndUnchecksItsActio
   EXPECT_FALSE(action->isChecked());
 }
 
+TEST_F(ExportWindow, CustomViewsActionsCarryTheirCaptionsHintsSlotsAndPictures)
+{
+  Form().Action(ActionId::Action3DViewCustomWin)->trigger();
+  auto* window = Form().findChild<TCustom3DViewForm*>();
+  ASSERT_NE(window, nullptr);
+  struct Row {
+    QAction* action;
+    const char* caption;
+    const char* hint;  // short|long
+    int tag;
+    int image;  // -1: none
+  };
+  const Row rows[] = {
+      {window->ActionCapture, "&Capture", "Capture|Capture current view and rendering parameters.",
+       0, 105},
+      {window->ActionRemove, "&Remove", "Remove|Delete stored view.", 0, 91},
+      {window->ActionRemoveAll, "Yes", "Remove All|Delete all stored views.", 0, 114},
+      {window->ActionReplace, "R&eplace", "Capture/Replace|Replace view with new capture.", 0, -1},
+      {window->ActionOptionCamera, "Camera", "Camera|Restore camera only.", 0, 115},
+      {window->ActionOptionRendering, "Rendering", "Rendering|Restore rendering only.", 1, 116},
+      {window->ActionOptionBoth, "Camera && Rendering",
+       "Camera & Rendering|Restore camera and rendering.", 2, 117},
+  };
+  for (const Row& row : rows) {
+    const std::string name = row.action->objectName().toStdString();
+    EXPECT_EQ(row.action->text(), row.caption) << name;
+    EXPECT_EQ(row.action->toolTip() + "|" + row.action->statusTip(), row.hint) << name;
+    EXPECT_EQ(row.action->data().toInt(), row.tag) << name;
+    const QVariant image = row.action->property("ImageIndex");
+    EXPECT_EQ(image.isValid() ? image.toInt() : -1, row.image) << name;
+  }
+  window->close();
+}
+
 // The pictures the scripts ask for: the 2D display at a resolution (nothing on the 3D
 // page, nothing of an empty best fit, the whole 30 cm area at 254 dots per inch is 3000
 // pixels square, a side of half pixels rounded to even) and the 3D view at its own size, with or

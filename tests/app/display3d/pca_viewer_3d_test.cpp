@@ -399,6 +399,47 @@ TEST_F(PCAViewer3D, ThreeDPdfHoldsTheShapesMarkersAndLines)
   EXPECT_EQ(around[2], around[0]);
 }
 
+// The shape viewer's 3D PDF export shows the main window's one options dialog: what the
+// user last set in it (JPEG quality, grey scale, opening the PDF) is shown again, also
+// after a cancelled export.
+TEST_F(PCAViewer3D, ThreeDPdfOptionsKeepWhatTheyShowedLast)
+{
+  std::vector<QWidget*> shown;
+  int quality = 0;
+  bool grey = false, open = true, ownedByMain = true;
+  RunViewer({[&](TPCAViewForm& v) {
+              v.ActionExportPDF3D->trigger();
+              v.ActionExportPDF3D->trigger();
+            }},
+            [&](QWidget* dialog) {
+              auto* options = qobject_cast<TPDF3DOptForm*>(dialog);
+              if (!options) return;
+              shown.push_back(dialog);
+              ownedByMain = ownedByMain && dialog->parentWidget() == &Form();
+              QMetaObject::invokeMethod(
+                  dialog,
+                  [&, options] {
+                    if (shown.size() == 1) {
+                      options->CompressionTrackBar->setValue(80);
+                      options->GrayscaleCB->setChecked(true);
+                      options->OpenPDFCB->setChecked(false);
+                    } else {
+                      quality = options->CompressionTrackBar->value();
+                      grey = options->GrayscaleCB->isChecked();
+                      open = options->OpenPDFCB->isChecked();
+                    }
+                    options->CancelBut->click();
+                  },
+                  Qt::QueuedConnection);
+            });
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], shown[1]);
+  EXPECT_TRUE(ownedByMain);
+  EXPECT_EQ(quality, 80);
+  EXPECT_TRUE(grey);
+  EXPECT_FALSE(open);
+}
+
 // With "Labels" on, a 3D PDF holds each landmark's label as a picture 60 units high, the
 // size of the shape view's font ("Arial" 60), as wide as its text in that font.
 TEST_F(PCAViewer3D, ThreeDPdfLabelsStandAtTheFontsSize)

@@ -23,6 +23,7 @@
 #include "export/u3d_file.h"
 #include "framework/files/streams.h"
 #include "framework/status.h"
+#include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "platform/bitmap.h"
 #include "render/primitives/draw_settings.h"
@@ -70,16 +71,14 @@ public:
     TResult<std::unique_ptr<VDrawCanvas>> first = RecordView(view_);
     if (!first) return error(kU3DError, first.Status());
     std::unique_ptr<VDrawCanvas> canvas = std::move(first.Value());
-    if (!form_) {
-      form_ = std::make_unique<TPDF3DOptForm>(window_.DialogParent());
-      form_->AfterConstruction();
-    }
-    form_->DefaultViewOnly = false;
+    // The main window's one options dialog, shared with the shape viewer's export.
+    TPDF3DOptForm& options = KeptForm<TPDF3DOptForm>(window_.DialogParent());
+    options.DefaultViewOnly = false;
     std::array<bool, 8> filled{};
     const std::array<TPDFCustomCamera, 8> cameras = CustomCameras();
     for (size_t i = 0; i < 8; ++i) filled[i] = cameras[i].filled;
-    form_->Load(*canvas, filled);
-    if (form_->exec() != QDialog::Accepted) return;
+    options.Load(*canvas, filled);
+    if (options.exec() != QDialog::Accepted) return;
 
     TResult<std::unique_ptr<VDrawCanvas>> second = RecordView(view_);
     if (!second) return error(kU3DError, second.Status());
@@ -140,14 +139,13 @@ public:
       }
     }
     // An older file of that name must not be shown as this one.
-    if (pdfWritten && form_->OpenPDFCB->isChecked())
+    if (pdfWritten && options.OpenPDFCB->isChecked())
       QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
   }
 
 private:
   TCommandContext& window_;
   TView3D& view_;
-  std::unique_ptr<TPDF3DOptForm> form_;
   std::string folder_;
 };
 
