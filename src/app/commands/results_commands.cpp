@@ -41,7 +41,7 @@ void SaveResults(TCommandContext& window)
     window.PostToConsole(error.what(), 2);
     ShowTaskMessage(window.DialogParent(),
                     QStringLiteral("File error. File may be in use by another programme"),
-                    QString::fromUtf8(error.what()), tdiError, tcbClose, tcbClose);
+                    QString(), tdiError, tcbClose, tcbClose);
   }
 }
 

@@ -112,17 +112,21 @@ bool TMainForm::ShowExtendedReportOptions()
   if (!grDetailOptionsForm_) {
     grDetailOptionsForm_.reset(CreateForm<TGrDetailOptionsForm>(this));
     grDetailOptionsForm_->pageMetrics = PrinterPageMetrics;
+    // The preview draws the current patient's visible datasets as a printout does: the
+    // grid under the images and tracings, the other open patients left out.
     grDetailOptionsForm_->drawContent = [this](QPainter& painter, const QRectF& area,
                                                const TPageLayoutValues& v) {
+      const double scale = painter.transform().m11();
       const TPageMetrics page = PrinterPageMetrics(v.portrait);
-      const TOpenPatients& open = OpenPatients();
-      const TExtReportDatasets report =
-          GetXRaysForExt(open.CurrentPatient, open.CurrentRadiograph, OpenPatientsInOrder(open),
-                         ExtAnalysisSettings.viewOption);
-      ExtTracingDrawer(*Display2D)(painter, area, report.datasets, v.pageOffset[0], v.pageOffset[1],
-                                   area.width() / page.resolutionX * 254 / v.zoom,
-                                   area.height() / page.resolutionY * 254 / v.zoom,
-                                   int32_t(std::lround(page.resolutionX)));
+      TDisplay2D::TPictureOptions options;
+      options.printed = true;
+      options.printAll = false;
+      options.gridUnder = true;
+      Display2D->DrawPictureOn(painter, area, v.pageOffset[0], v.pageOffset[1],
+                               area.width() / page.resolutionX * 254 / v.zoom,
+                               area.height() / page.resolutionY * 254 / v.zoom,
+                               std::max(1, int(area.width() * scale)),
+                               std::max(1, int(area.height() * scale)), options);
     };
   }
   const bool accepted = grDetailOptionsForm_->Execute(ExtAnalysisSettings, ExtTextStyles());

@@ -588,6 +588,56 @@ TEST_F(MainFormExtendedReportTest, TheTracingSectionDrawsOnlyTheReportsDatasets)
   GeneralSettings = saved;
 }
 
+// The options' tracing preview draws the current patient's visible datasets whatever the
+// report's datasets: the same picture for "Current dataset" and the first four, the
+// second dataset gone once hidden, and another open patient's dataset left out.
+TEST_F(MainFormExtendedReportTest, TheOptionsTracingPreviewShowsTheCurrentPatientAlone)
+{
+  const TGeneralSettings saved = GeneralSettings;
+  GeneralSettings.analysisOn = true;
+  GeneralSettings.analysisMode = 2;
+  // The landmarks 30 mm inside the box at twice life size.
+  ExtAnalysisSettings.tracingExtPage = {-300, -300};
+  ExtAnalysisSettings.tracingZoom = 2;
+  TGraphDetailForm* report = ShowReport();
+  ASSERT_NE(report, nullptr);
+  TOpenPatients& open = Form().OpenPatients();
+  TQXPatient* first = open.CurrentPatient;
+  ASSERT_GE(NewPatientByCommand(open, "2", "Name 2"), 0);
+  auto* other = static_cast<TXRay*>(open.CurrentPatient->AddChild(&NewRecord<TXRay>));
+  other->xRType = type_.get();
+  other->InitializeType();
+  other->Points.at(0)->SetXYZ(40, 3, 0);
+  other->currentAnalysis = datasets_[0]->currentAnalysis;
+  open.SetSelected(first, datasets_[0]);
+  open.SetCurrent(datasets_[0]);
+  QAction* options = MenuAction(*report, "View1", report->ActionOptions);
+  ASSERT_NE(options, nullptr);
+  AnswerModals([options] { options->trigger(); },
+               [this](QWidget* dialog) {
+                 auto* form = qobject_cast<TGrDetailOptionsForm*>(dialog);
+                 ASSERT_NE(form, nullptr);
+                 for (int tab = 0; tab < form->PageControl->count(); ++tab)
+                   if (form->PageControl->tabText(tab) == QStringLiteral("&Tracing"))
+                     form->PageControl->setCurrentIndex(tab);
+                 QWidget* preview = form->findChild<QWidget*>(QStringLiteral("TracingPB"));
+                 ASSERT_NE(preview, nullptr);
+                 const auto picture = [preview](int32_t viewOption) {
+                   ExtAnalysisSettings.viewOption = viewOption;
+                   return preview->grab().toImage();
+                 };
+                 const QImage both = picture(1);
+                 EXPECT_EQ(picture(0), both);
+                 EXPECT_EQ(picture(2), both);
+                 datasets_[1]->SetVisible(false);
+                 EXPECT_NE(picture(1), both);
+                 datasets_[1]->SetVisible(true);
+                 QMetaObject::invokeMethod(form->findChild<QPushButton*>("CancelBut"), "click",
+                                           Qt::QueuedConnection);
+               });
+  GeneralSettings = saved;
+}
+
 // The Print dialog with only "Extended " toggled prints the extended report.
 TEST_F(MainFormExtendedReportTest, ThePrintDialogPrintsTheExtendedReportAlone)
 {
