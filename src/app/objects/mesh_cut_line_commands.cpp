@@ -59,10 +59,13 @@ void RegisterMeshCutLineCommands(QMenu& menu, TCommandRegistry& commands, TComma
   });
   auto options = std::make_shared<TMeshCutOptFrm*>(nullptr);
   commands.Register(ActionId::ActionMeshCutOptions, [&window, options] {
-    if (!*options)
+    const bool first = !*options;
+    if (first)
       *options = CreateForm<TMeshCutOptFrm>([&window] { window.DrawDisplay(); },
                                             window.DialogParent());
     (*options)->ShowOptions();
+    // Over the main window at first; later where the user left it.
+    if (first) (*options)->CenterInOwner();
   });
 
   menu.setTitle(QStringLiteral("Mesh Cut"));

@@ -11,6 +11,8 @@ TMeshCutOptFrm::TMeshCutOptFrm(std::function<void()> redraw, QWidget* owner)
 {
   setObjectName(QStringLiteral("MeshCutOptFrm"));
   setWindowTitle(QStringLiteral("Mesh Cut Options"));
+  // A tool window over its owner, left open while the user edits the cut line.
+  setWindowFlag(Qt::Tool);
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   Label1 = Named(new QLabel(QStringLiteral("Cut Depth (mm):"), this), "Label1");

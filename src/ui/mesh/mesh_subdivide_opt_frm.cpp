@@ -63,6 +63,11 @@ TMeshSubdivideOptFrm::TMeshSubdivideOptFrm(QWidget* owner) : TBaseForm(owner)
                                QStringLiteral("Selected part only (current selection colour)")},
                               1);
   layout->addWidget(SelectionOptRG);
+  // "Apply to:" chooses the part; this box stays hidden and nothing reads it.
+  SelectionOnlyCB =
+      HintedCheckBox(this, "SelectionOnlyCB",
+                     QStringLiteral("&Selected part only (if something is selected)"), true, {});
+  SelectionOnlyCB->hide();
   ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
 }
 

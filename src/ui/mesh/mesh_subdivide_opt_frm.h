@@ -27,6 +27,7 @@ public:
   QCheckBox* SubdivideBoundaryCB;
   QCheckBox* SwapEdgesCB;
   QGroupBox* SelectionOptRG;  // whole mesh or the current selection
+  QCheckBox* SelectionOnlyCB;  // hidden, not read
   QPushButton* OKBut;
   QPushButton* CancelBut;
 

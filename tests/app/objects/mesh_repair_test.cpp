@@ -457,6 +457,11 @@ TEST_F(MeshRepairTest, CutOptionsWindowShowsAndWritesTheSettings)
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(window->isModal());
+  // A tool window of the main window, shown over its middle.
+  EXPECT_EQ(window->windowType(), Qt::Tool);
+  EXPECT_EQ(window->parentWidget()->window(), &Form());
+  const QPoint offset = window->frameGeometry().center() - Form().frameGeometry().center();
+  EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << ", " << offset.y();
   EXPECT_EQ(window->CutDepthTB->value(), 30);
   EXPECT_EQ(window->CutThicknessTB->value(), 10);
   EXPECT_EQ(window->Label1->text(), QStringLiteral("Cut Depth (mm): 3.0"));

@@ -300,6 +300,10 @@ TEST_F(MeshResampleTest, SubdivideUniformlyOrAdaptively)
     EXPECT_EQ(TMeshSubdivideOptFrm::ItemIndex(f.SelectionOptRG), 1);
     EXPECT_TRUE(f.SubdivideBoundaryCB->isChecked());
     EXPECT_TRUE(f.SwapEdgesCB->isChecked());
+    EXPECT_EQ(f.SelectionOnlyCB->text(),
+              QStringLiteral("&Selected part only (if something is selected)"));
+    EXPECT_TRUE(f.SelectionOnlyCB->isChecked());
+    EXPECT_FALSE(f.SelectionOnlyCB->isVisible());
     f.SubTypeRBUniform->setChecked(true);
     ClickRow(f.SelectionOptRG, 0);
   });
