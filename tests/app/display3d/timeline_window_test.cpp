@@ -724,8 +724,14 @@ TEST_F(TimelineWindow, AnExistingMovieIsReplacedOnlyWhenTheUserAgrees)
 
   files_.asked.clear();
   files_.yesAnswers = {false};
-  Press(*timeline_, "WriteMovieBut");
+  QStringList shown;  // dialogs that should not have come
+  AnswerModals([this] { Press(*timeline_, "WriteMovieBut"); },
+               [&shown](QWidget* dialog) {
+                 shown << dialog->windowTitle();
+                 QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+               });
   EXPECT_EQ(files_.asked, (std::vector<std::string>{"Create Movie", question}));
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(", ").toStdString();
   EXPECT_EQ(ReadAll(movie), "the older movie");
 
   files_.asked.clear();
