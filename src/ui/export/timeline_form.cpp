@@ -655,15 +655,19 @@ void TTimeLineForm::ApplyMovieLength(int32_t n)
   host_.ResizeFrameData();
 }
 
+bool TTimeLineForm::MayReplace(const std::string& file)
+{
+  std::error_code error;
+  return !std::filesystem::exists(file, error) ||
+         host_.AskYes(file + " already exists.\r\nDo you want to replace it?");
+}
+
 void TTimeLineForm::ActionSaveExecute()
 {
   std::string file = host_.SaveFile("Save Timeline", "", "Morvane Timeline (*.qxmx)|*.qxmx");
   if (file.empty()) return;
   if (std::filesystem::path(file).extension().empty()) file += ".qxmx";
-  std::error_code error;
-  if (std::filesystem::exists(file, error) &&
-      !host_.AskYes(file + " already exists.\r\nDo you want to replace it?"))
-    return;
+  if (!MayReplace(file)) return;
   const TMovieAttributeArray& structure = host_.MainStructure();
   std::vector<TMovieFrameCamera> camera;
   for (const TMovieAttrRec& row : structure)
@@ -787,6 +791,7 @@ void TTimeLineForm::ActionMovieCreateExecute()
   if (file.empty()) return;
   std::filesystem::path path(file);
   if (!path.has_extension()) path += ".avi";
+  if (!MayReplace(path.string())) return;
   const std::string ext = path.extension().string();
   std::string lower = ext;
   std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);

@@ -107,6 +107,8 @@ private:
   void ActionMovieLengthExecute();
   void ActionMovieCreateExecute();
   void ActionInterpolationExecute(bool smooth);
+  // True when file does not exist yet or the user agrees to replace it.
+  bool MayReplace(const std::string& file);
   void ApplyMovieLength(int32_t n);
   void RunControls(bool running);
   void AddStructure(QTreeWidgetItem* parent, std::vector<TMovieAttrRec>& structure);

@@ -335,6 +335,7 @@ TEST_F(ExportWindow, AMovieOverAReadOnlyFileIsRefusedAndTheFileKept)
   const std::string movie = folder_.File("older.avi");
   ReadOnlyFile(movie, "the older movie");
   files_.saveFile = movie;
+  files_.yesAnswers = {true};  // replace it
   ClickWhenShown("OKBut");
   Press(timeline, "WriteMovieBut");
   ASSERT_FALSE(files_.asked.empty());

@@ -700,6 +700,8 @@ TEST_F(TimelineWindowAt144Dpi, FrameColumnsAreTenDesignPixelsWide)
 {
   KeyCameraTurn(*timeline_, 100);  // keys frames 0 and 99 by clicks on their cells
   EXPECT_EQ(Grid()->width(), 1500);
+  EXPECT_EQ(timeline_->TreeView1->width(), MulDivRound(121, 144, 96));
+  EXPECT_EQ(Ruler()->height(), MulDivRound(21, 144, 96));
   for (const auto& [gridX, frame] : {std::pair{15 * 7, 7}, {15 * 7 + 14, 7}, {15 * 7 - 1, 6}}) {
     QTest::mouseClick(Ruler(), Qt::LeftButton, {}, QPoint(RulerX(gridX) + 2, 10));
     EXPECT_EQ(CurrentFrame, frame) << gridX;
@@ -708,6 +710,43 @@ TEST_F(TimelineWindowAt144Dpi, FrameColumnsAreTenDesignPixelsWide)
   ASSERT_GE(centres.size(), 2u);
   EXPECT_NEAR(centres[0], RulerX(4 * 15 + 7), 2);
   EXPECT_NEAR(centres[1], RulerX(9 * 15 + 7), 2);
+}
+
+// A movie chosen over an existing file is written only when the user agrees to replace
+// it; declined, the older file keeps its bytes and no codec is asked for.
+TEST_F(TimelineWindow, AnExistingMovieIsReplacedOnlyWhenTheUserAgrees)
+{
+  KeyCameraTurn(*timeline_, 3);
+  const std::string movie = folder_.File("older.avi");
+  std::ofstream(movie) << "the older movie";
+  files_.saveFile = movie;
+  const std::string question = movie + " already exists.\r\nDo you want to replace it?";
+
+  files_.asked.clear();
+  files_.yesAnswers = {false};
+  QStringList shown;  // dialogs that should not have come
+  AnswerModals([this] { Press(*timeline_, "WriteMovieBut"); },
+               [&shown](QWidget* dialog) {
+                 shown << dialog->windowTitle();
+                 QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+               });
+  EXPECT_EQ(files_.asked, (std::vector<std::string>{"Create Movie", question}));
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(", ").toStdString();
+  EXPECT_EQ(ReadAll(movie), "the older movie");
+
+  files_.asked.clear();
+  files_.yesAnswers = {true};
+  ClickWhenShown("OKBut");  // the codec choice
+  Press(*timeline_, "WriteMovieBut");
+  EXPECT_EQ(files_.asked, (std::vector<std::string>{"Create Movie", question}));
+  EXPECT_EQ(ReadAll(movie).substr(0, 4), "RIFF");
+
+  // A name not yet taken is not asked about.
+  files_.asked.clear();
+  files_.saveFile = folder_.File("new.bmp");
+  Press(*timeline_, "WriteMovieBut");
+  EXPECT_EQ(files_.asked, (std::vector<std::string>{"Create Movie"}));
+  EXPECT_TRUE(fs::exists(Numbered(folder_, "new", 0, ".bmp")));
 }
 
 // Create Movie away from the 3D display tells the user and asks for no file.
