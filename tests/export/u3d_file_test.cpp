@@ -323,3 +323,187 @@ TEST(U3DFile, TexturedMeshDeclaresItsTextureByEncoding)
     EXPECT_FLOAT_EQ(shader.F32(), 1.0f);
   }
 }
+
+namespace {
+
+// One field of a block as the block layout gives it, after the block's name.
+struct TField {
+  char kind;  // 'b' U8, 'i' U32, 'f' F32, 's' String
+  double value = 0;
+  std::string text;
+};
+using TFields = std::vector<TField>;
+
+TField U8(double v)
+{
+  return {'b', v, {}};
+}
+TField U32(double v)
+{
+  return {'i', v, {}};
+}
+TField F32(double v)
+{
+  return {'f', v, {}};
+}
+TField Str(const std::string& s)
+{
+  return {'s', 0, s};
+}
+
+TFields operator+(TFields a, const TFields& b)
+{
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TFields Repeat(const TField& f, int n)
+{
+  return TFields(size_t(n), f);
+}
+
+TFields Identity(int translated = -1, double value = 0)
+{
+  TFields m;
+  for (int k = 0; k < 16; ++k) m.push_back(F32(k == translated ? value : k % 5 == 0 ? 1 : 0));
+  return m;
+}
+
+}  // namespace
+
+// Every fixed field of the scene's blocks, in file order, against the values worked out by
+// hand from the block layout; each block's fields must fill its data exactly.
+TEST(U3DFile, BlockFieldsInOrderAsWorkedByHand)
+{
+  VDrawCanvas canvas;
+  canvas.AddObject("Skull", MatrixIdentity4x4D());
+  canvas.Color(0.75f, 0.5f, 0.25f, 1);
+  vdFace a, b;
+  a.pt = {0, 1, 2};
+  b.pt = {0, 2, 3};
+  a.normal = b.normal = {0, 0, 0};
+  canvas.TriangleList({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {{0, 0, 1}}, {}, {a, b});
+  canvas.BeginChild();
+  canvas.AddObject("Marker", MatrixIdentity4x4D());
+  canvas.Color(1, 0, 0, 1);
+  canvas.BeginPoints();
+  canvas.Vertex(0, 0, 0);
+  canvas.Vertex(1, 0, 0);
+  canvas.EndDraw();
+  canvas.EndChild();
+  canvas.AddObject("Rim", MatrixIdentity4x4D());
+  canvas.Color(0, 0.5f, 1, 1);
+  canvas.BeginLineStrip();
+  canvas.Vertex(0, 0, 0);
+  canvas.Vertex(1, 0, 0);
+  canvas.Vertex(1, -0.25f, 0.5f);
+  canvas.EndDraw();
+  canvas.CloseAll();
+
+  const double q = 1.0 / 16384;
+  const TFields setTail = TFields{U32(0), U32(1), U32(1), U32(0), U32(0)} + Repeat(U32(0), 3) +
+                          Repeat(F32(q), 5) + Repeat(U32(0), 4);
+  const TFields zeroMove = {U8(0), U32(0), U32(0), U32(0)};
+  // The rim's colour (0, 0.5, 1, 1) as a difference from zero: magnitudes 0.5, 8192.5, 16384.5.
+  const TFields rimColour = {U8(0), U8(0), U32(0), U32(8192), U32(16384), U32(16384)};
+  const TFields defaultShader = {U32(1), F32(0), U32(0x617), U32(0x606), U32(1), U32(0), U32(0)};
+  struct Case {
+    uint32_t type;
+    std::string name;
+    TFields fields;
+  };
+  const Case cases[] = {
+      {0xFFFFFF24, "DefaultView",
+       TFields{U32(1), Str("")} + Identity(14, 1500) +
+           TFields{Str("SceneViewResource"), U32(0), F32(1), F32(3.4028235e38), F32(25), F32(800),
+                   F32(600), F32(0), F32(0), U32(0), U32(0)}},
+      {0xFFFFFF22, "Marker",
+       TFields{U32(1), Str("Skull")} + Identity() + TFields{Str("Marker_mdl"), U32(3)}},
+      {0xFFFFFF22, "Skull",
+       TFields{U32(1), Str("")} + Identity() + TFields{Str("Skull_mdl"), U32(3)}},
+      {0xFFFFFF31, "Skull_mdl",
+       TFields{U32(0), U32(0), U32(2), U32(4), U32(1), U32(0), U32(0), U32(0), U32(1), U32(0),
+               U32(0), U32(0), U32(4), U32(4)} +
+           Repeat(U32(0), 3) + Repeat(F32(q), 5) + Repeat(F32(0), 3) + TFields{U32(0)}},
+      {0xFFFFFF45, "Skull_mdl", {U32(1), U32(15), U32(1), U32(1), Str("Skull_shader")}},
+      {0xFFFFFF36, "Marker_mdl",
+       TFields{U32(0), U32(0), U32(2), U32(2), U32(0), U32(1), U32(0)} + setTail},
+      {0xFFFFFF37, "Rim_mdl",
+       TFields{U32(0), U32(0), U32(2), U32(3), U32(0), U32(1), U32(0)} + setTail},
+      {0xFFFFFF23, "Spot3",
+       TFields{U32(1), Str("")} +
+           TFields{F32(1), F32(0), F32(0), F32(0), F32(0), F32(1), F32(0), F32(0), F32(0), F32(0),
+                   F32(1), F32(0), F32(0), F32(-100000), F32(70710), F32(1)} +
+           TFields{Str("Spot3_res")}},
+      {0xFFFFFF51,
+       "Spot0_res",
+       {U32(1), U8(2), F32(1), F32(1), F32(1), F32(1), F32(1), F32(0), F32(0), F32(90), F32(0.5)}},
+      {0xFFFFFF51,
+       "Spot2_res",
+       {U32(1), U8(2), F32(1), F32(1), F32(1), F32(1), F32(1), F32(0), F32(0), F32(90), F32(0.9)}},
+      {0xFFFFFF53, "DefaultShader", defaultShader + TFields{Str("DefaultMaterial")}},
+      {0xFFFFFF54, "DefaultMaterial",
+       TFields{U32(0x3F)} + Repeat(F32(0), 3) + Repeat(F32(1), 3) + Repeat(F32(0), 7) +
+           TFields{F32(1)}},
+      {0xFFFFFF3E, "Marker_mdl",
+       TFields{U32(0), U32(0), U32(2)} + TFields{U32(0)} + zeroMove +
+           TFields{U32(0), U32(1), U32(0), U32(0), U8(0), U8(0), U32(16384), U32(0), U32(0),
+                   U32(16384)} +
+           TFields{U32(0), U8(0), U32(16384), U32(0), U32(0), U32(0), U32(1), U32(0), U32(0),
+                   U8(2)}},
+      {0xFFFFFF3F, "Rim_mdl",
+       TFields{U32(0), U32(0), U32(3)} + TFields{U32(0)} + zeroMove + TFields{U32(0), U32(0)} +
+           TFields{U32(0), U8(0), U32(16384), U32(0), U32(0), U32(0), U32(1), U32(0), U32(0),
+                   U32(0)} +
+           rimColour + TFields{U32(0), U8(2)} +
+           TFields{U32(1), U8(2), U32(0), U32(4096), U32(8192), U32(0), U32(1), U32(0), U32(1),
+                   U32(0), U8(2), U32(0), U8(2)}},
+      {0xFFFFFF53, "Skull_shader", defaultShader + TFields{Str("Skull_mtrl")}},
+      {0xFFFFFF54, "Skull_mtrl",
+       TFields{U32(0x3F)} + Repeat(F32(0), 3) + TFields{F32(0.75), F32(0.5), F32(0.25)} +
+           Repeat(F32(0), 7) + TFields{F32(1)}},
+      {0xFFFFFF3B, "Skull_mdl",
+       TFields{U32(0), U32(2), U32(4), U32(1), U32(0), U32(0), U32(0)} +
+           TFields{F32(0), F32(0), F32(0), F32(10), F32(0), F32(0), F32(10), F32(10), F32(0),
+                   F32(0), F32(10), F32(0)} +
+           TFields{F32(0), F32(0), F32(1)} +
+           TFields{U32(0), U32(0), U32(0), U32(1), U32(0), U32(2), U32(0)} +
+           TFields{U32(0), U32(0), U32(0), U32(2), U32(0), U32(3), U32(0)}},
+      {0xFFFFFF52, "SceneViewResource",
+       TFields{U32(1), Str(""), U32(0), U32(1)} + Repeat(F32(0), 5) + TFields{F32(1000)}},
+  };
+
+  TU3DFile file;
+  file.viewport = {800, 600};
+  ASSERT_TRUE(file.CreateStream(canvas)) << file.Status().Message();
+  const std::string& bytes = file.Bytes();
+  const TU3DReadResult r = ReadU3D(bytes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TU3DCursor cursor = FieldsAfterName(bytes, BlockNamed(r, c.type, c.name));
+    for (size_t i = 0; i < c.fields.size(); ++i) {
+      const TField& f = c.fields[i];
+      switch (f.kind) {
+        case 'b': EXPECT_EQ(cursor.U8(), uint32_t(f.value)) << "field " << i; break;
+        case 'i': EXPECT_EQ(cursor.U32(), uint32_t(f.value)) << "field " << i; break;
+        case 'f': EXPECT_EQ(cursor.F32(), float(f.value)) << "field " << i; break;
+        default: EXPECT_EQ(cursor.String(), f.text) << "field " << i;
+      }
+    }
+    EXPECT_EQ(cursor.At(), cursor.End()) << "fields left over";
+  }
+  // Declarations in list order, then the lights, the defaults, the continuations, the view.
+  std::vector<std::string> order;
+  for (const auto& bl : r.blocks)
+    if (bl.depth == 1 || bl.type == kLightRes || bl.type == kShader || bl.type == kMaterial ||
+        bl.type == kViewRes || (bl.type >= 0xFFFFFF3B && bl.type <= 0xFFFFFF3F))
+      order.push_back(bl.name);
+  const std::vector<std::string> expected = {
+      "DefaultView",   "Skull",           "Skull_mdl",    "Skull_mdl",
+      "Marker",        "Marker_mdl",      "Rim",          "Rim_mdl",
+      "Spot0",         "Spot1",           "Spot2",        "Spot3",
+      "Spot0_res",     "Spot1_res",       "Spot2_res",    "Spot3_res",
+      "DefaultShader", "DefaultMaterial", "Skull_shader", "Skull_mtrl",
+      "Skull_mdl",     "Marker_mdl",      "Rim_mdl",      "SceneViewResource"};
+  EXPECT_EQ(order, expected);
+}
