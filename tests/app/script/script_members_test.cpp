@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -526,6 +527,25 @@ TEST_F(ScriptMembersTest, NormalsFromFacesPointOutOfEveryAdjacentTriangle)
       EXPECT_GT(v.nx * face[0] + v.ny * face[1] + v.nz * face[2], 0) << "triangle " << t;
     }
   }
+}
+
+TEST_F(ScriptMembersTest, AWorldNormalOfAStretchedMeshStaysPerpendicularToItsSurface)
+{
+  // Stretched twice along x and moved: a surface with normal (1, 1, 0) / sqrt 2 becomes
+  // the plane x / 2 + y = c, whose unit normal is (1, 2, 0) / sqrt 5; the stored normal
+  // stays as it was.
+  ASSERT_EQ(Run(WithMesh(kCube, "")).error, "");
+  auto& mesh = dynamic_cast<TMeshSurface&>(Record(0));
+  mesh.theMatrix = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
+  TMeshVertex& v = mesh.vertices[0];
+  v.nx = v.ny = float(std::sqrt(0.5));
+  v.nz = 0;
+  const TRun run =
+      Run("begin v := patients[0].objects[0].vertices[0]; w := v.wnormal; n := v.normal;\n"
+          "writeln(round(w[0] * 1e6), ' ', round(w[1] * 1e6), ' ', round(w[2] * 1e6));\n"
+          "writeln(round(n[0] * 1e6), ' ', round(n[1] * 1e6), ' ', round(n[2] * 1e6)) end.");
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.output, "447214 894427 0\n707107 707107 0\n");
 }
 
 TEST_F(ScriptMembersTest, CentroidSizeScalesTheMeshAboutItsCentreAndTransparencySwitches)
