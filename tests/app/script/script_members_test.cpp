@@ -25,6 +25,7 @@
 #include "app/shell/main_window_fixture.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
+#include "document/elements/xray_point.h"
 #include "document/patient/movie_frames.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
@@ -299,6 +300,38 @@ TEST_F(ScriptMembersTest, ADatasetIsOrientatedByItsTemplatesOrientation)
   EXPECT_EQ(run.output, "TRUE\n0 5000\n") << (console.empty() ? "" : console.back());
   EXPECT_NE(Run("begin d := patients[0].objects[0]; x := d.orientate(d.digpoints(0)) end.").error, "")
       << "a point is no orientation";
+}
+
+TEST_F(ScriptMembersTest, TwoDatasetsOfOneTemplateKeepTheirOwnPointCoordinates)
+{
+  // Both datasets lend their coordinates to the one template: each write lands in its own
+  // dataset, in tenths of the millimetres the script gives.
+  std::ofstream(TemplatesFolderPath() + "every_kind.qxrx", std::ios::binary) << ReadWholeFile(
+      std::string(MORVANE_TEST_DATA) + "/document/tracing/every_kind_template.qxrx");
+  const std::string name = "Every kind & <co>";
+  const TRun run =
+      Run("begin\np := app.createpatient('1', 'Case', '2000-01-02', true);\n"
+          "a := p.createdataset('" +
+          name + "'); b := p.createdataset('" + name +
+          "');\n"
+          "a.digpoints('S').setxyz(1, 2); b.digpoints('S').x := 2.5;\n"
+          "c := a.digpoints('S').coords;\n"
+          "writeln(round(c[0] * 10), ' ', round(c[1] * 10), ' ',"
+          " round(b.digpoints('S').x * 10), ' ', round(b.digpoints('S').y * 10))\nend.");
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.output, "10 20 25 0\n");
+  auto stored = [this](size_t record) {
+    auto& dataset = dynamic_cast<TXRay&>(Record(record));
+    dataset.TransferTo();
+    for (const auto& element : dataset.xRType->DigPoints)
+      if (element->name == "S") {
+        auto& point = dynamic_cast<TXRPoint&>(*element);
+        return vectord2{point.GetX(), point.GetY()};
+      }
+    return vectord2{-1, -1};
+  };
+  EXPECT_EQ(stored(0), (vectord2{10, 20}));
+  EXPECT_EQ(stored(1), (vectord2{25, 0}));
 }
 
 TEST_F(ScriptMembersTest, SlicesTakeOriginNormalPixelSizeAndAttachments)
