@@ -110,7 +110,9 @@ TQXmObjectPtr TQXmMeshVertex::CallFunctionGetProperty(const std::string& name, c
   if (name == "wcoords") return Vector(ToMillimetres(world));
   if (name == "nx" || name == "ny" || name == "nz") return Number(normal[size_t(name[1] - 'x')]);
   if (name == "normal") return Vector(normal);
-  if (name == "wnormal") return Vector(MatrixTransformNormal3D(normal, mesh->theMatrix));
+  if (name == "wnormal")  // the inverse transpose keeps the normal upright on a stretched mesh
+    return Vector(
+        MatrixTransformNormal3D(normal, MatrixTranspose4x4D(MatrixInverse4x4D(mesh->theMatrix))));
   if (name == "selected") return Bool((v.bitFlag & 1) != 0);
   if (name == "attr") return Number(v.attr);
   vectord3 position{};

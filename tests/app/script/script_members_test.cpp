@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "app/shell/main_window_fixture.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
+#include "document/elements/xray_point.h"
 #include "document/patient/movie_frames.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
@@ -300,6 +302,38 @@ TEST_F(ScriptMembersTest, ADatasetIsOrientatedByItsTemplatesOrientation)
       << "a point is no orientation";
 }
 
+TEST_F(ScriptMembersTest, TwoDatasetsOfOneTemplateKeepTheirOwnPointCoordinates)
+{
+  // Both datasets lend their coordinates to the one template: each write lands in its own
+  // dataset, in tenths of the millimetres the script gives.
+  std::ofstream(TemplatesFolderPath() + "every_kind.qxrx", std::ios::binary) << ReadWholeFile(
+      std::string(MORVANE_TEST_DATA) + "/document/tracing/every_kind_template.qxrx");
+  const std::string name = "Every kind & <co>";
+  const TRun run =
+      Run("begin\np := app.createpatient('1', 'Case', '2000-01-02', true);\n"
+          "a := p.createdataset('" +
+          name + "'); b := p.createdataset('" + name +
+          "');\n"
+          "a.digpoints('S').setxyz(1, 2); b.digpoints('S').x := 2.5;\n"
+          "c := a.digpoints('S').coords;\n"
+          "writeln(round(c[0] * 10), ' ', round(c[1] * 10), ' ',"
+          " round(b.digpoints('S').x * 10), ' ', round(b.digpoints('S').y * 10))\nend.");
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.output, "10 20 25 0\n");
+  auto stored = [this](size_t record) {
+    auto& dataset = dynamic_cast<TXRay&>(Record(record));
+    dataset.TransferTo();
+    for (const auto& element : dataset.xRType->DigPoints)
+      if (element->name == "S") {
+        auto& point = dynamic_cast<TXRPoint&>(*element);
+        return vectord2{point.GetX(), point.GetY()};
+      }
+    return vectord2{-1, -1};
+  };
+  EXPECT_EQ(stored(0), (vectord2{10, 20}));
+  EXPECT_EQ(stored(1), (vectord2{25, 0}));
+}
+
 TEST_F(ScriptMembersTest, SlicesTakeOriginNormalPixelSizeAndAttachments)
 {
   const TRun run = Run(WithMesh(kCube, "s := p.createslice;\n"
@@ -526,6 +560,25 @@ TEST_F(ScriptMembersTest, NormalsFromFacesPointOutOfEveryAdjacentTriangle)
       EXPECT_GT(v.nx * face[0] + v.ny * face[1] + v.nz * face[2], 0) << "triangle " << t;
     }
   }
+}
+
+TEST_F(ScriptMembersTest, AWorldNormalOfAStretchedMeshStaysPerpendicularToItsSurface)
+{
+  // Stretched twice along x and moved: a surface with normal (1, 1, 0) / sqrt 2 becomes
+  // the plane x / 2 + y = c, whose unit normal is (1, 2, 0) / sqrt 5; the stored normal
+  // stays as it was.
+  ASSERT_EQ(Run(WithMesh(kCube, "")).error, "");
+  auto& mesh = dynamic_cast<TMeshSurface&>(Record(0));
+  mesh.theMatrix = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
+  TMeshVertex& v = mesh.vertices[0];
+  v.nx = v.ny = float(std::sqrt(0.5));
+  v.nz = 0;
+  const TRun run =
+      Run("begin v := patients[0].objects[0].vertices[0]; w := v.wnormal; n := v.normal;\n"
+          "writeln(round(w[0] * 1e6), ' ', round(w[1] * 1e6), ' ', round(w[2] * 1e6));\n"
+          "writeln(round(n[0] * 1e6), ' ', round(n[1] * 1e6), ' ', round(n[2] * 1e6)) end.");
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.output, "447214 894427 0\n707107 707107 0\n");
 }
 
 TEST_F(ScriptMembersTest, CentroidSizeScalesTheMeshAboutItsCentreAndTransparencySwitches)
