@@ -214,12 +214,7 @@ void TDisplay2D::Compose()
   imageLayer_->DrawBitmaps(displayBitmap_, mapping, true, patientSlots, patients_.CurrentPatient);
 
   const TViewSettings& view = ViewSettings;
-  TCanvasFont font;
-  if (!view.font.name.empty()) font.name = view.font.name;
-  font.size = std::nearbyint(view.font.size * mapping.drawScale * 96.0 / logicalDpiY());
-  font.bold = view.font.bold;
-  font.italic = view.font.italic;
-  TDisplayCanvas surface(displayBitmap_, mapping, font);
+  TDisplayCanvas surface(displayBitmap_, mapping, PictureFont());
   const TShapeCanvas& canvas = surface.Canvas();
 
   std::array<TPageArea, 3> pages = printerLayout_.pages;

@@ -56,6 +56,8 @@ public:
   const TDisplayMapping& Mapping() const { return nav_.Mapping(); }
   TDisplayNavigation& Navigation() { return nav_; }
   void SetMapping();
+  // The display font of the view settings at the current mapping's drawing scale.
+  TCanvasFont PictureFont() const;
   int32_t Zoom2D() const { return nav_.Zoom(); }
 
   // Requests a freshly composed frame (the program's redraw entry in 2D). Outside a
@@ -174,7 +176,6 @@ private:
   void DrawPictureImages(Bitmap& target, const TDisplayMapping& mapping,
                          const TPictureOptions& options);
   void DrawPictureShapes(const TShapeCanvas& canvas, double ppmm, const TPictureOptions& options);
-  TCanvasFont PictureFont() const;
   // Draw2DDisplay without the repaint request (the paint event composes with it).
   void Compose();
   void MouseEvent(QEvent& event);

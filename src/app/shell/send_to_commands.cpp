@@ -319,13 +319,8 @@ private:
     display.SetMapping();
     const TDisplayMapping& mapping = display.Mapping();
     const TViewSettings& view = ViewSettings;
-    TCanvasFont font;
-    if (!view.font.name.empty()) font.name = view.font.name;
-    font.size = std::nearbyint(view.font.size * mapping.drawScale * 96.0 / display.logicalDpiY());
-    font.bold = view.font.bold;
-    font.italic = view.font.italic;
     Bitmap scratch(1, 1, 0xFFFFFFFFu);
-    TDisplayCanvas surface(scratch, mapping, font);
+    TDisplayCanvas surface(scratch, mapping, display.PictureFont());
     if (view.viewGrid) DrawGrid(surface.Canvas(), view.gridDensity, view.gridColor);
     DrawLoaded(window_.OpenPatients(), surface.Canvas(), false, nullptr);
   }
