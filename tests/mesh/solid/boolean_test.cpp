@@ -185,8 +185,9 @@ TEST(MeshBoolean, SelfAndUnknownModesChangeNothing)
   EXPECT_TRUE(SameGeometry(a, before));
 }
 
-// Select-only: both surfaces stay in A, the copy of B turned inside out for a difference,
-// and the crossing band (only it) moves into the active group.
+// Select-only: both surfaces stay in A, the copy of B turned inside out for a difference
+// (its winding and its vertex normals), and the crossing band (only it) moves into the
+// active group.
 TEST(MeshBoolean, SelectOnlyKeepsBothSurfacesWithTheBandSelected)
 {
   const bool oldSelectOnly = IntersectSelectOnly;
@@ -197,12 +198,29 @@ TEST(MeshBoolean, SelectOnlyKeepsBothSurfacesWithTheBandSelected)
   LoadSolidOff(a, "spheres_a");
   LoadSolidOff(b, "spheres_b");
   const double va = SignedVolume(a), vb = SignedVolume(b);
+  b.CalculateVertexNormalsFromFaces(true);
+  const size_t firstOfB = a.vertices.size();
+  vectord3 centreOfB{0, 0, 0};
+  for (const TMeshVertex& v : b.vertices) {
+    centreOfB[0] += v.x / double(b.vertices.size());
+    centreOfB[1] += v.y / double(b.vertices.size());
+    centreOfB[2] += v.z / double(b.vertices.size());
+  }
   for (uint8_t& g : a.groupingTris) g = 5;
   ASSERT_EQ(a.BooleanMeshUnionTestNew(b, 1, nullptr).returnType, rtOK);
   IntersectSelectOnly = oldSelectOnly;
   ActiveSelection = oldActive;
   EXPECT_NEAR(SignedVolume(a), va - vb, 1e-4 * va)
       << "B's copy turned inside out; the flips in the band move it a little";
+  // The copy's vertex normals are turned with its triangles: toward B's centre.
+  int32_t outward = 0;
+  for (size_t i = firstOfB; i < firstOfB + b.vertices.size(); ++i) {
+    const TMeshVertex& v = a.vertices[i];
+    outward +=
+        v.nx * (v.x - centreOfB[0]) + v.ny * (v.y - centreOfB[1]) + v.nz * (v.z - centreOfB[2]) >=
+        0;
+  }
+  EXPECT_EQ(outward, 0);
   int32_t selected = 0, kept = 0;
   for (uint8_t g : a.groupingTris) {
     EXPECT_TRUE(g == 3 || g == 5 || g == 0) << int(g);
