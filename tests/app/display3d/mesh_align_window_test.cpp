@@ -100,6 +100,55 @@ TEST_F(MeshAlignWindow, PairsPickedWithTheDigitizerMoveTheSourceOntoTheTargetAnd
   EXPECT_NEAR(source.theMatrix[12], 300, 1e-9);
 }
 
+// Manual alignment refuses a pinned source and fewer than three points on either side,
+// moving nothing and keeping the points; with five source and three target points it
+// fits the first three pairs only. The source points are the target points shifted by
+// (-30, 20, 5), so the fit is the shift back; the two extra points lie far off.
+TEST_F(MeshAlignWindow, ManualAlignmentRefusesTooFewPointsAndFitsTheFirstPairs)
+{
+  TMeshSurface& target = AddBox({-50, -50, -50}, {50, 50, 50}, "target");
+  TMeshSurface& source = AddBox({-50, -50, -50}, {50, 50, 50}, "source");
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(0);
+  w.AfterClearAll->setChecked(false);
+  const TVd3Array targetPoints{{0, 0, 50}, {40, 0, 50}, {0, 30, 50}};
+  const TVd3Array sourcePoints{
+      {-30, 20, 55}, {10, 20, 55}, {-30, 50, 55}, {400, -90, 7}, {-250, 300, 60}};
+  const TMatrix4d start = source.theMatrix;
+
+  struct Refusal {
+    bool pinned;
+    size_t targets;
+    const char* text;
+  };
+  for (const Refusal& r :
+       {Refusal{true, 3, "Pinned objects cannot be moved."},
+        Refusal{false, 2, "Manual aligning needs at least 3 Mesh Points and 3 Target Points."}}) {
+    SCOPED_TRACE(r.text);
+    source.pinned = r.pinned;
+    w.theSourcePoints = sourcePoints;
+    w.theTargetPoints.assign(targetPoints.begin(),
+                             targetPoints.begin() + std::ptrdiff_t(r.targets));
+    QString refused;
+    CollectTextsAndClose(refused);
+    QTest::mouseClick(w.ManualAlignBut, Qt::LeftButton);
+    EXPECT_TRUE(refused.contains(QLatin1String(r.text))) << refused.toStdString();
+    EXPECT_EQ(source.theMatrix, start);
+    EXPECT_EQ(w.theSourcePoints.size(), 5u);
+    EXPECT_EQ(w.theTargetPoints.size(), r.targets);
+  }
+
+  source.pinned = false;
+  w.theTargetPoints = targetPoints;
+  const size_t steps = source.TotalUndo.size();
+  QTest::mouseClick(w.ManualAlignBut, Qt::LeftButton);
+  const TMatrix4d want = MatrixTranslate4x4D(MatrixIdentity4x4D(), 30, -20, -5, true);
+  for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(source.theMatrix[i], want[i], 1e-9) << i;
+  EXPECT_EQ(source.TotalUndo.size(), steps + 1);
+  EXPECT_EQ(w.theSourcePoints.size(), 5u) << "kept with the clearing box off";
+}
+
 TEST_F(MeshAlignWindow, TheRigidRunBringsAMovedCopyBackAndKeepsThePairForTheGlobalPage)
 {
   TMeshSurface& target = AddOff("blob.off", "blob");
