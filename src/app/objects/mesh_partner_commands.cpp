@@ -58,8 +58,9 @@ void MeshUnionWith(TCommandContext& window, TMeshSurface& partner)
 }
 
 // "Intersection With...": after the settings dialog, cuts the selected mesh along its
-// crossing with partner (or selects the band), one undo step ("Mesh Intersection"). A stop
-// or a failure leaves the mesh as it was and takes back the undo step.
+// crossing with partner (or selects the band), one undo step ("Mesh Intersection"); a mesh
+// whose triangles changed is marked modified. A stop or a failure leaves the mesh as it
+// was and takes back the undo step.
 void MeshIntersectWith(const TMeshPartnerContext& context, TMeshSurface& partner)
 {
   TCommandContext& window = context.window;
@@ -71,6 +72,7 @@ void MeshIntersectWith(const TMeshPartnerContext& context, TMeshSurface& partner
     if (!SnapshotMeshOrAsk(*mesh, {uatMeshAll}, "Mesh Intersection", window.FileQuestions(), &kept))
       return;
   }
+  const size_t vertexCount = mesh->vertices.size(), edgeCount = mesh->edges.size();
   const TLongProcessStruct result = RunLongProcess(
       [mesh, &partner](TLongProcessStruct& s) {
         s.errorCode = mesh->IntersectMesh(partner, s.gauge);
@@ -78,6 +80,9 @@ void MeshIntersectWith(const TMeshPartnerContext& context, TMeshSurface& partner
       },
       {}, {.message = " Intersecting meshes... ", .butCaption = "Stop"});
   if (result.errorCode == EC_NoError) {
+    // A cut or a refined band is a change to keep: closing must offer to save it.
+    if (mesh->vertices.size() != vertexCount || mesh->edges.size() != edgeCount)
+      mesh->SetDirty(true, IntersectSelectOnly ? d_MeshSubdivided : d_MeshTrisDeleted, "");
     if (!IntersectSelectOnly) MeshTopologyCheck(*mesh);
   } else {
     if (kept) mesh->DropNewestUndo();

@@ -230,16 +230,21 @@ void IntersectMeshSimple(TMeshSurface& mesh, const TMeshSurface& sourceMesh)
   for (uint8_t& g : mesh.groupingTris) g &= uint8_t(~LabelBits);
   const TMatrix4d toHere =
       MatrixMultiply4x4D(sourceMesh.theMatrix, MatrixInverse4x4D(mesh.theMatrix));
-  TBoundingVolume mine, theirs;
-  mine.SetMaxTrisInLeaf(1);
-  theirs.SetMaxTrisInLeaf(1);
-  mine.BuildHierarchy(mesh.edges, mesh.vertices, MatrixIdentity4x4D());
-  theirs.BuildHierarchy(sourceMesh.edges, sourceMesh.vertices, toHere);
-  const TMatrix4d* frame = MatrixIsIdentity4x4D(toHere) ? nullptr : &toHere;
-  // A stop leaves the marks found so far; they become the selection like the others.
-  MarkCrossings(mesh, mine, sourceMesh, theirs, frame, TriTriIntersect);
-  for (uint8_t& g : mesh.groupingTris)
-    if (g & CrossMark) g = uint8_t(ActiveSelection);
+  try {
+    TBoundingVolume mine, theirs;
+    mine.SetMaxTrisInLeaf(1);
+    theirs.SetMaxTrisInLeaf(1);
+    mine.BuildHierarchy(mesh.edges, mesh.vertices, MatrixIdentity4x4D());
+    theirs.BuildHierarchy(sourceMesh.edges, sourceMesh.vertices, toHere);
+    const TMatrix4d* frame = MatrixIsIdentity4x4D(toHere) ? nullptr : &toHere;
+    // A stop leaves the marks found so far; they become the selection like the others.
+    MarkCrossings(mesh, mine, sourceMesh, theirs, frame, TriTriIntersect);
+    for (uint8_t& g : mesh.groupingTris)
+      if (g & CrossMark) g = uint8_t(ActiveSelection);
+  } catch (const std::bad_alloc&) {
+    // Out of memory part-way: no mark is left behind and the groups stay as they were.
+    for (uint8_t& g : mesh.groupingTris) g &= uint8_t(~CrossMark);
+  }
   mesh.SetRenderUpdate(nruSelection);
   mesh.ClearMeshHolesInfo();
 }

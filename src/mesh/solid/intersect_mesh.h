@@ -22,6 +22,6 @@ TErrorCode IntersectMesh(TMeshSurface& mesh, const TMeshSurface& sourceMesh, TPr
 
 // Puts every triangle that crosses or touches a triangle of sourceMesh (TriTriIntersect,
 // sourceMesh carried into this mesh's frame) into ActiveSelection, without refinement;
-// bits 5 to 7 of every byte are cleared first. Nothing for this mesh itself
-// (solid/intersect_mesh.cpp).
+// bits 5 to 7 of every byte are cleared first. Out of memory, the groups stay as they
+// were. Nothing for this mesh itself (solid/intersect_mesh.cpp).
 void IntersectMeshSimple(TMeshSurface& mesh, const TMeshSurface& sourceMesh);

@@ -1,6 +1,7 @@
 // The partner sub-menus of "Mesh Operations" through the real main window: every mesh of
 // every open patient is offered, the selected one disabled; "Add...", "Add All Visible"
-// and "Intersection With..." change the mesh as one undo step that restores it exactly;
+// and "Intersection With..." change the mesh as one undo step that restores it exactly
+// (a cut or a refined band marks the mesh modified);
 // the settings dialog stores its values only on Apply; the highlight timer runs while a
 // partner sub-menu is open. "Project" of Modify Vertices takes its target from the tree,
 // unless the mouse goes to another window first.
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,16 @@ TEST_F(MeshPartnerTest, IntersectionWithCutsTheSelectedMeshAsOneUndoStep)
   Open().SetSelected(Patient(), sphere_);
   const TGeometry before(*sphere_);
 
+  // The last token the mesh was marked modified with, or none.
+  const auto modifiedAs = [this]() -> std::optional<TRadDirty> {
+    if (!sphere_->Dirty || sphere_->DirtyArray.empty()) return std::nullopt;
+    return sphere_->DirtyArray.back().token;
+  };
+  const auto unmarked = [this] {
+    sphere_->Dirty = false;
+    sphere_->DirtyArray.clear();
+  };
+  unmarked();
   AnswerSettings(100, false);
   ItemFor(Partners("MenuMeshIntersect"), *box)->trigger();
   EXPECT_EQ(IntersectSeamWidth, 100);
@@ -242,17 +254,30 @@ TEST_F(MeshPartnerTest, IntersectionWithCutsTheSelectedMeshAsOneUndoStep)
   EXPECT_GT(sphere_->DetectHoles(0), 1) << "parted along the crossing";
   EXPECT_EQ(sphere_->GetObjectUndoCaption(), "Mesh Intersection");
   EXPECT_EQ(box->TriangleCount(), 12) << "the partner stays as it was";
+  EXPECT_EQ(modifiedAs(), d_MeshTrisDeleted) << "the cut is offered for saving";
   ASSERT_TRUE(Trigger("ActionObjectUndo"));
   EXPECT_TRUE(TGeometry(*sphere_) == before);
 
   ActiveSelection = 6;
-  AnswerSettings(100, true);
+  unmarked();
+  AnswerSettings(5, true);
   ItemFor(Partners("MenuMeshIntersect"), *box)->trigger();
   EXPECT_EQ(sphere_->DetectHoles(0), 0) << "nothing removed";
+  EXPECT_GT(sphere_->TriangleCount(), int32_t(before.edges.size() / 3)) << "the band is refined";
   EXPECT_GT(std::count(sphere_->groupingTris.begin(), sphere_->groupingTris.end(), 6), 0);
+  EXPECT_EQ(modifiedAs(), d_MeshSubdivided);
   ASSERT_TRUE(Trigger("ActionObjectUndo"));
   EXPECT_TRUE(TGeometry(*sphere_) == before);
   ActiveSelection = 1;
+
+  // A partner that does not reach the sphere changes nothing and marks nothing.
+  TMeshSurface* far = AddBox(*Patient(), 4 * r);
+  unmarked();
+  AnswerSettings(100, false);
+  ItemFor(Partners("MenuMeshIntersect"), *far)->trigger();
+  EXPECT_TRUE(TGeometry(*sphere_) == before);
+  EXPECT_EQ(modifiedAs(), std::nullopt);
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
 
   const size_t steps = sphere_->undoStack.size();
   ClickWhenShown(QStringLiteral("CancelBut"));

@@ -4,18 +4,19 @@
 // curve inside the band against python3-vtk9's vtkIntersectionPolyDataFilter
 // (tests/data/mesh/solid, made by tests/tools/mesh_crossing_references.py).
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numeric>
+
+#include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
+#include "support/allocation_failures.h"
 
 namespace {
 
@@ -300,12 +301,15 @@ TEST_F(IntersectMeshTest, ThePlainFormSelectsTheCrossingTrianglesUnrefined)
       tris.push_back({v, v + 12, v + 11});
     }
   ActiveSelection = 3;
-  for (const float x : {43.0f, 40.0f}) {
-    TMeshSurface grid, wall;
+  const auto wallAt = [&](float x, TMeshSurface& grid, TMeshSurface& wall) {
     BuildMesh(grid, pts, tris);
     BuildMesh(wall, {{x, -10, -10}, {x, 110, -10}, {x, 110, 10}, {x, -10, 10}}, {{0, 1, 2}, {0, 2, 3}});
     wall.theMatrix[12] = 10;
     grid.groupingTris.assign(200, 64 | 2);
+  };
+  for (const float x : {43.0f, 40.0f}) {
+    TMeshSurface grid, wall;
+    wallAt(x, grid, wall);
     grid.IntersectMeshSimple(wall);
     EXPECT_EQ(grid.TriangleCount(), 200);
     for (size_t t = 0; t < 200; ++t) {
@@ -313,6 +317,19 @@ TEST_F(IntersectMeshTest, ThePlainFormSelectsTheCrossingTrianglesUnrefined)
       EXPECT_EQ(grid.groupingTris[t], crossed ? 3 : 2) << x << " " << t;
     }
   }
+  // Out of memory at any point: nothing escapes, no label is left and the groups stay.
+  TMeshSurface grid, wall;
+  wallAt(43, grid, wall);
+  const int failures =
+      RunWithEachAllocationFailing([&] { grid.IntersectMeshSimple(wall); },
+                                   [&](bool failed) {
+                                     for (size_t t = 0; t < 200; ++t) {
+                                       const bool crossed = !failed && t / 2 % 10 == 5;
+                                       ASSERT_EQ(grid.groupingTris[t], crossed ? 3 : 2) << t;
+                                     }
+                                     wallAt(43, grid, wall);
+                                   });
+  EXPECT_GT(failures, 0) << "the walk allocates";
   TMeshSurface cube;
   BuildCube(cube);
   cube.groupingTris.assign(12, 64);
