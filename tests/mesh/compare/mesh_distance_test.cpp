@@ -213,12 +213,33 @@ TEST(MeshDistances, AreasByBandSplitTrianglesAlongTheThresholds)
       {{0, 0, 0}, -0.5, 0.5, {0, whole, 0, 0}},
       {{-1, 1, 1}, 0, 0, {whole / 4, 0, whole * 3 / 4, 0}},
       {{-1, MissingDistance, 1}, -0.5, 0.5, {0, 0, 0, whole}},
+      {{std::numeric_limits<float>::quiet_NaN(), 0, 1}, -0.5, 0.5, {0, 0, 0, 0}},
+      // A level line at fraction s of the two edges from a corner cuts off s * s of the
+      // triangle there: two below and one between, and so on for each split by list sizes.
+      {{-1, -1, -1}, -0.5, 0.5, {whole, 0, 0, 0}},
+      {{1, 1, 1}, -0.5, 0.5, {0, 0, whole, 0}},
+      {{0, 0, 1}, 0.5, 2, {whole * 3 / 4, whole / 4, 0, 0}},
+      {{0, 1, 1}, 0.5, 2, {whole / 4, whole * 3 / 4, 0, 0}},
+      {{0, 0, 1}, -1, 0.5, {0, whole * 3 / 4, whole / 4, 0}},
+      {{0, 1, 1}, -1, 0.5, {0, whole / 4, whole * 3 / 4, 0}},
+      {{0, 4, 4}, 1, 3, {whole / 16, whole / 2, whole * 7 / 16, 0}},
+      {{0, 0, 4}, 1, 3, {whole * 7 / 16, whole / 2, whole / 16, 0}},
   };
-  for (const Case& c : cases) {
-    vectord4 areas;
-    tri.AreaByThresholdDistances(c.low, c.high, c.d, areas);
-    for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(areas[k], c.expected[k], 1e-5) << c.d[0] << " " << c.d[1] << " " << k;
+  // The areas are those of the placed triangle: scaled 2 by 3 in its plane, six times as large.
+  TMatrix4d stretch = MatrixIdentity4x4D();
+  stretch[0] = 2, stretch[5] = 3;
+  for (const TMatrix4d& m : {MatrixIdentity4x4D(), stretch}) {
+    tri.theMatrix = m;
+    const double scale = m == stretch ? 6 : 1;
+    for (const Case& c : cases) {
+      vectord4 areas;
+      tri.AreaByThresholdDistances(c.low, c.high, c.d, areas);
+      for (size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(areas[k], c.expected[k] * scale, 1e-5 * scale)
+            << c.d[0] << " " << c.d[1] << " " << c.d[2] << " element " << k << " scale " << scale;
+    }
   }
+  tri.theMatrix = MatrixIdentity4x4D();
   vectord4 areas{1, 1, 1, 1};
   tri.AreaByThresholdDistances(0, 1, {0, 1}, areas);
   EXPECT_EQ(areas, (vectord4{0, 0, 0, 0})) << "one distance per vertex or nothing";

@@ -2,6 +2,7 @@
 // open border inwards, and the border triangles of a mesh that lie on another mesh.
 
 #include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,12 @@ TEST(SelectOverlapTris, TheBandGrowsInwardsAndTheThresholdIsInclusive)
   EXPECT_EQ(far.SelectOverlapTris(1, 2, 4, 0.49f), 0);
   for (size_t t = 0; t < 18; ++t) EXPECT_EQ(far.groupingTris[t], 1);
   EXPECT_EQ(far.groupingTris[18], 4);
-  // Masks whose final bits are all in selOrig are refused.
+  // Masks whose final bits are all in selOrig are refused; a mark that does not fit in
+  // the byte is a range error, and nothing is marked.
   EXPECT_EQ(far.SelectOverlapTris(3, 1, 4, 1.0f), 0);
+  EXPECT_THROW(far.SelectOverlapTris(1, 256, 4, 1.0f), std::out_of_range);
+  EXPECT_THROW(far.SelectOverlapTris(1, 2, 128, 1.0f), std::out_of_range);
+  EXPECT_EQ(far.groupingTris[0], 1);
 }
 
 // Corners whose closest point on the other surface is one of its corners or sides never
