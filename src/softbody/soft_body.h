@@ -1,8 +1,9 @@
 #pragma once
 // The soft-body record of a patient: particles joined by linear tetrahedral elements or
-// by hexahedral spring elements, stepped explicitly (hexahedra) or by the implicit
-// linear finite-element solve (tetrahedra) under the pull force of the soft-body page,
-// drawn in the 3D view, and linked to a .tet or .hex file. Record and stepping are in
+// by hexahedral spring elements, stepped explicitly, by a time-boxed relaxation or, while
+// the simulation runs, by the implicit linear finite-element solve (tetrahedra only), under
+// the pull force of the soft-body page, drawn in the 3D view, and linked to a .tet or .hex
+// file. Record and stepping are in
 // soft_body.cpp; the implicit system, the files, the drawing and the undo snapshots each
 // have their own file.
 

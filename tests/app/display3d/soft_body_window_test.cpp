@@ -286,6 +286,63 @@ TEST_F(SoftBodyWindow, HexahedraAreWireBoxesWithRedGreenAndBlueAxes)
   EXPECT_EQ(shadeNear(frame, 0, -50), Blue);
 }
 
+// "Pull Down" pulls every free particle along -z and "Pull Back" along -x; y is never
+// pulled. Run until the solve settles, the pulled axis moves most, and by reciprocity of
+// the symmetric stiffness the mean x shift under the pull down equals the mean z shift
+// under the same pull back.
+TEST_F(SoftBodyWindow, EachPullSliderPullsAlongItsOwnAxis)
+{
+  Show3DPage();
+  auto* down = OnPage<QSlider>("TrackBar1");
+  auto* back = OnPage<QSlider>("TrackBar2");
+  auto* run = OnPage<QToolButton>("SoftBdRunBut");
+  auto* stop = OnPage<QToolButton>("SoftBdStopBut");
+  ASSERT_TRUE(down && back && run && stop);
+  EXPECT_EQ(back->minimum(), 0);
+  EXPECT_EQ(back->maximum(), 20);
+  const struct {
+    const char* file;
+    int down, back;
+    size_t pulled;
+  } cases[] = {{"down.tet", 10, 0, 2}, {"back.tet", 0, 10, 0}};
+  std::vector<vectord3> settled;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TSoftBody* body = OpenBody(Beam(c.file, true));
+    ASSERT_NE(body, nullptr);
+    down->setValue(c.down);
+    back->setValue(c.back);
+    const auto meanShift = [body] {
+      vectord3 sum{0, 0, 0};
+      int32_t free = 0;
+      for (const TSBParticle& p : body->vertices) {
+        if (p.mode != 0) continue;
+        ++free;
+        for (size_t a = 0; a < 3; ++a) sum[a] += double(p.pos[a]) - double(p.pos0[a]);
+      }
+      for (double& s : sum) s /= free;
+      return sum;
+    };
+    QTest::mouseClick(run, Qt::LeftButton);
+    vectord3 last{0, 0, 0};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const vectord3 now = meanShift();
+          const bool still = now[c.pulled] < -1 && Distance3D(now, last) < 1e-5;
+          last = now;
+          return still;
+        },
+        10000));
+    QTest::mouseClick(stop, Qt::LeftButton);
+    const vectord3 shift = meanShift();
+    for (size_t a = 0; a < 3; ++a)
+      if (a != c.pulled) EXPECT_LT(std::fabs(shift[a]), 0.5 * std::fabs(shift[c.pulled])) << a;
+    settled.push_back(shift);
+  }
+  ASSERT_EQ(settled.size(), 2u);
+  EXPECT_NEAR(settled[0][0], settled[1][2], 1e-3);
+}
+
 TEST_F(SoftBodyWindow, BadFilesAndBodiesThatCannotRunAreToldWhy)
 {
   Show3DPage();
