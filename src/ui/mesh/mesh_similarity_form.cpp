@@ -552,7 +552,7 @@ void TMeshSimilarityForm::Export(const std::vector<std::vector<vectord2>>& resul
   if (!WriteSimilarityWorkbook(SheetFile, caption.toStdString(), results, Group1Meshes,
                                Group2Meshes, MirrorCB->isChecked(), error)) {
     Message(QStringLiteral("Could not create new Worksheet in Excel."),
-            QString::fromStdString(error), tdiError);
+            QString::fromStdString(error));
     SheetFile.clear();
     return;
   }

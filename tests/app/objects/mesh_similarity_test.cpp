@@ -420,8 +420,9 @@ TEST_F(MeshSimilarityWindowTest, AWorksheetWiderThanASheetAsksFirst)
 
 // A text file that cannot be opened (a folder of that name, which Calculate asks to
 // overwrite) asks to retry as often as the user asks; one that
-// fails while it is written (a full disk) is reported once and left as it was; a worksheet
-// that no application takes is said to be so, the file kept for the user.
+// fails while it is written (a full disk) is reported once and left as it was, and so is a
+// worksheet, with no icon; a worksheet that no application takes is said to be so, the file
+// kept for the user.
 TEST_F(MeshSimilarityWindowTest, ExportFailuresAreToldAndLoseNothing)
 {
   const std::string text = folder_.File("similarity.txt");
@@ -449,8 +450,13 @@ TEST_F(MeshSimilarityWindowTest, ExportFailuresAreToldAndLoseNothing)
     const rlimit full{16, limit.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
     form.OKBtn->click();
+    // A worksheet that cannot be written whole is told as a plain message.
+    form.SendExcelRB->click();
+    form.OKBtn->click();
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     EXPECT_FALSE(std::filesystem::exists(text));
+    EXPECT_TRUE(form.SheetFile.empty());
+    form.SendFileRB->click();
 
     form.openDocument = [](const std::string&) { return false; };
     form.SendExcelRB->click();
@@ -460,8 +466,10 @@ TEST_F(MeshSimilarityWindowTest, ExportFailuresAreToldAndLoseNothing)
   const std::string retry = "Could not write to file " + text + ". Retry?";
   EXPECT_EQ(messages_, (std::vector<std::string>{"Output file already exists. Overwrite it?", retry,
                                                  retry, "Sorry, an unexpected error occurred",
+                                                 "Could not create new Worksheet in Excel.",
                                                  "Microsoft Excel could not be started."}));
-  EXPECT_EQ(icons, (std::vector<TTaskDialogIcon>{tdiNone, tdiNone, tdiNone, tdiError, tdiNone}));
+  EXPECT_EQ(icons,
+            (std::vector<TTaskDialogIcon>{tdiNone, tdiNone, tdiNone, tdiError, tdiNone, tdiNone}));
   EXPECT_TRUE(opened_.empty());
   ASSERT_FALSE(sheet.empty());
   EXPECT_GT(std::filesystem::file_size(sheet), 0u);
