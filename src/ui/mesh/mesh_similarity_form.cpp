@@ -553,6 +553,8 @@ void TMeshSimilarityForm::Export(const std::vector<std::vector<vectord2>>& resul
                                Group2Meshes, MirrorCB->isChecked(), error)) {
     Message(QStringLiteral("Could not create new Worksheet in Excel."),
             QString::fromStdString(error));
+    // The empty file reserved for the worksheet goes with it.
+    QFile::remove(QString::fromStdString(SheetFile));
     SheetFile.clear();
     return;
   }

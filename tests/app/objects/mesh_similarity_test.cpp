@@ -3,6 +3,7 @@
 // worksheet exports hold both tables, Stop ends a run with the unmeasured cells empty, and
 // a run whose patient is closed meanwhile stops cleanly.
 
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <set>
 
 #include <QtTest/qtestmouse.h>
 #include <gtest/gtest.h>
@@ -450,12 +452,22 @@ TEST_F(MeshSimilarityWindowTest, ExportFailuresAreToldAndLoseNothing)
     const rlimit full{16, limit.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
     form.OKBtn->click();
-    // A worksheet that cannot be written whole is told as a plain message.
+    // A worksheet that cannot be written whole is told as a plain message, and the file
+    // reserved for it is gone.
+    const auto sheetsInTemp = [] {
+      std::set<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(QDir::tempPath().toStdString()))
+        if (entry.path().filename().string().starts_with("morvane-similarity-"))
+          names.insert(entry.path().string());
+      return names;
+    };
+    const std::set<std::string> sheetsBefore = sheetsInTemp();
     form.SendExcelRB->click();
     form.OKBtn->click();
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     EXPECT_FALSE(std::filesystem::exists(text));
     EXPECT_TRUE(form.SheetFile.empty());
+    EXPECT_EQ(sheetsInTemp(), sheetsBefore);
     form.SendFileRB->click();
 
     form.openDocument = [](const std::string&) { return false; };
