@@ -43,6 +43,8 @@ void TMeshAlignFrm::AlignMeshToMesh(TMeshSurface* target, TMeshSurface* source, 
       [&](TLongProcessStruct& run) {
         for (int32_t i = 0; i < iterations && src && tgt; ++i) {
           TMyAlignThread thread(*src, *tgt, settings, targetCopy, sourceCopy, memory);
+          // The Results menu copies the distances of the last step, as after a window run.
+          PairDistances.clear();
           alignThread_ = &thread;
           thread.Start();
           bool goOn = true;
@@ -57,6 +59,7 @@ void TMeshAlignFrm::AlignMeshToMesh(TMeshSurface* target, TMeshSurface* source, 
           alignThread_ = nullptr;
           const TAlignStepResult& r = thread.Result();
           if (r.terminatedFlag || !goOn || !src || !tgt) break;
+          PairDistances = r.theDistances;
           if (!r.Usable()) continue;
           ApplyStep(*src, r.theMatrix);
           PostStepLine(settings.ptCountS, r);

@@ -1,6 +1,7 @@
 // The Code Editor window in the real main window: typing with undo, colouring and
 // scrolling of the editor, and scripts run, stepped and stopped through the window's
 // commands over patients, datasets, meshes and volumes opened from files.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -53,6 +54,7 @@
 #include "script/values.h"
 #include "script_window_fixture.h"
 #include "support/exchange_template.h"
+#include "ui/mesh/mesh_align_frm.h"
 #include "ui/script/script_form.h"
 #include "ui/script/syntax_combo.h"
 #include "ui/script/syntax_edit.h"
@@ -1170,6 +1172,33 @@ TEST_F(ScriptRecordsTest, AlignToMeshBringsATurnedShiftedCopyBackInUndoableSteps
   bool posted = false;
   for (const std::string& line : ConsoleLines(Form())) posted |= line.rfind("Aligning on 2562 points.", 0) == 0;
   EXPECT_TRUE(posted);
+  // The alignment window's Results menu copies the last step's distances, one per point:
+  // their root mean square is the one the last console line reports.
+  auto* aligner = Form().findChild<TMeshAlignFrm*>();
+  ASSERT_NE(aligner, nullptr);
+  Q_EMIT aligner->ResultsMenu->aboutToShow();
+  auto* copy = aligner->ResultsMenu->findChild<QAction*>(QStringLiteral("ResultsPopCopyDistances"));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(copy->isEnabled());
+  copy->trigger();
+  const QStringList copied = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(copied.size(), 2562);
+  double squares = 0;
+  for (const QString& mm : copied) {
+    bool number = false;
+    squares += std::pow(mm.toDouble(&number), 2);
+    ASSERT_TRUE(number) << mm.toStdString();
+  }
+  std::string last;
+  for (const std::string& line : ConsoleLines(Form()))
+    if (line.rfind("Aligning on 2562 points.", 0) == 0) last = line;
+  double rms = 0, average = 0;
+  ASSERT_EQ(std::sscanf(last.c_str(),
+                        "Aligning on 2562 points. Root Mean Squared Distance (mm): %lf,  Average "
+                        "distance (mm): %lf.",
+                        &rms, &average),
+            2);
+  EXPECT_NEAR(std::sqrt(squares / 2562), rms, 1e-5 * rms) << "the distances of the last step";
 
   // Refused quietly: no sampling, a matching option out of range, the mesh onto itself.
   const TMatrix4d aligned = meshes[1]->theMatrix;

@@ -1,14 +1,16 @@
 // The impulse-based step against hand-worked first steps: free fall, damping, locked axes,
-// a resting face, and a box sinking into a static mesh's voxel map.
+// a resting face, a torque on a turned body, and a box sinking into a static mesh's voxel map.
 
 #include "mesh/solid/rigid_body_step.h"
 
+#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -174,6 +176,47 @@ TEST_F(RigidBodyStep, DegenerateBodiesDoNoHarm)
   Step(line);
   for (const double e : line.theMatrix) EXPECT_TRUE(std::isfinite(e));
   for (const TImpulse& c : line.Impulses) EXPECT_EQ(c.Pn, 0);
+}
+
+// A torque on a body turned 30 degrees about z, far from the plane: the angular velocity
+// is the torque through the inverse inertia taken along the body's world axes,
+// sum of e_i I_ij (e_j . torque), and the body then turns about that world vector while
+// its centre stays put.
+TEST_F(RigidBodyStep, ATorqueTurnsATurnedBodyAboutItsWorldAxes)
+{
+  DynamicsVelocityDamping = 0;
+  TMeshSurface m;
+  BuildBox(m, {0, 0, 100}, {1, 2, 104});
+  m.theMatrix = MatrixRotationAxis4x4D(M_PI / 6, 0, 0, 1);
+  m.CalcDynamicsVariables();
+  std::array<vectord3, 3> axes;
+  for (size_t i = 0; i < 3; ++i) {
+    vectord3 unit{0, 0, 0};
+    unit[i] = 1;
+    axes[i] = MatrixTransformDirection3D(unit, m.theMatrix);
+  }
+  const vectord3 torque{3 / (RigidStep * m.invInertiaTensor[0]), 0, 0};
+  vectord3 expected{0, 0, 0};
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t j = 0; j < 3; ++j)
+      expected =
+          VectorAdd3D(expected, VectorScale3D(axes[i], RigidStep * m.invInertiaTensor[3 * i + j] *
+                                                           VectorDot3D(axes[j], torque)));
+  ASSERT_GT(std::fabs(expected[1]), 0.1) << "the box's unequal inertias couple x into y";
+  const vectord3 before = Centre(m);
+  m.SolveDynamicV1(nullptr, {}, {torque}, RigidStep);
+  EXPECT_TRUE(m.Impulses.empty());
+  for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(m.omega[a], expected[a], 1e-9) << a;
+  for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(Centre(m)[a], before[a], 1e-9) << a;
+  // Each body axis moves by dt (w x e) to first order.
+  const double turn = VectorLength3D(expected) * RigidStep;
+  for (size_t i = 0; i < 3; ++i) {
+    vectord3 unit{0, 0, 0};
+    unit[i] = 1;
+    const vectord3 moved = VectorSub3D(MatrixTransformDirection3D(unit, m.theMatrix), axes[i]);
+    const vectord3 predicted = VectorScale3D(VectorCross3D(expected, axes[i]), RigidStep);
+    for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(moved[a], predicted[a], turn * turn) << i << a;
+  }
 }
 
 // Contacts are thinned to 20 per cell of a grid of ten cells along the longest side, or
