@@ -15,8 +15,12 @@ namespace {
 constexpr size_t MaxCrestWalkPoints = 100;
 constexpr double NegligibleWeight = 1e-5;
 
-// A corner's share of a triangle's score.
-using TCornerScore = double (*)(const TMeshSurface& mesh, int32_t v);
+// A corner's share of a triangle's score, and the corner weight at or below which a
+// corner adds nothing and is not evaluated.
+struct TCornerScore {
+  double (*score)(const TMeshSurface& mesh, int32_t v);
+  double negligibleWeight;
+};
 
 double MeanCurvatureScore(const TMeshSurface& mesh, int32_t v)
 {
@@ -53,8 +57,8 @@ std::array<double, 3> Weights(const vectord3& a, const vectord3& b, const vector
 
 // The section point moved onto its closest surface point, which becomes the candidate,
 // scored by the weighted corner scores of its triangle; -DBL_MAX off the surface.
-double ScoreTrianglePoint(const TMeshSurface& mesh, TCornerScore corner, const vector3& point,
-                          vectord3& candidate)
+double ScoreTrianglePoint(const TMeshSurface& mesh, const TCornerScore& corner,
+                          const vector3& point, vectord3& candidate)
 {
   candidate = {point[0], point[1], point[2]};
   const int32_t t = mesh.ClosestToPt(point[0], point[1], point[2], candidate, false, false, true);
@@ -65,11 +69,11 @@ double ScoreTrianglePoint(const TMeshSurface& mesh, TCornerScore corner, const v
       Weights(WorldCorner(mesh, v[0]), WorldCorner(mesh, v[1]), WorldCorner(mesh, v[2]), candidate);
   double score = 0;
   for (size_t k = 0; k < 3; ++k)
-    if (std::fabs(w[k]) > NegligibleWeight) score += w[k] * corner(mesh, v[k]);
+    if (std::fabs(w[k]) > corner.negligibleWeight) score += w[k] * corner.score(mesh, v[k]);
   return score;
 }
 
-void ScoredWalk(const TMeshSurface& mesh, TCornerScore corner, const vectord3& startPos,
+void ScoredWalk(const TMeshSurface& mesh, const TCornerScore& corner, const vectord3& startPos,
                 const vectord3& startDir, const TCrestWalkOptions& o, TVd3Array& walk)
 {
   walk.assign(1, startPos);
@@ -108,13 +112,14 @@ void ScoredWalk(const TMeshSurface& mesh, TCornerScore corner, const vectord3& s
 void WalkOnEdge(const TMeshSurface& mesh, const vectord3& startPos, const vectord3& startDir,
                 const TCrestWalkOptions& options, TVd3Array& walk)
 {
-  ScoredWalk(mesh, &MeanCurvatureScore, startPos, startDir, options, walk);
+  ScoredWalk(mesh, {&MeanCurvatureScore, NegligibleWeight}, startPos, startDir, options, walk);
 }
 
 void WalkAlongCrest(const TMeshSurface& mesh, const vectord3& startPos, const vectord3& startDir,
                     const TCrestWalkOptions& options, TVd3Array& walk)
 {
-  ScoredWalk(mesh, &AttributeScore, startPos, startDir, options, walk);
+  // Every corner of weight other than 0 counts: a stored attribute costs nothing to read.
+  ScoredWalk(mesh, {&AttributeScore, 0.0}, startPos, startDir, options, walk);
 }
 
 void TMeshSurface::WalkOnEdge(const vectord3& startPos, const vectord3& startDir, double stepSize,

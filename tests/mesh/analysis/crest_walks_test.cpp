@@ -113,6 +113,26 @@ TEST(CrestWalks, ScoreWindowLengthLimitAndMissingAttributes)
   EXPECT_EQ(walk, (TVd3Array{{0, 0, 0}}));
 }
 
+TEST(CrestWalks, AlongCrestCountsCornersOfTheSmallestWeight)
+{
+  // In squares of 1e6, the first section x = 2e6 - 4 lies 4 from the column x = 2e6: each
+  // of its points has a weight of 4e-6 on the corners of the column x = 1e6. Every other
+  // attribute is 0, so the best score is 4e-6 tanh(2 attr) of that column's attribute:
+  // above the window [-1, 0] when it is 1, and 0, inside it, when it is 0.
+  struct Case {
+    float columnAttr;
+    bool stops;
+  };
+  for (const Case c : {Case{1, true}, Case{0, false}}) {
+    TMeshSurface grid;
+    BuildGrid(grid, 1e6, [](double) { return 0.0; });
+    for (TMeshVertex& v : grid.vertices) v.attr = v.x == 1e6f ? c.columnAttr : 0;
+    TVd3Array walk;
+    grid.WalkAlongCrest({1e6 - 4, 3e5, 0}, {1, 0, 0}, 1e6, 2e7, -1, 0, 0, walk);
+    EXPECT_EQ(walk.size() == 1, c.stops) << c.columnAttr;
+  }
+}
+
 TEST(CrestWalks, OnEdgeFollowsTheCrestOfARoof)
 {
   // z = 50 - |y| / 2 in squares of 5: the mean curvature is largest on the crest y = 0.
