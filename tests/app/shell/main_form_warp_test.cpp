@@ -130,10 +130,14 @@ TEST_F(MainFormWarpTest, SlideReachesTheClosedFormMinimumAsOneUndoStep)
   EXPECT_EQ(w.SlidingGroupsCB->itemText(1), QStringLiteral("<Custom>"));
   EXPECT_EQ(w.PointsLB->count(), 7);
   EXPECT_FALSE(w.ProjectWarpBut->isEnabled()) << "template groups are read-only";
+  EXPECT_FALSE(w.SlidingRG->isEnabled());
   w.SlidingStepCB->setCurrentIndex(0);
   const size_t steps = target_->TotalUndo.size();
   w.SlideBut->click();
   ExpectAt(*target_, case_.slid, 1e-5);
+  // The end of the run unlocks the controls but keeps the template group read-only.
+  EXPECT_FALSE(w.SlidingRG->isEnabled());
+  EXPECT_FALSE(w.SlidingCurvesCB->isEnabled());
   EXPECT_EQ(target_->TotalUndo.size(), steps + 1);
   double e0 = 0, e1 = 0;
   bool reported = false;

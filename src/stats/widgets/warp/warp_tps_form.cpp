@@ -816,6 +816,8 @@ void TWarpTPSForm::SlideProjectRepeatEntry(warpExecMode mode)
   running_ = false;
   SetRunLocked(false);
   ProgressBar1->setValue(0);
-  if (alive.get()) RepaintPoints();
+  // Choosing the group again restores what the unlock enabled: a template group stays
+  // read-only.
+  if (alive.get()) SlidingGroupsCBChange();
   MainServices().DrawDisplay();
 }
