@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <cmath>
+#include <vector>
 
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/dpi_scale.h"
@@ -77,6 +78,19 @@ void ScaleControls(QWidget* form, int m, int d)
       child->setGeometry(MulDivRound(g.x(), m, d), MulDivRound(g.y(), m, d),
                          MulDivRound(g.width(), m, d), MulDivRound(g.height(), m, d));
     }
+  }
+}
+
+// The designed column widths and the default one; a new default would reset every column.
+void ScaleColumnWidths(QHeaderView* columns, int m, int d)
+{
+  std::vector<int> widths;
+  for (int i = 0; i < columns->count(); ++i) widths.push_back(columns->sectionSize(i));
+  columns->setDefaultSectionSize(MulDivRound(columns->defaultSectionSize(), m, d));
+  for (int i = 0; i < columns->count(); ++i) {
+    const QHeaderView::ResizeMode mode = columns->sectionResizeMode(i);
+    if (mode == QHeaderView::Interactive || mode == QHeaderView::Fixed)
+      columns->resizeSection(i, MulDivRound(widths[size_t(i)], m, d));
   }
 }
 
@@ -220,6 +234,10 @@ void TBaseForm::FormDPIScale(int m, int d, const QRect& aRect)
   for (QTableView* grid : findChildren<QTableView*>()) {
     QHeaderView* rows = grid->verticalHeader();
     rows->setDefaultSectionSize(MulDivRound(rows->defaultSectionSize(), m, d));
+    // A fixed-width row header is the grid's number column.
+    if (rows->minimumWidth() > 0 && rows->minimumWidth() == rows->maximumWidth())
+      rows->setFixedWidth(MulDivRound(rows->minimumWidth(), m, d));
+    ScaleColumnWidths(grid->horizontalHeader(), m, d);
   }
 }
 

@@ -21,7 +21,7 @@ public:
   void AfterConstruction();
 
   // Scales the window and its controls by m/d (sizes, positions of controls placed
-  // without a layout, pixel fonts, tool bars, grid rows); a rectangle with positive
+  // without a layout, pixel fonts, tool bars, grid rows and columns); a rectangle with positive
   // width becomes the window's bounds. PixelsPerInch becomes m.
   virtual void FormDPIScale(int m, int d, const QRect& aRect);
 

@@ -24,6 +24,7 @@
 
 #include "document/traced/dig_point.h"
 #include "document/tracing/dataset_csv.h"
+#include "framework/widgets/screen_ppi.h"
 #include "pca_viewer_fixture.h"
 #include "stats/plot/plot_settings.h"
 #include "stats/widgets/viewer/pca_data_page.h"
@@ -402,6 +403,22 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
 // point 1) and 0.1159 on PC 2 (y of point 2): point 1's blue segment runs from x = 0.2508
 // to the consensus (0, -0.5) and its red one on to -0.2508, short of PC 1's 3 SD (0.6);
 // point 2's run from y = 0.25 + 0.1159 through (0.5, 0.25) to 0.25 - 0.1159.
+TEST_F(MainFormPCAViewerTest, DataGridColumnsFollowTheScreenResolution)
+{
+  // Made on a 144-DPI screen every design width grows by half, as the row height does.
+  const ScreenPPI screen(144);
+  OpenCurrentDataset();
+  RunViewer({[&](TPCAViewForm& v) {
+    ShowTable(v, EightSpecimens(), v.TabData);
+    QTableWidget& grid = *v.DataPage->StringGrid1;
+    ASSERT_EQ(grid.columnCount(), 4 + 6);
+    EXPECT_EQ((std::vector<int>{grid.columnWidth(0), grid.columnWidth(1), grid.columnWidth(2),
+                                grid.columnWidth(3), grid.columnWidth(4), grid.columnWidth(9)}),
+              (std::vector<int>{150, 60, 105, 105, 96, 96}));
+    EXPECT_EQ(grid.rowHeight(0), 33);
+  }});
+}
+
 TEST_F(MainFormPCAViewerTest, RegressionLinesRunToTheShapePredictedThreeSDsOfXAboveItsMean)
 {
   OpenCurrentDataset();
