@@ -112,11 +112,12 @@ protected:
 
   // Runs "Procrustes and PCA..." through its dialog: every patient chosen in the
   // browser, the shape of the template, output to `output`, Calculate, Yes to the
-  // continue question; the dialog is closed once the run has ended. Returns the titles of
-  // the messages shown.
-  std::vector<std::string> RunDialog(const std::string& output,
-                                     const std::function<void(TProcForm&)>& configure = {},
-                                     std::vector<std::string>* texts = nullptr)
+  // continue question (or the button `button` names for a message's title); the dialog is
+  // closed once the run has ended. Returns the titles of the messages shown.
+  std::vector<std::string> RunDialog(
+      const std::string& output, const std::function<void(TProcForm&)>& configure = {},
+      std::vector<std::string>* texts = nullptr,
+      const std::function<const char*(const std::string&)>& button = {})
   {
     std::vector<std::string> messages;
     int step = 0;
@@ -147,8 +148,9 @@ protected:
                      messages.push_back(title ? title->text().toStdString() : "");
                      auto* text = dialog->findChild<QLabel*>("Content");
                      if (texts) texts->push_back(text ? text->text().toStdString() : "");
-                     for (const char* name : {"Yes", "Close"})
-                       if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+                     const char* chosen = button ? button(messages.back()) : nullptr;
+                     for (const char* name : {chosen, "Yes", "Close"})
+                       if (auto* b = name ? dialog->findChild<QAbstractButton*>(name) : nullptr) {
                          QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
                          break;
                        }
@@ -657,6 +659,54 @@ TEST_F(MainFormMorphometricsTest, ProcrustesAndPCARefusesIncompleteInputInOrder)
                  });
                });
   EXPECT_EQ(refusals.back(), "No datasets have been selected");
+}
+
+// A results file that cannot replace what is in its way (here a folder) is asked about:
+// Retry tries again and writes once the way is clear; Cancel ends the run at once with no
+// report and no further message. Either way the dialog is idle again.
+TEST_F(MainFormMorphometricsTest, AResultsFileThatCannotBeWrittenOffersRetryOrCancel)
+{
+  namespace fs = std::filesystem;
+  const std::string output = folder_.File("blocked.txt");
+  const std::string retry = "Could not write to file " + output + ". Retry?";
+  struct TCase {
+    std::vector<const char*> answers;
+    bool written;
+  };
+  for (const TCase& c : {TCase{{"Retry", "Retry"}, true}, TCase{{"Cancel"}, false}}) {
+    fs::remove_all(output);
+    size_t asked = 0;
+    TProcForm* form = nullptr;
+    std::vector<std::string> texts;
+    const auto messages = RunDialog(
+        output,
+        [&](TProcForm& f) {
+          form = &f;
+          fs::create_directory(output);
+        },
+        &texts,
+        [&](const std::string& title) -> const char* {
+          if (title != retry || asked >= c.answers.size()) return nullptr;
+          // The way is cleared before the last Retry only.
+          if (++asked == c.answers.size() && c.written) fs::remove(output);
+          return c.answers[asked - 1];
+        });
+    SCOPED_TRACE(c.answers.front());
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), retry),
+              static_cast<long>(c.answers.size()));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), retry) << "nothing follows the last write question";
+    EXPECT_EQ(texts.back(),
+              "File may be in use.\nClose the file from any other program that "
+              "may be using it and try again.");
+    EXPECT_EQ(fs::is_regular_file(output), c.written);
+    if (c.written) EXPECT_EQ(ReadWholeFile(output).substr(0, 9), "\xEF\xBB\xBFSpace:");
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->Run.Running);
+    EXPECT_EQ(form->OKBtn->text(), QStringLiteral("&Calculate"));
+    EXPECT_TRUE(form->OKBtn->isEnabled() && form->FileInBut->isEnabled());
+    EXPECT_EQ(form->ProgressLbl->text(), QStringLiteral("Completed"));
+  }
 }
 
 // Stop during the permutation criteria of a large batch disables the button at once and
