@@ -4,29 +4,31 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QtTest/qtestspontaneevent.h>
-#include <QFileDialog>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QScreen>
-#include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTreeWidget>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numeric>
 #include <regex>
-#include <fstream>
 #include <sstream>
+
+#include <QtTest/qtestspontaneevent.h>
 
 #include "app/commands/patient_browser.h"
 #include "app/shell/console_rows.h"
@@ -36,8 +38,8 @@
 #include "document/measure/shape_model.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
-#include "document/tracing/dataset_csv.h"
 #include "document/traced/dig_point.h"
+#include "document/tracing/dataset_csv.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -112,11 +114,12 @@ protected:
 
   // Runs "Procrustes and PCA..." through its dialog: every patient chosen in the
   // browser, the shape of the template, output to `output`, Calculate, Yes to the
-  // continue question; the dialog is closed once the run has ended. Returns the titles of
-  // the messages shown.
-  std::vector<std::string> RunDialog(const std::string& output,
-                                     const std::function<void(TProcForm&)>& configure = {},
-                                     std::vector<std::string>* texts = nullptr)
+  // continue question (or the button `button` names for a message's title); the dialog is
+  // closed once the run has ended. Returns the titles of the messages shown.
+  std::vector<std::string> RunDialog(
+      const std::string& output, const std::function<void(TProcForm&)>& configure = {},
+      std::vector<std::string>* texts = nullptr,
+      const std::function<const char*(const std::string&)>& button = {})
   {
     std::vector<std::string> messages;
     int step = 0;
@@ -147,8 +150,9 @@ protected:
                      messages.push_back(title ? title->text().toStdString() : "");
                      auto* text = dialog->findChild<QLabel*>("Content");
                      if (texts) texts->push_back(text ? text->text().toStdString() : "");
-                     for (const char* name : {"Yes", "Close"})
-                       if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+                     const char* chosen = button ? button(messages.back()) : nullptr;
+                     for (const char* name : {chosen, "Yes", "Close"})
+                       if (auto* b = name ? dialog->findChild<QAbstractButton*>(name) : nullptr) {
                          QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
                          break;
                        }
@@ -657,6 +661,172 @@ TEST_F(MainFormMorphometricsTest, ProcrustesAndPCARefusesIncompleteInputInOrder)
                  });
                });
   EXPECT_EQ(refusals.back(), "No datasets have been selected");
+}
+
+// The dialog shows its captions, hints and defaults; during a run (seen at the question
+// about an incomplete dataset) every input, option and file control, the section labels
+// and Close are disabled and the window cannot be closed, while the start button reads
+// "Cancel" and Help stays live; the end of the run gives them all back.
+TEST_F(MainFormMorphometricsTest, ProcrustesAndPCAShowsItsControlsAndLocksThemDuringARun)
+{
+  TProcForm* form = nullptr;
+  std::vector<QWidget*> locked;
+  bool lockedAtQuestion = false, closedAtQuestion = true;
+  QString busyCaption;
+  int busyImage = -1;
+  RunDialog(
+      folder_.File("locked.txt"),
+      [&](TProcForm& f) {
+        form = &f;
+        // Distances and Name are set by the run helper itself.
+        struct TCaption {
+          QAbstractButton* control;
+          const char* caption;
+          bool checked;
+        };
+        for (const TCaption& c : std::initializer_list<TCaption>{
+                 {f.FileInBut, "&Select...", false},
+                 {f.FlipVerticalCB, "Flip &Y-axis (uncheck for Template definition)", false},
+                 {f.MagnLifeRB, "Life size (LIFE)", true},
+                 {f.MagnXrayRB, "Radiograph size (XRAY)", false},
+                 {f.PartialRB, "Partial (size=1)", true},
+                 {f.FullRB, "Full", false},
+                 {f.ShapeSpaceRB, "Shape space", true},
+                 {f.FormSpaceRB, "Form space (includes log of size)", false},
+                 {f.OrthogonalRB, "Orthogonal", true},
+                 {f.StereographicRB, "Stereographic", false},
+                 {f.NoProjectionRB, "None", false},
+                 {f.ConsensusCB, "&Consensus (mean)", true},
+                 {f.VariancesCB, "PC &Variances", true},
+                 {f.StoppingCriteriaCB, "PCA stopping &criteria (slow):", false},
+                 {f.LoadingsCB, "PC &Loadings [Coord, PC]", true},
+                 {f.LoadingsByPCcb, "PC &Loadings [PC]", false},
+                 {f.PCsCB, "Sc&ores", true},
+                 {f.ResidualsCB, "&Residuals [X, Y, Z, ...]", false},
+                 {f.ResidualsByPtCB, "&Residuals [Pt, dim]", false},
+                 {f.SizesCB, "Si&zes (mm)", true},
+                 {f.DistancesCB, "&Distances from consensus", true},
+                 {f.GroupsCB, "&Groups (by sex)", true},
+                 {f.BendingMatrixCB, "&Bending energy matrix", false},
+                 {f.PartialWarpsCB, "Partial &warp scores", false},
+                 {f.IdCB, "&ID", false},
+                 {f.NameCB, "&Name", true},
+                 {f.AgeCB, "A&ge on dataset", false},
+                 {f.DobCB, "Date of &Birth", false},
+                 {f.SexCB, "&Sex (F - M)", false},
+                 {f.SexNumCB, "Se&x (1 - 0)", false},
+                 {f.CommentsCB, "&Comments", false},
+                 {f.MagnCB, "&Magnification", false},
+                 {f.DateTakenCB, "Date Ta&ken", false},
+                 {f.FileOutBut, "Output F&ile...", false},
+                 {f.OKBtn, "&Calculate", false},
+                 {f.CancelBut, "Close", false},
+                 {f.HelpBut, "&Help", false}}) {
+          EXPECT_EQ(c.control->text().toStdString(), c.caption);
+          EXPECT_EQ(c.control->isChecked(), c.checked) << c.caption;
+        }
+        EXPECT_EQ(f.MagnOpt->title(), QStringLiteral("&Magnification"));
+        EXPECT_EQ(f.ProcrustesDistRG->title(), QStringLiteral("&Procrustes"));
+        EXPECT_EQ(f.SpaceOptRG->title(), QStringLiteral("&Space"));
+        EXPECT_EQ(f.TangentProjRB->title(), QStringLiteral("&Tangent plane projection"));
+        EXPECT_EQ(f.IncludeGB->title(), QStringLiteral("Include in output"));
+        EXPECT_EQ(f.AgeCB->toolTip(), QStringLiteral("Age when dataset was taken"));
+        EXPECT_EQ(f.SexCB->toolTip(), QStringLiteral("Sex as F(emale) or M(ale)"));
+        EXPECT_EQ(f.SexNumCB->toolTip(), QStringLiteral("Sex as 1(=Female) or 0(=Male)"));
+        EXPECT_EQ(f.LoadingsByPCcb->toolTip(),
+                  QStringLiteral("PC 1:\nx1, y1, z1\nx2, y2, z2\n...\nPC 2:\nx1, y1, z1\n..."));
+        EXPECT_EQ(f.ResidualsCB->toolTip(), QStringLiteral("x1, y1, z1, x2, y2, z2, ..."));
+        EXPECT_EQ(f.ResidualsByPtCB->toolTip(),
+                  QStringLiteral("x1, y1, z1\nx2, y2, z2\nx3, y3, z3\n..."));
+        QStringList counts;
+        for (int i = 0; i < f.RandomNumCB->count(); ++i) counts << f.RandomNumCB->itemText(i);
+        EXPECT_EQ(counts.join(' '), QStringLiteral("100 500 1000 5000 10000"));
+        EXPECT_EQ(f.RandomNumCB->currentIndex(), 0);
+        EXPECT_EQ(f.OKBtn->property("ImageIndex").toInt(), 54);
+        locked = {f.FileInBut,  f.FileInEd,       f.FileInLbl, f.TypeNamesCB,
+                  f.GraphicsCB, f.FlipVerticalCB, f.MagnOpt,   f.ProcrustesDistRG,
+                  f.SpaceOptRG, f.TangentProjRB,  f.IncludeGB, f.RandomNumCB,
+                  f.FileOutBut, f.FileOutEd,      f.CancelBut};
+        for (QCheckBox* c : f.findChildren<QCheckBox*>()) locked.push_back(c);
+        QStringList sections;
+        for (QLabel* l : f.findChildren<QLabel*>())
+          if (l != f.ProgressLbl && l != f.FileInLbl) {
+            locked.push_back(l);
+            sections << l->text();
+          }
+        for (const char* text : {"&Template:", "Sha&pe:", "&Randomizations:", "Options ",
+                                 "Output, required for Template ", "Additional output ",
+                                 "Using consensus as reference:"})
+          EXPECT_TRUE(sections.contains(QString::fromUtf8(text))) << text;
+      },
+      nullptr,
+      [&](const std::string& title) -> const char* {
+        if (!form || title.rfind("Cannot use dataset", 0) != 0) return nullptr;
+        lockedAtQuestion =
+            std::none_of(locked.begin(), locked.end(), [](QWidget* w) { return w->isEnabled(); });
+        busyCaption = form->OKBtn->text();
+        busyImage = form->OKBtn->property("ImageIndex").toInt();
+        lockedAtQuestion =
+            lockedAtQuestion && form->OKBtn->isEnabled() && form->HelpBut->isEnabled();
+        closedAtQuestion = form->close();
+        return nullptr;
+      });
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(lockedAtQuestion);
+  EXPECT_FALSE(closedAtQuestion);
+  EXPECT_EQ(busyCaption, QStringLiteral("Cancel"));
+  EXPECT_EQ(busyImage, 7);
+  for (QWidget* w : locked) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_EQ(form->OKBtn->text(), QStringLiteral("&Calculate"));
+  EXPECT_EQ(form->OKBtn->property("ImageIndex").toInt(), 54);
+}
+
+// A results file that cannot replace what is in its way (here a folder) is asked about:
+// Retry tries again and writes once the way is clear; Cancel ends the run at once with no
+// report and no further message. Either way the dialog is idle again.
+TEST_F(MainFormMorphometricsTest, AResultsFileThatCannotBeWrittenOffersRetryOrCancel)
+{
+  namespace fs = std::filesystem;
+  const std::string output = folder_.File("blocked.txt");
+  const std::string retry = "Could not write to file " + output + ". Retry?";
+  struct TCase {
+    std::vector<const char*> answers;
+    bool written;
+  };
+  for (const TCase& c : {TCase{{"Retry", "Retry"}, true}, TCase{{"Cancel"}, false}}) {
+    fs::remove_all(output);
+    size_t asked = 0;
+    TProcForm* form = nullptr;
+    std::vector<std::string> texts;
+    const auto messages = RunDialog(
+        output,
+        [&](TProcForm& f) {
+          form = &f;
+          fs::create_directory(output);
+        },
+        &texts,
+        [&](const std::string& title) -> const char* {
+          if (title != retry || asked >= c.answers.size()) return nullptr;
+          // The way is cleared before the last Retry only.
+          if (++asked == c.answers.size() && c.written) fs::remove(output);
+          return c.answers[asked - 1];
+        });
+    SCOPED_TRACE(c.answers.front());
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), retry),
+              static_cast<long>(c.answers.size()));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), retry) << "nothing follows the last write question";
+    EXPECT_EQ(texts.back(),
+              "File may be in use.\nClose the file from any other program that "
+              "may be using it and try again.");
+    EXPECT_EQ(fs::is_regular_file(output), c.written);
+    if (c.written) EXPECT_EQ(ReadWholeFile(output).substr(0, 9), "\xEF\xBB\xBFSpace:");
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->Run.Running);
+    EXPECT_EQ(form->OKBtn->text(), QStringLiteral("&Calculate"));
+    EXPECT_TRUE(form->OKBtn->isEnabled() && form->FileInBut->isEnabled());
+    EXPECT_EQ(form->ProgressLbl->text(), QStringLiteral("Completed"));
+  }
 }
 
 // Stop during the permutation criteria of a large batch disables the button at once and
