@@ -35,6 +35,7 @@
 #include "framework/files/file_io.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/modal_driver.h"
+#include "stats/widgets/viewer/pca_display.h"
 #include "stats/widgets/viewer/pca_keyframes.h"
 #include "stats/widgets/viewer/pca_movie_options.h"
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
@@ -902,6 +903,55 @@ TEST_F(PCAViewer3D, AMovieFromTheTextPageAsksForTheShapeView)
               });
     EXPECT_EQ(asked, QStringLiteral("Movie will be created from the [Graph - 3D] panel.\r\nContinue?"));
     EXPECT_EQ(filesAsked, std::string(answer) == "Yes" ? 1 : 0) << answer;
+  }
+}
+
+// Away from the 3D views "Export as Image..." saves the 2D view's bitmap as it stands, asks
+// for a JPEG first and shows no dialog of its own; "Export as 3D-PDF..." does nothing.
+TEST_F(PCAViewer3D, PagesWithoutAThreeDViewExportTheTwoDView)
+{
+  struct Seen {
+    std::string page, ext;
+    QSize display;
+    QImage bitmap;
+    int pdfAsked = 0;
+  };
+  std::vector<Seen> seen;
+  std::vector<std::string> otherDialogs;
+  std::vector<std::function<void(TPCAViewForm&)>> steps;
+  for (const char* page : {"TabText", "TabData", "TabStatistics", "TabMisc"})
+    steps.push_back([&, page](TPCAViewForm& v) {
+      Seen s{page};
+      v.PgCtrl->setCurrentWidget(v.findChild<QWidget*>(page));
+      v.chooseSaveFile = [&](const std::string&, const std::string& ext) {
+        s.ext = ext;
+        return folder_.File(std::string(page) + ".bmp");
+      };
+      v.ActionExportImage->trigger();
+      s.display = v.Display->size();
+      s.bitmap = v.pcaBitmap2D.convertToFormat(QImage::Format_RGB888);
+      v.chooseSaveFile = [&](const std::string&, const std::string&) {
+        ++s.pdfAsked;
+        return std::string();
+      };
+      v.ActionExportPDF3D->trigger();
+      v.chooseSaveFile = [](const std::string&, const std::string&) { return std::string(); };
+      seen.push_back(s);
+    });
+  RunViewer(steps, [&](QWidget* dialog) {
+    otherDialogs.push_back(dialog->objectName().toStdString());
+    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+  });
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(otherDialogs, std::vector<std::string>{});
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.ext, "jpg") << s.page;
+    EXPECT_EQ(s.pdfAsked, 0) << s.page;
+    const QImage saved = QImage(QString::fromStdString(folder_.File(s.page + ".bmp")), "BMP")
+                             .convertToFormat(QImage::Format_RGB888);
+    ASSERT_FALSE(saved.isNull()) << s.page;
+    EXPECT_EQ(saved.size(), s.display) << s.page;
+    EXPECT_TRUE(saved == s.bitmap) << s.page;
   }
 }
 
