@@ -53,8 +53,15 @@ public:
     glDisable(GL_BLEND);
     glDisable(GL_MULTISAMPLE);
   }
-  ~TPickFrame()
+  ~TPickFrame() { Release(); }
+  TPickFrame(const TPickFrame&) = delete;
+  TPickFrame& operator=(const TPickFrame&) = delete;
+
+  // Gives everything back; the frame is unusable afterwards.
+  void Release()
   {
+    if (released_) return;
+    released_ = true;
     gl_.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     gl_.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     gl_.deleteRenderbuffers(2, buffers_);
@@ -64,8 +71,6 @@ public:
     if (!ShaderGammaCorrection) glEnable(GL_FRAMEBUFFER_SRGB);
     GLDeactivateContext();
   }
-  TPickFrame(const TPickFrame&) = delete;
-  TPickFrame& operator=(const TPickFrame&) = delete;
 
   bool Complete() const { return status_ == GL_FRAMEBUFFER_COMPLETE; }
   uint32_t Status() const { return status_; }
@@ -85,6 +90,7 @@ private:
   GLuint buffers_[2] = {0, 0};
   uint32_t status_ = 0;
   int32_t w_, h_;
+  bool released_ = false;
 };
 
 void DrawPickMarker(const vectord3& p, int32_t id)
@@ -107,6 +113,8 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
   const int32_t w = ViewWidth(), h = ViewHeight();
   TPickFrame frame(*this, MainFramebuffer.Name(), w, h);
   if (!frame.Complete()) {
+    // The box is modal: the context and the window's buffer are free while it shows.
+    frame.Release();
     links_.feedback.ErrorBox(Format("OpenGL Error: %d", {int32_t(frame.Status())}));
     return 0;
   }
@@ -165,6 +173,8 @@ TRadChild* TView3D::SelectChildPaint3D(int32_t x, int32_t y)
   const int32_t w = ViewWidth(), h = ViewHeight();
   TPickFrame frame(*this, 0, w, h);
   if (!frame.Complete()) {
+    // The box is modal: the context and the window's buffer are free while it shows.
+    frame.Release();
     links_.feedback.ErrorBox(Format("OpenGL Error: %d", {int32_t(frame.Status())}));
     return nullptr;
   }
