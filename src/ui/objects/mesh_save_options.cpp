@@ -132,6 +132,8 @@ void TOBJSaveOptions::showEvent(QShowEvent* event)
 {
   FormShow();
   TBaseForm::showEvent(event);
+  // Every showing opens over the centre of the main window, at the size the choices give.
+  CenterInOwner();
 }
 
 void TOBJSaveOptions::FormShow()

@@ -320,6 +320,22 @@ TEST_F(MeshSaveTest, ThePlyTextureIsReplacedOnlyWhenTheUserAgrees)
   EXPECT_EQ(mesh_->fileName, file);
 }
 
+// The OBJ options open centred on the main window, also at a later use after the main
+// window was moved: the one dialog keeps its choices, not its place.
+TEST_F(MeshSaveTest, TheObjOptionsOpenCentredOnTheMainWindow)
+{
+  for (const QPoint shift : {QPoint(0, 0), QPoint(120, 60)}) {
+    Form().move(Form().pos() + shift);
+    QPoint offCentre;
+    WhenModalShown([this, &offCentre](QWidget* dialog) {
+      offCentre = dialog->frameGeometry().center() - Form().frameGeometry().center();
+      dialog->findChild<QAbstractButton*>("CancelBut")->click();
+    });
+    SaveAs("centred.obj");
+    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << ", " << offCentre.y();
+  }
+}
+
 // F1 in the STL, OBJ and PLY options opens their help page.
 TEST_F(MeshSaveTest, TheSaveOptionsOpenTheirHelpOnF1)
 {
