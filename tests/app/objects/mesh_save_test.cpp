@@ -23,6 +23,7 @@
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
 #include "framework/widgets/modal_driver.h"
+#include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
 
@@ -114,6 +115,40 @@ TEST_F(MeshSaveTest, EachFormatWritesTheFileTheOutsideToolsRead)
       EXPECT_EQ(double(back->vertices.size()), Reference(c.fixture, "vertices"));
     }
   }
+}
+
+// The STL options open on the default mesh unit and write in it, so the file reads back at
+// the mesh's size; the encoding chosen stays chosen for the next save.
+TEST_F(MeshSaveTest, TheStlOptionsStartAtTheDefaultUnitAndKeepTheEncoding)
+{
+  const int32_t units = MeshDefaultUnits;
+  MeshDefaultUnits = 2;  // cm
+  bool centimetres = false;
+  WhenModalShown([&](QWidget* dialog) {
+    centimetres = dialog->findChild<QAbstractButton*>("UnitsRG2")->isChecked();
+    dialog->findChild<QAbstractButton*>("FileFormatRG0")->setChecked(true);
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  const std::string file = SaveAs("units.stl");
+  EXPECT_TRUE(centimetres);
+  EXPECT_EQ(ReadWholeFile(file).rfind("solid\r\n", 0), 0u) << "text as chosen";
+  const auto back = ReadBack(file);
+  MeshDefaultUnits = units;
+  ASSERT_EQ(back->TriangleCount(), mesh_->TriangleCount());
+  // Corner 0 of the file is the vertex of half-edge 0; cm hold three more digits of the
+  // model's tenths than the nine the text keeps, so 1e-6 of the size is the check.
+  const TMeshVertex& saved = mesh_->vertices[size_t(mesh_->edges[0].v)];
+  const TMeshVertex& read = back->vertices[size_t(back->edges[0].v)];
+  for (auto [a, b] : {std::pair{saved.x, read.x}, {saved.y, read.y}, {saved.z, read.z}})
+    EXPECT_NEAR(b, a, 1e-6 * std::max(1.0f, std::abs(a)));
+
+  bool text = false;
+  WhenModalShown([&](QWidget* dialog) {
+    text = dialog->findChild<QAbstractButton*>("FileFormatRG0")->isChecked();
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  SaveAs("again.stl");
+  EXPECT_TRUE(text) << "the last choice kept";
 }
 
 TEST_F(MeshSaveTest, ANewFileMarksTheLinkChangedAndTheSameFileDoesNot)
