@@ -300,9 +300,10 @@ void TMeshIsolinesDlg::DrawDisplay()
 void TMeshIsolinesDlg::UpdateLabels()
 {
   updating_ = true;
+  // A field rewritten with its value no longer shows an earlier bad text as red.
+  for (QLineEdit* field : {HistoMinEd, HistoMaxEd, ThresholdEd, StepEd}) SetFieldValid(field, true);
   HistoMinEd->setText(IsolineValueText(rangeMin));
   HistoMaxEd->setText(IsolineValueText(rangeMax));
-  SetFieldValid(ThresholdEd, true);
   ThresholdEd->setText(IsolineValueText(threshold));
   StepEd->setText(IsolineValueText(step));
   TrackLbl->setText(QString::number(ContourLinesTB->value()));
@@ -327,10 +328,7 @@ void TMeshIsolinesDlg::FieldChanged(QLineEdit* field)
 
 bool TMeshIsolinesDlg::eventFilter(QObject* watched, QEvent* event)
 {
-  if (event->type() == QEvent::FocusOut) {
-    SetFieldValid(static_cast<QLineEdit*>(watched), true);
-    UpdateLabels();
-  }
+  if (event->type() == QEvent::FocusOut) UpdateLabels();
   return TBaseForm::eventFilter(watched, event);
 }
 

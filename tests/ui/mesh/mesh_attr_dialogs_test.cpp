@@ -249,6 +249,9 @@ TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
   dlg.ThresholdEd->setText("one");
   EXPECT_FALSE(dlg.ThresholdEd->styleSheet().isEmpty());
   EXPECT_EQ(dlg.threshold, 1);
+  dlg.StepEd->setText("x");
+  EXPECT_FALSE(dlg.StepEd->styleSheet().isEmpty());
+  EXPECT_EQ(dlg.step, 0);
 
   dlg.TransparencyTB->setValue(7);
   EXPECT_EQ(mesh.isoLinesColor.alpha, 76);
@@ -259,6 +262,10 @@ TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
   QTest::mouseDClick(dlg.DisplayArrows, Qt::LeftButton);
   EXPECT_EQ(dlg.threshold, 5);
   EXPECT_EQ(dlg.ThresholdEd->text(), "5.000");
+  // Rewritten with their values, the fields lose the red of their bad texts.
+  EXPECT_EQ(dlg.StepEd->text(), "0.000");
+  for (QLineEdit* field : {dlg.ThresholdEd, dlg.StepEd})
+    EXPECT_TRUE(field->styleSheet().isEmpty()) << field->objectName().toStdString();
 
   // The arrow drags the threshold within the range; a press away from it takes nothing.
   QWidget* strip = dlg.DisplayArrows;
