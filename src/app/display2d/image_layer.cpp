@@ -21,7 +21,7 @@
 bool FlickerOn = false;
 bool FlickerPhase = false;
 bool CheckerOn = false;
-bool ShowClipBox2D = false;
+bool ClipBoxVisible = false;
 
 namespace {
 
@@ -133,7 +133,7 @@ bool TImageLayer::DrawBitmaps(Bitmap& target, const TDisplayMapping& mapping, bo
   if (!rc_) return false;
   const auto images = DrawingOrder(theList, topMost, drawAll, true);
   TRawImage* clipBoxImage = nullptr;
-  if (ShowClipBox2D && topMost && topMost->Visible && topMost->SelectedChild &&
+  if (ClipBoxVisible && topMost && topMost->Visible && topMost->SelectedChild &&
       topMost->SelectedChild->IsImageRecord() && topMost->SelectedChild->visible())
     clipBoxImage = static_cast<TRawImage*>(topMost->SelectedChild);
 

@@ -22,8 +22,9 @@ extern bool FlickerOn;
 extern bool FlickerPhase;
 extern bool CheckerOn;
 inline constexpr int32_t CheckerSquares = 10;
-// The selected image's clipping box is drawn in the 2D display.
-extern bool ShowClipBox2D;
+// "Clip Object": the selected record's clipping box is shown, in the 2D display and in
+// the 3D view, and its edges and faces can be dragged.
+extern bool ClipBoxVisible;
 
 // The image layer of the 2D display: the images of the open patients rendered with
 // OpenGL into an off-screen frame buffer at the paint box's pixel size and read back.

@@ -2,6 +2,7 @@
 // linear, unblended frame buffer of the view's size, and one pixel read back.
 
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display2d/image_layer.h"
 #include "app/display3d/tool3d_numbers.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"

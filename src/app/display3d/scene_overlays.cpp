@@ -9,6 +9,7 @@
 
 #include "app/commands/object_reload.h"
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display2d/image_layer.h"
 #include "app/display3d/ruler_intersections.h"
 #include "app/display3d/tool3d_numbers.h"
 #include "app/display3d/view3d.h"

@@ -37,14 +37,12 @@ void RegisterView3DCommands(TCommandRegistry& commands, TCommandContext& window,
   RegisterToggle(commands, window, ActionId::ActionToggleMeshOutlineFacing, MeshOutlineFacingOnly,
                  false);
   RegisterToggle(commands, window, ActionId::ActionToggleMoveWidget, WidgetVisible, true);
-  // The clip box shows on both displays.
   QAction& clipBox = commands.Action(ActionId::ActionToggleClipBox);
   clipBox.setCheckable(true);
   clipBox.setChecked(ClipBoxVisible);
   commands.Register(ActionId::ActionToggleClipBox, [&window, &clipBox] {
     ClipBoxVisible = !ClipBoxVisible;
     clipBox.setChecked(ClipBoxVisible);
-    ShowClipBox2D = ClipBoxVisible;
     window.DrawDisplay();
   });
   QAction& lock = commands.Action(ActionId::ActionLock2D);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/display2d/image_layer.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "volume/record/raw_volume.h"
@@ -61,7 +62,6 @@ int32_t WheelFrameZoom = 0;
 bool MultiaxisMoveActive = false;
 TMatrix4d MultiaxisMoveMatrix = MatrixIdentity4x4D();
 TMatrix4d SavedPivotMatrix = MatrixIdentity4x4D();
-bool ClipBoxVisible = false;
 bool LightDirDragging = false;
 TXRVariable* HintVariable = nullptr;
 TXRayElement* PreviewSupimp = nullptr;

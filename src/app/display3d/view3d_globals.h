@@ -145,7 +145,6 @@ extern TMatrix4d MultiaxisMoveMatrix;
 extern TMatrix4d SavedPivotMatrix;
 
 // Switches of the view's commands.
-extern bool ClipBoxVisible;
 extern bool LightDirDragging;
 // The measurement whose hint the Select / Move tool raises: the pass draws its
 // construction over the current dataset's analysis (set for one redraw).

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "app/commands/tracing/dataset_commands.h"
+#include "app/display2d/image_layer.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/program_cursors.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"

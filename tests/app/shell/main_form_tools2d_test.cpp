@@ -999,7 +999,7 @@ TEST_F(MainFormTools, TheRulersLabelIsWrittenInTheDisplayFont)
 
 // With "Clip Object" on, the middle button (as the Orbit tool) drags the edges of the
 // selected image's clip box on the 2D display (whole pixels, never past the opposite
-// edge); hovering moves nothing.
+// edge); hovering moves nothing; with it off again the drag pans.
 TEST_F(MainFormTools, TheMiddleButtonDragsAnEdgeOfTheShownClipBox)
 {
   TRawImage& image = AddImage();
@@ -1035,6 +1035,15 @@ TEST_F(MainFormTools, TheMiddleButtonDragsAnEdgeOfTheShownClipBox)
   send(QEvent::MouseMove, inside + QPoint(25, 0), Qt::NoButton, Qt::MiddleButton);
   send(QEvent::MouseButtonRelease, inside + QPoint(25, 0), Qt::MiddleButton, Qt::NoButton);
   EXPECT_EQ(image.clip, clip);
+  // "Clip Object" off: the same drag on the edge pans the display and leaves the box.
+  form_->Action(ActionId::ActionToggleClipBox)->trigger();
+  const QPoint edgeNow = Device(100 + 10 * 49.5, 350);
+  send(QEvent::MouseMove, edgeNow, Qt::NoButton, Qt::NoButton);
+  send(QEvent::MouseButtonPress, edgeNow, Qt::MiddleButton, Qt::MiddleButton);
+  send(QEvent::MouseMove, edgeNow - QPoint(100, 0), Qt::NoButton, Qt::MiddleButton);
+  send(QEvent::MouseButtonRelease, edgeNow - QPoint(100, 0), Qt::MiddleButton, Qt::NoButton);
+  EXPECT_EQ(image.clip, clip);
+  EXPECT_NE(Device(100 + 10 * 49.5, 350), edgeNow) << "the drag did not pan";
 }
 
 // A cursor file typed into the options is the digitizer tool's cursor on the display;

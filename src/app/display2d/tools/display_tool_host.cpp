@@ -331,7 +331,7 @@ namespace {
 TRawImage* ClipBoxImage(TOpenPatients& patients)
 {
   TQXPatient* patient = patients.CurrentPatient;
-  if (!ShowClipBox2D || !patient || !patient->Visible) return nullptr;
+  if (!ClipBoxVisible || !patient || !patient->Visible) return nullptr;
   return dynamic_cast<TRawImage*>(patient->GetSelectedImage());
 }
 

@@ -226,7 +226,7 @@ TEST_F(DisplayTools, OrbitDragsAnEdgeOfTheShownClipBox)
 {
   WidgetVisible = false;
   host_->SelectTool(toolOrbit);
-  ShowClipBox2D = true;
+  ClipBoxVisible = true;
   const int w = image_->RI_bitmap.Width(), h = image_->RI_bitmap.Height();
   image_->clip = {{{0, 0, 0}, {double(w), double(h), 0}}};
   Compose();
@@ -261,7 +261,7 @@ TEST_F(DisplayTools, OrbitDragsAnEdgeOfTheShownClipBox)
   QTest::mouseMove(Box(), edge - QPoint(3000, 0));
   EXPECT_EQ(image_->clip[1][0], image_->clip[0][0]) << "stops at the minimum edge";
   QTest::mouseRelease(Box(), Qt::LeftButton, {}, edge - QPoint(3000, 0));
-  ShowClipBox2D = false;
+  ClipBoxVisible = false;
 }
 
 // The Orbit tool moves the selected image: dragged by (50, 30) pixels, undone; dragged
