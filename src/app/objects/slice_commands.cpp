@@ -157,7 +157,8 @@ void FillAttachMenu(TCommandContext& window, QMenu& menu)
 }
 
 // Marks the voxels the selected slice covers in its first attached volume (labels
-// allocated first when it has none; failing that a console error and nothing marked).
+// allocated first when it has none; failing that a console error and nothing marked),
+// committed as one label undo step.
 void SelectVoxels(TCommandContext& window)
 {
   const TWaitCursor wait;
@@ -170,9 +171,13 @@ void SelectVoxels(TCommandContext& window)
   }
   // One step a path sample: the whole box is walked at every one, which takes a while.
   // Stopped, the labels are as they were.
+  bool marked = false;
   RunLongProcess(
-      [slice, volume](TLongProcessStruct& s) { slice->SelectVoxelsInVolume(volume, s.gauge); }, {},
-      {.message = " Selecting Voxels "});
+      [slice, volume, &marked](TLongProcessStruct& s) {
+        marked = slice->SelectVoxelsInVolume(volume, s.gauge);
+      },
+      {}, {.message = " Selecting Voxels "});
+  if (marked) volume->PushLabels();
   window.DrawDisplay();
 }
 

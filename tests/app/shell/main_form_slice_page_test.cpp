@@ -153,4 +153,37 @@ TEST_F(MainFormSlicePage, SelectVoxelsMarksTheVoxelsTheSliceCoversInItsAttachedV
   EXPECT_GT(v.CountLabels(), 0);
 }
 
+// With label undo on, one "Undo" after Select Voxels takes back the selection alone: the
+// stroke committed before it stays.
+TEST_F(MainFormSlicePage, UndoAfterSelectVoxelsKeepsTheEarlierLabelStep)
+{
+  TQXPatient& patient = AddPatient(0, "P1");
+  auto volume = MakeVolume(8, 8, 8, [](int, int, int) { return 0x1010; });
+  ASSERT_NE(volume, nullptr);
+  TRawVolume& v = Add(patient, std::move(volume), "");
+  ASSERT_TRUE(v.AddLabels());
+  v.SetUndoMode(true);
+  // An earlier step: one voxel the slice never reaches, committed.
+  const uint32_t stroke = v.VoxelAddress(7, 7, 7);
+  v.theLabelVoxels[stroke] |= uint8_t(1u << v.currentLabel);
+  v.PushLabels();
+  TVolSlice& slice = Add(patient, std::make_unique<TVolSlice>(), "");
+  slice.width = slice.height = slice.depth = 4;
+  slice.SetPixelDims(1, 1, 1);
+  slice.SetPoint(1, 0, 0, 4);
+  slice.CalcPointsFrames();
+  slice.AddAttached(&v);
+  Select(patient, slice);
+  Form().Action(ActionId::ActionSliceSelectVoxels)->trigger();
+  ASSERT_GT(v.CountLabels(), 1);
+
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
+  Select(patient, v);
+  QAction* undo = Form().Action(ActionId::ActionVolSegUndo);
+  ASSERT_TRUE(undo->isEnabled());
+  undo->trigger();
+  EXPECT_EQ(v.CountLabels(), 1);
+  EXPECT_TRUE(v.theLabelVoxels[stroke] & (1u << v.currentLabel));
+}
+
 }  // namespace
