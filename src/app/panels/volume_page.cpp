@@ -448,7 +448,8 @@ void TVolumePage::RadAuxChildNameEdExit()
   if (!v || !RadAuxVolNameEd->isModified()) return;
   RadAuxVolNameEd->setModified(false);
   v->name = RadAuxVolNameEd->text().toStdString();
-  v->SetDirty(true, d_ChangedProperties, "");
+  // The name is kept in the patients file, not in the volume's own file.
+  v->SetLinkDirty(true, d_ObjectModified, "");
   links.UpdateIconArea();
 }
 

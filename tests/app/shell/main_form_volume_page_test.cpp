@@ -106,6 +106,9 @@ TEST_F(MainFormVolumePage, ShowsTheSelectedVolume)
   QTest::keyClicks(page.RadAuxVolNameEd, QStringLiteral("Maxilla CT"));
   QTest::keyClick(page.RadAuxVolNameEd, Qt::Key_Return);
   EXPECT_EQ(volume.name, "Maxilla CT");
+  // Renaming changes the patients file only; the voxels need no saving.
+  EXPECT_TRUE(volume.DirtyLink);
+  EXPECT_FALSE(volume.Dirty);
   volume.Dirty = false;
   // The filling shows MIDAeffect -0.25 as 75 and writes nothing back; a value halfway
   // between two positions (a movie frame can set one) goes to the even one.
