@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,6 +26,61 @@ QIcon Swatch(const tagRGBTRIPLE& colour)
   return QIcon(swatch);
 }
 
+using TLabelSource = std::function<const TRawVolume*()>;
+
+// The label of row `row` in the source's table; null when there is none.
+const VolumeLabelInfoStruct* LabelOf(const TLabelSource& source, int row)
+{
+  const TRawVolume* volume = source ? source() : nullptr;
+  if (!volume || row < 0 || row >= int(volume->theLabelsInfo.size())) return nullptr;
+  return &volume->theLabelsInfo[size_t(row)];
+}
+
+// The rows of the dropped list, drawn from the label table.
+class TLabelRows final : public QStyledItemDelegate {
+public:
+  TLabelRows(const TLabelSource& source, QObject* parent)
+      : QStyledItemDelegate(parent), source_(source)
+  {}
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+  {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (const VolumeLabelInfoStruct* label = LabelOf(source_, index.row())) {
+      option->text = QString::fromStdString(label->name);
+      option->icon = Swatch(label->color);
+    }
+  }
+
+private:
+  const TLabelSource& source_;
+};
+
+// The closed list shows the current label as the table holds it.
+class TLabelList final : public QComboBox {
+public:
+  explicit TLabelList(QWidget* parent) : QComboBox(parent)
+  {
+    setItemDelegate(new TLabelRows(source, this));
+  }
+  TLabelSource source;
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (const VolumeLabelInfoStruct* label = LabelOf(source, currentIndex())) {
+      option.currentText = QString::fromStdString(label->name);
+      option.currentIcon = Swatch(label->color);
+    }
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+  }
+};
+
 }  // namespace
 
 TVolumeLabelsPanel::TVolumeLabelsPanel(QWidget* parent) : QWidget(parent)
@@ -35,7 +93,7 @@ TVolumeLabelsPanel::TVolumeLabelsPanel(QWidget* parent) : QWidget(parent)
   column->setSpacing(2);
   auto* top = new QHBoxLayout;
   column->addLayout(top);
-  VolLabelsCB = Named(new QComboBox(this), "VolLabelsCB");
+  VolLabelsCB = Named(new TLabelList(this), "VolLabelsCB");
   top->addWidget(VolLabelsCB, 1);
   VolSegmentationWinBut = Named(new QToolButton(this), "VolSegmentationWinBut");
   top->addWidget(VolSegmentationWinBut);
@@ -75,4 +133,10 @@ void TVolumeLabelsPanel::Fill(const TRawVolume& volume)
   for (const VolumeLabelInfoStruct& label : volume.theLabelsInfo)
     VolLabelsCB->addItem(Swatch(label.color), QString::fromStdString(label.name));
   VolLabelsCB->setCurrentIndex(volume.currentLabel);
+}
+
+void TVolumeLabelsPanel::SetLabelSource(std::function<const TRawVolume*()> source)
+{
+  static_cast<TLabelList*>(VolLabelsCB)->source = std::move(source);
+  VolLabelsCB->update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +19,9 @@ public:
 
   // The labels of the volume, its current label chosen, without signalling a change.
   void Fill(const TRawVolume& volume);
+  // The volume whose label table the list draws: names and colours are read as drawn, so
+  // a label renamed or recoloured elsewhere shows at once.
+  void SetLabelSource(std::function<const TRawVolume*()> source);
 
   QComboBox* VolLabelsCB;
   QCheckBox* VolShowLabelsCB;

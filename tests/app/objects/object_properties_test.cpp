@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "app/objects/volume_open.h"
+#include "app/shell/frame_counter.h"
 #include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
 #include "framework/files/file_io.h"
@@ -396,6 +397,34 @@ TEST_F(ObjectPropertiesTest, AnUnreadableDateKeepsTheDialogOpen)
   ASSERT_TRUE(Trigger("ActionObjectProperties"));
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(mesh->DateTaken, taken);
+}
+
+// OK redraws the display only for a shown record: a hidden one takes its new name, a
+// shown one is drawn again as well.
+TEST_F(ObjectPropertiesTest, OnlyAShownRecordIsDrawnAgainAfterOk)
+{
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  TRadChild* mesh = Patient()->SelectedChild;
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
+  TFrameCounter frames(*Form().Display2D);
+  const struct {
+    bool shown;
+    const char* name;
+  } cases[] = {{false, "Hidden skull"}, {true, "Shown skull"}};
+  for (const auto& c : cases) {
+    mesh->SetVisible(c.shown);
+    QTest::qWait(200);
+    frames.frames = 0;
+    WhenModalShown([&c](QWidget* dialog) {
+      Type(dialog, "NameEd", QString::fromLatin1(c.name));
+      dialog->findChild<QAbstractButton*>("OKBut")->click();
+    });
+    ASSERT_TRUE(Trigger("ActionObjectProperties"));
+    QTest::qWait(200);
+    EXPECT_EQ(mesh->name, c.name);
+    EXPECT_EQ(frames.frames > 0, c.shown) << c.name;
+  }
 }
 
 // A date taken before the patient's day of birth asks "Are you sure?"; the day of birth

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QImage>
+#include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -177,6 +179,29 @@ TEST_F(VolumeSegmentationTest, TheLabelsPanelLoadsSavesAndChoosesTheLabel)
   files_.saveFile = folder_.File("panel_labels.nii.gz");
   panel.ToolButVolSegSave->click();
   EXPECT_TRUE(fs::exists(files_.saveFile));
+}
+
+// A label renamed in the segmentation window shows at once in the page's label list, as
+// it does after the page is filled again.
+TEST_F(VolumeSegmentationTest, ThePageListShowsALabelRenamedInTheSegmentationWindow)
+{
+  ASSERT_TRUE(Trigger("ActionVolSegmentation"));
+  TSegmentForm& window = *Form().SegmentForm;
+  QComboBox& list = *Form().findChild<TVolumeLabelsPanel*>("VolLabelsPanel")->VolLabelsCB;
+  Form().UpdateRadAuxPages();
+  const QImage before = list.grab().toImage();
+  WhenModalShown([](QWidget* dialog) {
+    auto* input = qobject_cast<QInputDialog*>(dialog);
+    ASSERT_NE(input, nullptr);
+    input->setTextValue(QStringLiteral("Mandible"));
+    input->accept();
+  });
+  window.RenameBut->click();
+  ASSERT_EQ(volume_->theLabelsInfo[size_t(volume_->currentLabel)].name, "Mandible");
+  const QImage shown = list.grab().toImage();
+  Form().UpdateRadAuxPages();
+  EXPECT_NE(shown, before) << "the new name is drawn";
+  EXPECT_EQ(shown, list.grab().toImage()) << "as the filled page draws it";
 }
 
 // "Multiple Selection" of the Volume page answered Yes: the shown segmentation window takes
