@@ -1396,6 +1396,40 @@ TEST_F(View3DWindow, SelectInViewOnlyChangesTheCheckMarkButNotThePicture)
   EXPECT_TRUE(MeshOutlineFacingOnly);
 }
 
+// "In View" of the record hides and shows it and marks its patient changed; "In View" of
+// the patient hides all of it. Each redraws at once.
+TEST_F(View3DWindow, InViewHidesAndShowsTheRecordOrThePatient)
+{
+  TRawImage& image = AddRedImage(400);
+  TQXPatient& patient = *Form().OpenPatients().CurrentPatient;
+  Show3DPage();
+  const QPoint inside = PixelOf(200, 200);
+  ASSERT_TRUE(IsRed(Frame().pixel(inside)));
+  patient.Dirty = false;
+  const auto trigger = [this](ActionId id) {
+    Form().UpdateActionsAndMenus();
+    QAction* action = Form().Action(id);
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+  };
+
+  trigger(ActionId::ActionInView);
+  EXPECT_FALSE(image.visible());
+  EXPECT_TRUE(patient.Dirty) << "hiding a record changes its patient";
+  EXPECT_EQ(View().PresentedFrame().pixel(inside), qRgb(255, 255, 255));
+  trigger(ActionId::ActionInView);
+  EXPECT_TRUE(image.visible());
+  EXPECT_TRUE(IsRed(View().PresentedFrame().pixel(inside)));
+
+  trigger(ActionId::ActionPatientInView);
+  EXPECT_FALSE(patient.Visible);
+  EXPECT_TRUE(image.visible());
+  EXPECT_EQ(View().PresentedFrame().pixel(inside), qRgb(255, 255, 255));
+  trigger(ActionId::ActionPatientInView);
+  EXPECT_TRUE(patient.Visible);
+  EXPECT_TRUE(IsRed(View().PresentedFrame().pixel(inside)));
+}
+
 TEST_F(View3DWindow, TheRulerCrossingsFollowFlipRuler)
 {
   AddRedImage(400);
