@@ -1396,6 +1396,40 @@ TEST_F(View3DWindow, SelectInViewOnlyChangesTheCheckMarkButNotThePicture)
   EXPECT_TRUE(MeshOutlineFacingOnly);
 }
 
+// "In View" of the record hides and shows it and marks its patient changed; "In View" of
+// the patient hides all of it. Each redraws at once.
+TEST_F(View3DWindow, InViewHidesAndShowsTheRecordOrThePatient)
+{
+  TRawImage& image = AddRedImage(400);
+  TQXPatient& patient = *Form().OpenPatients().CurrentPatient;
+  Show3DPage();
+  const QPoint inside = PixelOf(200, 200);
+  ASSERT_TRUE(IsRed(Frame().pixel(inside)));
+  patient.Dirty = false;
+  const auto trigger = [this](ActionId id) {
+    Form().UpdateActionsAndMenus();
+    QAction* action = Form().Action(id);
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+  };
+
+  trigger(ActionId::ActionInView);
+  EXPECT_FALSE(image.visible());
+  EXPECT_TRUE(patient.Dirty) << "hiding a record changes its patient";
+  EXPECT_EQ(View().PresentedFrame().pixel(inside), qRgb(255, 255, 255));
+  trigger(ActionId::ActionInView);
+  EXPECT_TRUE(image.visible());
+  EXPECT_TRUE(IsRed(View().PresentedFrame().pixel(inside)));
+
+  trigger(ActionId::ActionPatientInView);
+  EXPECT_FALSE(patient.Visible);
+  EXPECT_TRUE(image.visible());
+  EXPECT_EQ(View().PresentedFrame().pixel(inside), qRgb(255, 255, 255));
+  trigger(ActionId::ActionPatientInView);
+  EXPECT_TRUE(patient.Visible);
+  EXPECT_TRUE(IsRed(View().PresentedFrame().pixel(inside)));
+}
+
 TEST_F(View3DWindow, TheRulerCrossingsFollowFlipRuler)
 {
   AddRedImage(400);
@@ -1452,6 +1486,113 @@ TEST_F(View3DWindow, ArrowKeysMoveTheSelectedRecordByTheActiveHandle)
   EXPECT_NEAR(image.theMatrix[12], -79.0, 1e-9);
   EXPECT_NEAR(xField->text().toDouble(), -79.0 / LengthUnitFactor, 1e-3) << xField->text().toStdString();
   Form().findChild<QWidget*>(QStringLiteral("ImagePosDlg"))->hide();
+}
+
+// The point p (a row) under the whole-record matrix m.
+vectord3 Moved(const TMatrix4d& m, const vectord3& p)
+{
+  vectord3 out{};
+  for (int j = 0; j < 3; ++j) out[j] = p[0] * m[j] + p[1] * m[4 + j] + p[2] * m[8 + j] + m[12 + j];
+  return out;
+}
+
+// p turned by angle (radians) about the line through c along the unit axis d (Rodrigues).
+vectord3 Turned(const vectord3& p, const vectord3& c, const vectord3& d, double angle)
+{
+  const vectord3 v{p[0] - c[0], p[1] - c[1], p[2] - c[2]};
+  const vectord3 x{d[1] * v[2] - d[2] * v[1], d[2] * v[0] - d[0] * v[2], d[0] * v[1] - d[1] * v[0]};
+  const double along = d[0] * v[0] + d[1] * v[1] + d[2] * v[2];
+  vectord3 out{};
+  for (int k = 0; k < 3; ++k)
+    out[k] = c[k] + v[k] * std::cos(angle) + x[k] * std::sin(angle) +
+             d[k] * along * (1 - std::cos(angle));
+  return out;
+}
+
+// Every kind of handle with a turned camera and pivot, so that each axis it takes is a
+// different one: camera side +z, up +x, eye +y; pivot at (50, 60, 0) with its x axis along
+// +y, y along -x, z along +z; the record unmoved with its clip centre at (20, 10, 0).
+TEST_F(View3DWindow, ArrowKeysStepEachHandleAlongItsOwnAxis)
+{
+  TRawImage& image = AddRedImage(40);
+  Show3DPage();
+  TGLCameraPos& camera = View().Camera().cameraPos;
+  camera.side = {0, 0, 1};
+  camera.up = {1, 0, 0};
+  camera.eye = {0, 1, 0};
+  const TMatrix4d pivot{0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 50, 60, 0, 1};
+  struct TCase {
+    int32_t state;
+    Qt::Key key;
+    vectord3 shift;  // a translation, or
+    vectord3 centre, axis;  // a turn by one degree about this line
+  };
+  const vectord3 none{0, 0, 0}, o{50, 60, 0}, c{20, 10, 0};
+  const TCase cases[] = {
+      {2, Qt::Key_Right, {-10, 0, 0}, none, none},  // along the pivot's y
+      {2, Qt::Key_Down, none, none, none},  // an axis takes only dx
+      {6, Qt::Key_Down, {0, 0, 10}, none, none},  // pivot y-z plane: dy along its z
+      {4, Qt::Key_Down, {-10, 0, 0}, none, none},  // pivot x-y plane: dy along its y
+      {5, Qt::Key_Right, {0, 10, 0}, none, none},  // pivot x-z plane: dx along its x
+      {7, Qt::Key_Right, {0, 0, 10}, none, none},  // the screen: dx along the side
+      {7, Qt::Key_Down, {10, 0, 0}, none, none},  // dy along up
+      {60, Qt::Key_Right, {0, 0, 10}, none, none},  // the record's x-z plane
+      {62, Qt::Key_Down, {10, 0, 0}, none, none},
+      {64, Qt::Key_Right, none, none, none},  // the side is not in the x-y plane
+      {9, Qt::Key_Right, none, o, {-1, 0, 0}},  // the pivot's y axis
+      {12, Qt::Key_Down, none, o, {0, 1, 0}},  // the view axis through the pivot
+      {13, Qt::Key_Right, none, c, {0, 0, 1}},  // the screen's horizontal: up x eye
+      {14, Qt::Key_Right, none, c, {1, 0, 0}},  // up through the clip centre
+      {15, Qt::Key_Right, none, c, {0, 1, 0}},  // eye through the clip centre
+      {50, Qt::Key_Right, none, c, {1, 0, 0}},  // the record's own axes
+      {51, Qt::Key_Right, none, c, {0, 1, 0}},
+      {57, Qt::Key_Right, none, c, {0, 0, 1}},
+  };
+  const vectord3 probe{30, 35, 7};
+  const double degree = M_PI / 180;
+  int turnSign = 0;
+  const auto step = [&](int32_t state, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    image.theMatrix = MatrixIdentity4x4D();
+    image.clip = {{{0, 0, -5}, {40, 20, 5}}};
+    PickedObj3D = state;
+    Form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    PaintBox()->setFocus();
+    ASSERT_TRUE(WaitUntil([this] { return PaintBox()->hasFocus(); }));
+    QTest::keyClick(PaintBox(), key, modifiers);
+  };
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.state);
+    GizmoMatrix = pivot;
+    step(t.state, t.key);
+    const vectord3 got = Moved(image.theMatrix, probe);
+    if (t.axis == none) {
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], probe[k] + t.shift[k], 1e-4);
+      continue;
+    }
+    const vectord3 plus = Turned(probe, t.centre, t.axis, degree);
+    const vectord3 minus = Turned(probe, t.centre, t.axis, -degree);
+    const int sign = Distance3D(got, plus) < 1e-3 ? 1 : Distance3D(got, minus) < 1e-3 ? -1 : 0;
+    EXPECT_NE(sign, 0) << "not one degree about the handle's line";
+    if (turnSign == 0) turnSign = sign;
+    EXPECT_EQ(sign, turnSign) << "Right turns every handle the same way";
+  }
+  EXPECT_EQ(GizmoMatrix, pivot) << "the object is the target: the pivot stays";
+  step(7, Qt::Key_Right);
+  const QString moved = Form().TheStatusBar->Panels.at(0)->text();
+  EXPECT_EQ(moved,
+            QStringLiteral("Rx: 0.00 Ry: 0.00 Rz: 0.00 (°) dx: 0.00 dy: 0.00 dz: 1.00 (mm)"));
+
+  // The pivot as the target: a pivot handle moves only the pivot and leaves the status.
+  ObjTransformMode = 1;
+  step(2, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(image.theMatrix, MatrixIdentity4x4D());
+  EXPECT_NEAR(GizmoMatrix[12], 50 - 100, 1e-9);
+  EXPECT_NEAR(GizmoMatrix[13], 60, 1e-9);
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(0)->text(), moved);
+  ObjTransformMode = 0;
+  GizmoMatrix = MatrixIdentity4x4D();
+  PickedObj3D = 0;
 }
 
 }  // namespace
