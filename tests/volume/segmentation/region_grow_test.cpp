@@ -99,6 +99,32 @@ TEST(RegionGrow, HomogeneousRegionHasNoGradient)
   EXPECT_EQ(v->CountLabels(), 1);
 }
 
+// A step along x, smooth enough that its central difference peaks on one plane. With the
+// window 0..255 (grey = value) the differences at x = 3..7 are 10, 100, 180, 100, 10, so the
+// ridge is the plane x = 5. The window 0..50 saturates the step (greys 0, 0, 0, 0, 51, 255,
+// ...): the differences at x = 3..6 become 51, 255, 204, 0, the ridge moves to x = 4, and
+// the seed on x = 5 (not put to the ridge rule) joins it. The value range is not windowed.
+TEST(RegionGrow, TheMaximumGradientFollowsTheRidgeOfTheDisplayWindow)
+{
+  GrowSettings restore;
+  constexpr int step[12] = {0, 0, 0, 0, 10, 100, 190, 200, 200, 200, 200, 200};
+  auto v = MakeVolume(12, 12, 12, [&](int x, int, int) { return step[x]; });
+  ASSERT_TRUE(v->AddLabels());
+  for (const auto& [winMax, ridge] : {std::pair{255, 144}, std::pair{50, 1 + 144}}) {
+    v->winMin = 0;
+    v->winMax = winMax;
+    v->CalcWin16LookUp();
+    v->ClearLabels();
+    v->RegionGrow3DMaxGradient(5.5f, 2.5f, 2.5f, 10);
+    EXPECT_EQ(v->CountLabels(), ridge) << "window 0.." << winMax;
+    const int onPlane = winMax == 255 ? 5 : 4;
+    EXPECT_NE(v->theLabelVoxels[v->VoxelAddress(onPlane, 11, 0)], 0) << "window 0.." << winMax;
+    v->ClearLabels();
+    v->RegionGrow3DThreshold(5.5f, 2.5f, 2.5f, 100, 200);
+    EXPECT_EQ(v->CountLabels(), 7 * 144) << "window 0.." << winMax;
+  }
+}
+
 TEST(RegionGrow, SimilarityToAHomogeneousSeedAdmitsOnlyItsValue)
 {
   GrowSettings restore;
