@@ -3,7 +3,6 @@
 // worksheet exports hold both tables, Stop ends a run with the unmeasured cells empty, and
 // a run whose patient is closed meanwhile stops cleanly.
 
-#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -15,7 +14,6 @@
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <set>
 
 #include <QtTest/qtestmouse.h>
 #include <gtest/gtest.h>
@@ -453,21 +451,21 @@ TEST_F(MeshSimilarityWindowTest, ExportFailuresAreToldAndLoseNothing)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
     form.OKBtn->click();
     // A worksheet that cannot be written whole is told as a plain message, and the file
-    // reserved for it is gone.
-    const auto sheetsInTemp = [] {
-      std::set<std::string> names;
-      for (const auto& entry : std::filesystem::directory_iterator(QDir::tempPath().toStdString()))
-        if (entry.path().filename().string().starts_with("morvane-similarity-"))
-          names.insert(entry.path().string());
-      return names;
-    };
-    const std::set<std::string> sheetsBefore = sheetsInTemp();
+    // reserved for it is gone (reserved in a folder of this test's own).
+    const std::string sheets = folder_.File("sheets");
+    std::filesystem::create_directories(sheets);
+    const QByteArray tempBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(sheets));
     form.SendExcelRB->click();
     form.OKBtn->click();
+    if (tempBefore.isNull())
+      qunsetenv("TMPDIR");
+    else
+      qputenv("TMPDIR", tempBefore);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     EXPECT_FALSE(std::filesystem::exists(text));
     EXPECT_TRUE(form.SheetFile.empty());
-    EXPECT_EQ(sheetsInTemp(), sheetsBefore);
+    EXPECT_TRUE(std::filesystem::is_empty(sheets));
     form.SendFileRB->click();
 
     form.openDocument = [](const std::string&) { return false; };
