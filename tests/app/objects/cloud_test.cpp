@@ -214,6 +214,11 @@ TEST_F(CloudTest, ACloudOfSphereMarkersIsSavedOnlyAfterTheUserAgrees)
   files_.saveFile = folder_.File("markers.obj");
   files_.yesAnswers = {false};
   ASSERT_TRUE(Trigger("ActionObjectSave"));
+  ASSERT_FALSE(files_.asked.empty());
+  EXPECT_EQ(files_.asked.back(),
+            "[Use Sphere Markers] is ON. The Point Cloud will be saved as a "
+            "Mesh, each point replaced by sphere marker.");
+  EXPECT_EQ(files_.texts.back(), "Continue?");
   EXPECT_FALSE(fs::exists(files_.saveFile));
   EXPECT_EQ(cloud->fileName, Open3dCloud());
 }
