@@ -214,15 +214,16 @@ bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask)
 
 bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner)
 {
+  const std::string chosen = ChooseSaveFile(ask, cloud, CloudSaveFilter, ".obj");
+  if (chosen.empty()) return false;
   if (cloud.useMarker &&
       !ask.AskYes("[Use Sphere Markers] is ON. The Point Cloud will be saved as a Mesh, each "
                   "point replaced by sphere marker.",
                   "Continue?", false))
     return false;
-  const std::string chosen = ChooseSaveFile(ask, cloud, CloudSaveFilter, ".obj");
   // OBJ is the only format a cloud is written in: another extension writes nothing, so
   // that the patient never links to a file its reader would not read.
-  if (chosen.empty() || UpperPathExtension(chosen) != ".OBJ") return false;
+  if (UpperPathExtension(chosen) != ".OBJ") return false;
   TOBJSaveOptions* options = Dialog<TOBJSaveOptions>(owner);
   options->theFileName = chosen;
   options->theObject = &cloud;

@@ -1,10 +1,12 @@
 // One position-based step of a mesh falling as a rigid body onto a coordinate plane:
 // thirty substeps of free motion, each penetrating vertex pushed back onto the plane by a
-// correction of the body's centre and rotation, velocities derived from the change.
+// correction of the body's centre and rotation, velocities derived from the change. The
+// locked axes of the movement constraints take neither motion nor correction.
 
 #include "mesh/solid/drop_plane_pbd.h"
 
 #include <algorithm>
+#include <array>
 
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/quaternion_ops.h"
@@ -24,6 +26,14 @@ quaternion Integrate(const quaternion& q, const vectord3& w, double h)
       QuatAdd(q, {0.5 * h * dq.x, 0.5 * h * dq.y, 0.5 * h * dq.z, 0.5 * h * dq.w}));
 }
 
+// u without its components along the locked world axes.
+vectord3 Unlocked(vectord3 u, const std::array<bool, 3>& locked)
+{
+  for (size_t k = 0; k < 3; ++k)
+    if (locked[k]) u[k] = 0;
+  return u;
+}
+
 }  // namespace
 
 void DropOnPlanePBD(TMeshSurface& mesh, int32_t thePlane, double DeltaT)
@@ -32,7 +42,8 @@ void DropOnPlanePBD(TMeshSurface& mesh, int32_t thePlane, double DeltaT)
   const double g = GravityAcceleration;
   vectord3 c = PoseTransformPoint3D(mesh.CG, mesh.pose, true);  // CG is already scaled
   quaternion q = mesh.pose.q;
-  vectord3 v = mesh.velocity, w = mesh.omega;
+  vectord3 v = Unlocked(mesh.velocity, DynamicsLockTranslation);
+  vectord3 w = Unlocked(mesh.omega, DynamicsLockRotation);
 
   std::vector<vectord3> offsets(mesh.vertices.size());
   for (size_t k = 0; k < mesh.vertices.size(); ++k)
@@ -61,6 +72,7 @@ void DropOnPlanePBD(TMeshSurface& mesh, int32_t thePlane, double DeltaT)
     const vectord3 cPrev = c;
     const quaternion qPrev = q;
     v[a] -= step * g;
+    v = Unlocked(v, DynamicsLockTranslation);
     c = VectorAdd3D(c, VectorScale3D(v, step));
     q = Integrate(q, w, step);
     for (const size_t k : candidates) {
@@ -75,16 +87,17 @@ void DropOnPlanePBD(TMeshSurface& mesh, int32_t thePlane, double DeltaT)
       // A body without mass (no area) cannot be corrected: the candidate is skipped.
       if (!(weight > 0)) continue;
       const vectord3 delta = VectorScale3D(n, C / weight);
-      c = VectorAdd3D(c, VectorScale3D(delta, mesh.invMass));
+      c = VectorAdd3D(c, Unlocked(VectorScale3D(delta, mesh.invMass), DynamicsLockTranslation));
       const vectord3 turnBody = Matrix3x3TransposeTransformVector3D(
           mesh.invInertiaTensor, QuatRotateVector3D(VectorCross3D(rho, delta), QuatConjugate(q)));
-      const vectord3 turn = QuatRotateVector3D(turnBody, q);
+      const vectord3 turn = Unlocked(QuatRotateVector3D(turnBody, q), DynamicsLockRotation);
       const quaternion dq = QuatMultiply({0.5 * turn[0], 0.5 * turn[1], 0.5 * turn[2], 0}, q);
       q = QuatNormalize(QuatAdd(q, dq));
     }
     v = VectorScale3D(VectorSub3D(c, cPrev), 1 / step);
     const quaternion dq = QuatMultiply(q, QuatConjugate(qPrev));
-    w = VectorScale3D({dq.x, dq.y, dq.z}, (dq.w < 0 ? -2 : 2) / step);
+    w = Unlocked(VectorScale3D({dq.x, dq.y, dq.z}, (dq.w < 0 ? -2 : 2) / step),
+                 DynamicsLockRotation);
     w[a] *= 0.99;
     if (v[a] > 0) v[a] = 0;
   }

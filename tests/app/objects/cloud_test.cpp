@@ -206,14 +206,27 @@ TEST_F(CloudTest, SaveAsUnderANameThatIsNotOBJWritesNothing)
   EXPECT_EQ(back.vertices.size(), cloud->vertices.size());
 }
 
+// The sphere-marker question follows the file dialog: a cancelled dialog asks nothing, a
+// declined question writes nothing.
 TEST_F(CloudTest, ACloudOfSphereMarkersIsSavedOnlyAfterTheUserAgrees)
 {
   TPointCloud* cloud = OpenCloud(Open3dCloud());
   ASSERT_NE(cloud, nullptr);
   cloud->useMarker = true;
+  const std::string markerQuestion =
+      "[Use Sphere Markers] is ON. The Point Cloud will be saved as a Mesh, each point replaced "
+      "by sphere marker.";
+  files_.saveFile.clear();
+  files_.asked.clear();
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_EQ(files_.asked, (std::vector<std::string>{"Save As"}));
+
   files_.saveFile = folder_.File("markers.obj");
+  files_.asked.clear();
   files_.yesAnswers = {false};
   ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_EQ(files_.asked, (std::vector<std::string>{"Save As", markerQuestion}));
+  EXPECT_EQ(files_.texts.back(), "Continue?");
   EXPECT_FALSE(fs::exists(files_.saveFile));
   EXPECT_EQ(cloud->fileName, Open3dCloud());
 }

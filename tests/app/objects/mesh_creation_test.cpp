@@ -326,4 +326,27 @@ TEST(MeshMergeSampling, CornersSeenEdgeOnByTheScannerWeighNothing)
   }
 }
 
+// Past the inner band a sample weighs less along the ramp. Two closed two-sided triangles
+// at z = -2 and z = 0 over the sample (1, 1, -5) of the grid (voxel 4, origin -17): 3 and 5
+// below, 75 and 125 hundredths of a voxel. With E = 2 and R = 10 their weights are 0.9 and
+// 0.7 per side: (1.8 * 75 + 1.4 * 125) / 3.2 = 96.875, stored 97; with E = 5 both weigh 1, 100.
+TEST(MeshMergeSampling, SamplesBeyondTheInnerBandWeighLessAlongTheRamp)
+{
+  TMeshSurface mesh;
+  BuildMesh(mesh, {{0, 0, -2}, {40, 0, -2}, {0, 40, -2}, {0, 0, 0}, {40, 0, 0}, {0, 40, 0}},
+            {{0, 1, 2}, {0, 2, 1}, {3, 4, 5}, {3, 5, 4}});
+  mesh.CalculateBoundingCoords();
+  TMeshMergeGrid grid;
+  std::string reason;
+  ASSERT_TRUE(MeshMergeGridOf({&mesh}, 10, 15, grid, reason)) << reason;
+  ASSERT_DOUBLE_EQ(grid.origin[2], -17);
+  const size_t sample = 4 + 4 * size_t(grid.n[0]) + 3 * size_t(grid.n[0]) * size_t(grid.n[1]);
+  const std::pair<double, int16_t> cases[] = {{0.2, 97}, {0.5, 100}};
+  for (const auto& [errorRange, expected] : cases) {
+    const T1DSmallIntVector values =
+        MeshMergeSample({&mesh}, grid, TMeshMergeOptions{.errorRange = errorRange, .ramp = 1});
+    EXPECT_EQ(values[sample], expected) << errorRange;
+  }
+}
+
 }  // namespace

@@ -216,6 +216,20 @@ TEST_F(MeshDynamicsTest, StartWithoutAReferenceDoesNothingAndMenusSetTheSettings
 
 // A mesh reaching 5 mm below the plane rises onto it in ten steps of 30 ms before it may
 // fall; Start pressed during the lift lets the lift end and records it as the run's movement.
+// "Translation Z axis" of the Constraints menu holds a raised sphere where it is on the
+// ground plane: after the run it keeps its pose.
+TEST_F(MeshDynamicsTest, ALockedGravityAxisKeepsTheSphereAboveThePlane)
+{
+  vectord3 c{};
+  mesh_->VerticesAverage(c, false, false);
+  mesh_->theMatrix[14] = 3 * mesh_->CentroidRadius(c, false);
+  const TMatrix4d start = mesh_->theMatrix;
+  Menu(group_->PopupDynConstraints, group_->MenuDynConstraintsT[2]);
+  ASSERT_TRUE(DynamicsLockTranslation[2]);
+  EXPECT_GE(RunFor(300), 0);
+  ExpectPose(start);
+}
+
 TEST_F(MeshDynamicsTest, AMeshBelowThePlaneIsLiftedOntoItAndUndoPutsItBack)
 {
   mesh_->theMatrix[14] -= 50 + LowestZ();

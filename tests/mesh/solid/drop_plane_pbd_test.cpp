@@ -1,6 +1,9 @@
 // The position-based drop against hand-worked first steps: free fall over thirty substeps,
-// the decay of spin about the plane normal, a resting face, the scale of the pose.
+// the decay of spin about the plane normal, a resting face, the scale of the pose, the
+// movement constraints.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/quaternion_ops.h"
 #include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/solid/solid_fixtures.h"
 
 namespace {
@@ -73,6 +77,54 @@ TEST(DropOnPlanePBD, ACornerContactTurnsTheBodyAndScaleIsKept)
   const TMatrixComponents parts = MatrixDecompose4x4D(m.theMatrix);
   EXPECT_NEAR(parts.scale[1], 2, 1e-9);
   EXPECT_GT(m.HeightBelowPlane(2), -0.05);
+}
+
+// Each case sets the locks, then drops a box held high for one step (its centre falls as
+// in free fall unless z is locked) and the tilted body of the corner contact for thirty
+// (it turns unless rotation is locked, and is then pushed out without turning).
+TEST(DropOnPlanePBD, LockedAxesTakeNeitherMotionNorCorrection)
+{
+  struct Case {
+    const char* name;
+    std::array<bool, 3> translation, rotation;
+    bool falls, turns;
+  };
+  const Case cases[] = {
+      {"free", {false, false, false}, {false, false, false}, true, true},
+      {"x and y locked", {true, true, false}, {false, false, false}, true, true},
+      {"z locked", {false, false, true}, {false, false, false}, false, true},
+      {"rotation locked", {false, false, false}, {true, true, true}, true, false},
+  };
+  for (const Case& c : cases) {
+    DynamicsLockTranslation = c.translation;
+    DynamicsLockRotation = c.rotation;
+
+    TMeshSurface high;
+    BuildBox(high, {200, 200, 200}, {201, 202, 203});
+    high.CalcDynamicsVariables();
+    const double before = MatrixTransformPoint3D(high.CG, high.theMatrix)[2];
+    high.DropOnPlanePBD(2, PbdStep);
+    const double fall = MatrixTransformPoint3D(high.CG, high.theMatrix)[2] - before;
+    EXPECT_NEAR(fall, c.falls ? -98100.0 * 465 / (3600.0 * 3600) : 0, 1e-9) << c.name;
+
+    TMeshSurface tilted;
+    BuildBox(tilted, {0, 0, 0}, {2, 1, 1});
+    tilted.theMatrix = MatrixRotationAxis4x4D(0.4, 1, 1, 0);
+    tilted.theMatrix[14] = -tilted.HeightBelowPlane(2) - 0.01;
+    const TMatrix4d start = tilted.theMatrix;
+    tilted.CalcDynamicsVariables();
+    for (int i = 0; i < 30; ++i) tilted.DropOnPlanePBD(2, PbdStep);
+    double turned = 0;
+    for (size_t k = 0; k < 11; ++k)
+      if (k % 4 != 3) turned = std::max(turned, std::fabs(tilted.theMatrix[k] - start[k]));
+    EXPECT_EQ(turned > 1e-4, c.turns) << c.name << ": " << turned;
+    if (!c.turns) {
+      EXPECT_LT(turned, 1e-12) << c.name;
+      EXPECT_GT(tilted.HeightBelowPlane(2), -0.05) << c.name;
+    }
+  }
+  DynamicsLockTranslation = {false, false, false};
+  DynamicsLockRotation = {false, false, false};
 }
 
 TEST(DropOnPlanePBD, BodyWithoutAreaFallsWithoutNaN)
