@@ -6,19 +6,18 @@
 #include "app/objects/object_create.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
-#include "framework/text/format_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 
 namespace {
 
 // A new cloud of the current patient with points in mesh's coordinates, taken into the
-// world by its matrix; coloured from the table of new objects, whose index moves on.
+// world by its matrix; named by the patient (unique among its records) and coloured from
+// the table of new objects, whose index moves on.
 void AddCloud(TCommandContext& window, const TMeshSurface& mesh, const TVd3Array& points)
 {
   TQXPatient& patient = *window.OpenPatients().CurrentPatient;
   auto& cloud = *static_cast<TPointCloud*>(patient.AddChild(&NewRecord<TPointCloud>));
-  cloud.name = Format(cloud.NameTemplate(), {patient.ChildCount()});
   cloud.SetColor(CreationColor());
   NextCreationColor();
   cloud.GetPointsFromArray(points, mesh.theMatrix);

@@ -401,6 +401,13 @@ TEST_F(MeshRepairTest, PointCloudsFromSelectedVerticesAndIsolines)
   ASSERT_EQ(cloud->vertices.size(), 3u);
   EXPECT_FLOAT_EQ(cloud->vertices[2].x, 17);
   EXPECT_FLOAT_EQ(cloud->vertices[2].z, 9);
+
+  // After the first cloud is closed, the next one must not take the name of the second.
+  const TRadChild* second = cloud;
+  Patient()->DeleteChildbyRef(Patient()->Child(children));
+  FromMenu("PopupMenuMeshIsolines", "ActionMeshCloudFromIsolines");
+  ASSERT_EQ(Patient()->ChildCount(), children + 2);
+  EXPECT_NE(Patient()->Child(children + 1)->name, second->name);
 }
 
 // A line copied from a mesh moved by (10, 0, 0) lands on an unmoved mesh at the same place
