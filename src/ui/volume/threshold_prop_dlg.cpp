@@ -256,7 +256,7 @@ void TThresholdPropDlg::TexturesCBChange()
   if (updating_ || !theVol) return;
   const int item = TexturesCB->currentIndex();
   theVol->isoLinesTexture[size_t(tIndex & 1)] = item <= 0 ? std::string() : TexturesCB->itemText(item).toStdString();
-  LoadIsoTexture(*theVol, tIndex, RenderingFolder);
+  theVol->GetTextureData(tIndex);
   Changed();
 }
 
@@ -282,14 +282,14 @@ void TThresholdPropDlg::done(int result)
     theVol->isoLinesColors[t] = ColorToRGBTriple(panelColor_);
     const int item = TexturesCB->currentIndex();
     theVol->isoLinesTexture[t] = item <= 0 ? std::string() : TexturesCB->itemText(item).toStdString();
-    LoadIsoTexture(*theVol, tIndex, RenderingFolder);
+    theVol->GetTextureData(tIndex);
   } else {
     theVol->volThresholds[t] = keptIsovalue_;
     theVol->volThresholdsTransparency[t] = keptTransparency_;
     theVol->isoLinesColors[t] = keptColor_;
     if (theVol->isoLinesTexture[t] != keptTexture_) {
       theVol->isoLinesTexture[t] = keptTexture_;
-      LoadIsoTexture(*theVol, tIndex, RenderingFolder);
+      theVol->GetTextureData(tIndex);
     }
     IsovalueChanged();
   }

@@ -223,6 +223,23 @@ TEST_F(ThresholdPropDlgTest, TexturePicturesOfTheRenderingFolder)
   EXPECT_EQ(volume_.isoLinesTexture[0], "");
 }
 
+// A picture that cannot be read empties the texture name, live and on OK, and leaves the
+// texels the last picture gave.
+TEST_F(ThresholdPropDlgTest, AnUnreadablePictureEmptiesTheTextureName)
+{
+  Picture("stone.png", qRgb(255, 0, 0), qRgb(0, 0, 255));
+  std::ofstream(folder_.File("broken.png")) << "not a picture";
+  dialog_.show();
+  dialog_.TexturesCB->setCurrentIndex(dialog_.TexturesCB->findText(QStringLiteral("stone.png")));
+  ASSERT_EQ(volume_.isoLinesTexture[0], "stone.png");
+  dialog_.TexturesCB->setCurrentIndex(dialog_.TexturesCB->findText(QStringLiteral("broken.png")));
+  EXPECT_EQ(volume_.isoLinesTexture[0], "");
+  EXPECT_EQ(volume_.isoLinesTextureData[0][0].rgbtRed, 255);
+  dialog_.done(QDialog::Accepted);
+  EXPECT_FALSE(dialog_.isVisible());
+  EXPECT_EQ(volume_.isoLinesTexture[0], "");
+}
+
 // F1 opens the dialog's page, whatever control has the focus.
 TEST_F(ThresholdPropDlgTest, HelpKeyOpensItsPage)
 {
