@@ -61,24 +61,39 @@ TEST(GuessPlacement, NoExpectedPositionWithoutTwoDistinctPairs)
   EXPECT_FALSE(ExpectedPosition({{{1, 1}, {0, 0}}, {{1, 1}, {4, 0}}}, {5, 5}));
 }
 
-TEST_F(DigitizeWindowTest, UnEditedCurveFollowsTheDigitizedLandmarks)
-{
-  protocol_->AutoAdvance = true;
-  TDigitizeForm& form = Start();
-  // The landmarks at twice the stored spacing, turned a quarter turn, moved by (200, 100).
-  Click(200, 100);
-  Click(200, 300);
-  Click(0, 100);
-  TDigSnake& arc = *type_->DigSnakeAt(0);
-  ASSERT_EQ(form.CurrentSnake(), &arc);
-  ASSERT_EQ(arc.activePoints.size(), 3u);
-  // Stored (x, 50) goes to (200 - 100, 100 + 2 x).
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(At(arc, i).x, 100, 1e-3) << i;
-    EXPECT_NEAR(At(arc, i).y, 100 + 100.0 * double(i), 1e-3) << i;
+// A and B digitized at twice the stored spacing, turned a quarter turn, moved by (200, 100),
+// then C at c; the unedited curve that follows is checked against that placement.
+class CurveGuessTest : public DigitizeWindowTest {
+protected:
+  void ExpectArcPlacedLikeAAndB(TFloatPoint c)
+  {
+    protocol_->AutoAdvance = true;
+    TDigitizeForm& form = Start();
+    Click(200, 100);
+    Click(200, 300);
+    Click(c.x, c.y);
+    TDigSnake& arc = *type_->DigSnakeAt(0);
+    ASSERT_EQ(form.CurrentSnake(), &arc);
+    ASSERT_EQ(arc.activePoints.size(), 3u);
+    // Stored (x, 50) goes to (200 - 100, 100 + 2 x).
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(At(arc, i).x, 100, 1e-3) << i;
+      EXPECT_NEAR(At(arc, i).y, 100 + 100.0 * double(i), 1e-3) << i;
+    }
+    EXPECT_FALSE(arc.isDirty);
+    EXPECT_EQ(dataset_->Snakes[0]->activePoints.size(), 3u);
   }
-  EXPECT_FALSE(arc.isDirty);
-  EXPECT_EQ(dataset_->Snakes[0]->activePoints.size(), 3u);
+};
+
+TEST_F(CurveGuessTest, UnEditedCurveFollowsTheDigitizedLandmarks)
+{
+  ExpectArcPlacedLikeAAndB({0, 100});
+}
+
+TEST_F(CurveGuessTest, ALandmarkWithoutAStoredPositionTakesNoPartInTheGuess)
+{
+  dynamic_cast<TXRPoint*>(type_->DigPointsTmpl[2].get())->SetValid(false);
+  ExpectArcPlacedLikeAAndB({900, 900});
 }
 
 TEST_F(DigitizeWindowTest, CurveWithOneLandmarkKeepsTheStoredShape)
@@ -107,13 +122,17 @@ TEST_F(DigitizeWindowTest, ClicksOnACurveAppendInsertAndDeleteMarkItEdited)
   // Reset: the stored curve again, unedited.
   QTest::mouseClick(Control<QPushButton>(form, "ResetSnakeBut"), Qt::LeftButton);
   EXPECT_FALSE(arc.isDirty);
+  EXPECT_FALSE(form.ElementMark(3).red);
   EXPECT_EQ(arc.activePoints.size(), 3u);
-  // A hot zone outside 1..10 is refused; 4 is taken as 40 units.
+  // A hot zone outside 1..10 is refused and turns the edit red; 4 is taken as 40 units.
   auto* hotZone = Control<QLineEdit>(form, "HotZoneEd");
+  const QColor normal = hotZone->palette().color(QPalette::Base);
   hotZone->setText("12");
   EXPECT_NE(arc.hotZone, 120);
+  EXPECT_EQ(hotZone->palette().color(QPalette::Base), QColor(Qt::red));
   hotZone->setText("4");
   EXPECT_EQ(arc.hotZone, 40);
+  EXPECT_EQ(hotZone->palette().color(QPalette::Base), normal);
   QTest::keyClick(Control<QSpinBox>(form, "HotZoneUD"), Qt::Key_Up);
   EXPECT_EQ(arc.hotZone, 50);
 }
