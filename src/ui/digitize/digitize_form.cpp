@@ -418,7 +418,7 @@ void TDigitizeForm::AddPoint(double X, double Y, double Z, TRadChild* aChild)
     }
   }
   xray_.TransferFrom();
-  if (TXRProtocol* protocol = p ? CurrentProtocol() : nullptr) {
+  if (TXRProtocol* protocol = CurrentProtocol()) {
     if (protocol->Beep) Beep();
     const double limit = protocol->ErrorMargin * 10;
     if (spread[0] > limit || spread[1] > limit || spread[2] > limit) {

@@ -38,6 +38,17 @@ TEST_F(DigitizeWindowTest, RepeatedClicksAverageAndScatterBeyondTheMarginBeeps)
   EXPECT_TRUE(dataset_->Digitizing);
 }
 
+// A click while the protocol names nothing to digitize changes nothing but still beeps.
+TEST_F(DigitizeWindowTest, AClickWithoutALandmarkStillBeeps)
+{
+  protocol_->points.clear();
+  TDigitizeForm& form = Start();
+  EXPECT_EQ(Control<QComboBox>(form, "CBPoints")->count(), 0);
+  Click(10, 10);
+  EXPECT_EQ(links_.beeps, 1);
+  for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(Point(i).GetValid()) << i;
+}
+
 TEST_F(DigitizeWindowTest, AutoAdvanceWrapsAndNavigationWraps)
 {
   protocol_->AutoAdvance = true;
