@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,7 +51,30 @@ private:
   std::function<void(QWidget&)> paint_;
 };
 
-// The element list: each name after its mark (curve "S", click count, "+." taken over).
+// One element of the list: its mark (curve "S", click count, "+." taken over) in front of
+// its name, in the given rectangle.
+void DrawElementItem(QPainter& painter, const QRect& r, const QFont& font, const QColor& text,
+                     const TDigitizeForm::TElementMark& mark, const QString& name)
+{
+  QFont bold = font;
+  bold.setBold(true);
+  const int w = QFontMetrics(bold).horizontalAdvance(QStringLiteral("88."));
+  painter.save();
+  QFont markFont = font;
+  markFont.setBold(mark.bold);
+  painter.setFont(markFont);
+  painter.setPen(mark.red ? Qt::red : QColor(0, 128, 0));
+  const bool curve = mark.text == QStringLiteral("S");
+  painter.drawText(QRect(r.left() + 1, r.top(), w, r.height()),
+                   Qt::AlignVCenter | (curve ? Qt::AlignLeft : Qt::AlignRight), mark.text);
+  painter.setFont(font);
+  painter.setPen(text);
+  painter.drawText(QRect(r.left() + w + 2, r.top(), r.width() - w - 2, r.height()),
+                   Qt::AlignVCenter | Qt::AlignLeft, name);
+  painter.restore();
+}
+
+// The element list as it drops down.
 class TElementDelegate : public QStyledItemDelegate {
 public:
   TElementDelegate(TDigitizeForm& form, QObject* parent) : QStyledItemDelegate(parent), form_(form)
@@ -63,25 +87,34 @@ public:
     const QString name = plain.text;
     plain.text.clear();
     QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter);
-    QFont bold = option.font;
-    bold.setBold(true);
-    const int w = QFontMetrics(bold).horizontalAdvance(QStringLiteral("88."));
-    const QRect r = option.rect;
-    const TDigitizeForm::TElementMark mark = form_.ElementMark(index.row());
-    painter->save();
-    QFont font = option.font;
-    font.setBold(mark.bold);
-    painter->setFont(font);
-    painter->setPen(mark.red ? Qt::red : QColor(0, 128, 0));
-    const bool curve = mark.text == QStringLiteral("S");
-    painter->drawText(QRect(r.left() + 1, r.top(), w, r.height()),
-                      Qt::AlignVCenter | (curve ? Qt::AlignLeft : Qt::AlignRight), mark.text);
-    painter->setFont(option.font);
-    painter->setPen(option.palette.color(
-        option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(QRect(r.left() + w + 2, r.top(), r.width() - w - 2, r.height()),
-                      Qt::AlignVCenter | Qt::AlignLeft, name);
-    painter->restore();
+    const QColor text = option.palette.color(
+        option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+    DrawElementItem(*painter, option.rect, option.font, text, form_.ElementMark(index.row()), name);
+  }
+
+private:
+  TDigitizeForm& form_;
+};
+
+// The closed list shows its current element as the dropped-down list does.
+class TElementCombo : public QComboBox {
+public:
+  TElementCombo(TDigitizeForm& form, QWidget* parent) : QComboBox(parent), form_(form) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    if (currentIndex() < 0) return;
+    const QRect r =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    DrawElementItem(painter, r, font(), palette().color(QPalette::ButtonText),
+                    form_.ElementMark(currentIndex()), currentText());
   }
 
 private:
@@ -152,7 +185,7 @@ void TDigitizeForm::BuildControls()
   layout->addLayout(protocolRow);
   connect(CBProtocols, &QComboBox::activated, this, [this] { CBProtocolsChange(); });
 
-  CBPoints = Named(new QComboBox(this), "CBPoints");
+  CBPoints = Named(new TElementCombo(*this, this), "CBPoints");
   CBPoints->setItemDelegate(new TElementDelegate(*this, CBPoints));
   layout->addWidget(CBPoints);
   connect(CBPoints, &QComboBox::activated, this, [this] {
@@ -418,7 +451,7 @@ void TDigitizeForm::AddPoint(double X, double Y, double Z, TRadChild* aChild)
     }
   }
   xray_.TransferFrom();
-  if (TXRProtocol* protocol = p ? CurrentProtocol() : nullptr) {
+  if (TXRProtocol* protocol = CurrentProtocol()) {
     if (protocol->Beep) Beep();
     const double limit = protocol->ErrorMargin * 10;
     if (spread[0] > limit || spread[1] > limit || spread[2] > limit) {

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -22,7 +23,19 @@ TEST_F(DigitizeWindowTest, RepeatedClicksAverageAndScatterBeyondTheMarginBeeps)
 {
   protocol_->ErrorMargin = 0.5;  // 5 units
   TDigitizeForm& form = Start();
-  EXPECT_EQ(Control<QComboBox>(form, "CBPoints")->currentText(), "A");
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  EXPECT_EQ(points->currentText(), "A");
+  // The closed list writes the current element's mark, red for clicks, before its name.
+  const auto redMarkShown = [points] {
+    const QImage shown = points->grab().toImage();
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width() / 2; ++x) {
+        const QColor c = shown.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+      }
+    return false;
+  };
+  EXPECT_FALSE(redMarkShown());
   Click(0, 0);
   Click(10, 0);
   Click(0, 10);
@@ -35,7 +48,19 @@ TEST_F(DigitizeWindowTest, RepeatedClicksAverageAndScatterBeyondTheMarginBeeps)
   EXPECT_EQ(mark.text, "3.");
   EXPECT_TRUE(mark.red);
   EXPECT_EQ(Control<QLabel>(form, "LblErrorSize")->text(), "dx: 1 dy: 1 mm");
+  EXPECT_TRUE(redMarkShown());
   EXPECT_TRUE(dataset_->Digitizing);
+}
+
+// A click while the protocol names nothing to digitize changes nothing but still beeps.
+TEST_F(DigitizeWindowTest, AClickWithoutALandmarkStillBeeps)
+{
+  protocol_->points.clear();
+  TDigitizeForm& form = Start();
+  EXPECT_EQ(Control<QComboBox>(form, "CBPoints")->count(), 0);
+  Click(10, 10);
+  EXPECT_EQ(links_.beeps, 1);
+  for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(Point(i).GetValid()) << i;
 }
 
 TEST_F(DigitizeWindowTest, AutoAdvanceWrapsAndNavigationWraps)

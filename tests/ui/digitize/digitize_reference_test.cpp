@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -342,6 +343,52 @@ TEST_F(DigitizeReferenceTest, RelocationRecordsWhereThePointEnded)
   Select(form, "B");
   dataset_->DigitizePoint(ended[0] + 10, ended[1], 5, nullptr, false);
   EXPECT_DOUBLE_EQ(Point(1).GetX(), ended[0] + 5);
+}
+
+// D copies A. "Auto-locate Always On", checked from the start, places it on "Next";
+// unchecked, only "&Auto" does, and never once D was digitized by hand; "&Reset Points
+// Linked to Curves or Objects" drops D's clicks and places it again.
+TEST_F(DigitizeReferenceTest, AutoLocatesComputedPointsUnlessDigitizedByHand)
+{
+  type_->AddElement("D", xrDigPoint);
+  TDigPoint& d = *type_->DigPointAt(3);
+  d.SetKind(dk_Duplicate);
+  d.points[0] = type_->DigPointAt(0);
+  protocol_->points.push_back(&d);
+  type_->RebuildWorkingCopies();
+  dataset_->InitializeType();
+  TDigitizeForm& form = Start();
+  auto* menu = Control<QMenu>(form, "PopupMenuAuto");
+  QAction* always = MenuAction(menu, "Auto-locate Always On");
+  ASSERT_TRUE(always->isChecked());
+  auto* next = Control<QPushButton>(form, "NextBut");
+  auto* autoButton = Control<QToolButton>(form, "AutoButton");
+
+  Click(10, 20);
+  QTest::mouseClick(next, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(Point(3).GetX(), 10) << "placed on Next";
+
+  always->trigger();
+  EXPECT_FALSE(always->isChecked());
+  Select(form, "A");
+  Click(30, 20);  // A's mean is now (20, 20)
+  QTest::mouseClick(next, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(Point(3).GetX(), 10) << "left where it was";
+  QTest::mouseClick(autoButton, Qt::LeftButton, {}, QPoint(4, autoButton->height() / 2));
+  EXPECT_DOUBLE_EQ(Point(3).GetX(), 20);
+  EXPECT_EQ(form.ElementMark(4).text, "+.");
+
+  Select(form, "D");
+  Click(50, 50);
+  QTest::mouseClick(autoButton, Qt::LeftButton, {}, QPoint(4, autoButton->height() / 2));
+  EXPECT_DOUBLE_EQ(Point(3).GetX(), 50) << "digitized by hand";
+  EXPECT_EQ(form.ElementMark(4).text, "1.");
+
+  MenuAction(menu, "&Reset Points Linked to Curves or Objects")->trigger();
+  EXPECT_TRUE(form.Clicks(3).empty());
+  EXPECT_DOUBLE_EQ(Point(3).GetX(), 20);
+  EXPECT_DOUBLE_EQ(Point(3).GetY(), 20);
+  EXPECT_EQ(form.Clicks(0).size(), 2u) << "A is not computed";
 }
 
 // D copies A. Digitized by hand, it is left alone by "&Auto" but recomputed by the
