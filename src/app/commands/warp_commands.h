@@ -10,11 +10,11 @@ class TRadiograph;
 // the clicked point in the warping window's custom group.
 void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window);
 
-// A move step or the release of the 2D and 3D translate and rotate tools: while the
-// warping window warps interactively (TWarpTPSForm::InterWarpActive) the dataset is
-// matched again; nothing before that window was made.
+// A move step of the 2D and 3D translate and rotate tools: while the warping window
+// warps interactively (TWarpTPSForm::InterWarpActive) the dataset is matched again;
+// nothing before that window was made.
 void LiveWarpMatch();
-// The release of a 3D translate or rotate drag: while the window warps interactively the
+// The release of a 2D or 3D translate or rotate drag: while the window warps interactively the
 // dataset is matched again, and what the match moved is recorded as an undo step of its
 // own, so that undo takes back the match before the drag.
 void LiveWarpMatchRecorded(TRadiograph& rad);

@@ -362,6 +362,8 @@ TEST_F(MainFormWarpTest, InteractiveWarpFollowsATranslateDragAndEscapeLeavesTheM
   for (size_t i = 0; i < 4; ++i) x->currentArea.push_back(type_->DigPointAt(i));
   Form().Action(ActionId::ActionTranslate)->trigger();
   QWidget* box = Form().Display2D->PaintBox();
+  const std::vector<vectord3> undragged = PositionsOf(*x);
+  const size_t undo = x->TotalUndo.size();
   // Away from every marker, so that the drag moves the four corners.
   const QPoint from(box->width() / 2 + 150, box->height() / 2 + 120);
   QTest::mousePress(box, Qt::LeftButton, {}, from);
@@ -376,6 +378,16 @@ TEST_F(MainFormWarpTest, InteractiveWarpFollowsATranslateDragAndEscapeLeavesTheM
     EXPECT_NEAR(dragged[i][1], case_.reference[i][1] + 7 + dy, 1e-6) << i;
   }
   meshMovedBy(5 + dx, 7 + dy);
+  // The drag and the release's match are two undo steps; undoing both puts every point,
+  // the matched curve points included, back where it was before the drag.
+  ASSERT_EQ(x->TotalUndo.size(), undo + 2);
+  EXPECT_EQ(x->TotalUndo.back()->moveType, mSnapshot);
+  Form().Action(ActionId::ActionUndoLast)->trigger();
+  Form().Action(ActionId::ActionUndoLast)->trigger();
+  ExpectAt(*x, undragged, 1e-6);
+  Form().Action(ActionId::ActionRedoLast)->trigger();
+  Form().Action(ActionId::ActionRedoLast)->trigger();
+  ExpectAt(*x, dragged, 1e-6);
 
   const std::vector<TMeshVertex> before = mesh.vertices;
   QTest::mousePress(box, Qt::LeftButton, {}, from);

@@ -12,6 +12,9 @@ const ResourceString SMM{"ruler_readouts.SMM", "mm"};
 const ResourceString SAngle{"ruler_readouts.SAngle", "angle"};
 const ResourceString SSupplemental{"ruler_readouts.SSupplemental", "supplemental"};
 const ResourceString SDegree{"ruler_readouts.SDegree", "\u00b0"};
+const ResourceString SDistance{"ruler_readouts.SDistance", "dx: %.3f dy: %.3f dist: %.3f (mm)"};
+const ResourceString SX{"ruler_readouts.SX", "x"};
+const ResourceString SY{"ruler_readouts.SY", "y"};
 
 }  // namespace
 
@@ -33,7 +36,7 @@ std::string RulerLabel(double length, bool magnify, double offsetMM, const TForm
 
 std::string DistanceReadout(double dx, double dy, const TFormatSettings& fs)
 {
-  return Format("dx: %.3f dy: %.3f dist: %.3f (mm)",
+  return Format(SDistance.str(),
                 {dx / DataUnitsPerMM, dy / DataUnitsPerMM, std::hypot(dx, dy) / DataUnitsPerMM},
                 fs);
 }
@@ -75,13 +78,20 @@ std::string ProtractorReadout(double degrees, const TFormatSettings& fs)
 
 std::string RotateReadout(double radians, const TFormatSettings& fs)
 {
-  return " angle: " + FormatFloat("0.##", RadiansToDegrees(radians), fs) + "\u00b0";
+  return " " + SAngle.str() + ": " + FormatFloat("0.##", RadiansToDegrees(radians), fs) +
+         SDegree.str();
 }
 
 std::string PositionReadout(double x, double y, const TFormatSettings& fs)
 {
-  return " x: " + FormatFloat("0.##", x / DataUnitsPerMM, fs) +
-         " y: " + FormatFloat("0.##", y / DataUnitsPerMM, fs);
+  return " " + SX.str() + ": " + FormatFloat("0.##", x / DataUnitsPerMM, fs) + " " + SY.str() +
+         ": " + FormatFloat("0.##", y / DataUnitsPerMM, fs);
+}
+
+std::string CursorReadout(double x, double y, const TFormatSettings& fs)
+{
+  return " " + SX.str() + ": " + FormatFloat("0.0", x / DataUnitsPerMM, fs) + "  " + SY.str() +
+         ": " + FormatFloat("0.0", y / DataUnitsPerMM, fs);
 }
 
 int32_t ProposedLifeSize(double measuredMM, double offsetMM)

@@ -40,6 +40,8 @@ std::string ProtractorReadout(double degrees, const TFormatSettings& fs);
 std::string RotateReadout(double radians, const TFormatSettings& fs);
 // A position read-out " x: 1.5 y: -2" (millimetres, at most two decimals).
 std::string PositionReadout(double x, double y, const TFormatSettings& fs);
+// The mouse position in the status bar: " x: 1.5  y: -2.0" (millimetres, one decimal).
+std::string CursorReadout(double x, double y, const TFormatSettings& fs);
 
 // The life size proposed for a measured length (millimetres): the length cut to a
 // multiple of 5 plus the calibration offset, rounded (halves to even).

@@ -128,8 +128,7 @@ void TTools2D::DisplayMouseMove(const TToolMouse& m)
       break;
     default: break;
   }
-  host_.SetStatus(3, " x: " + FormatFloat("0.0", m.x / DataUnitsPerMM, UserFormat()) +
-                         "  y: " + FormatFloat("0.0", m.y / DataUnitsPerMM, UserFormat()));
+  host_.SetStatus(3, CursorReadout(m.x, m.y, UserFormat()));
 }
 
 void TTools2D::DisplayMouseUp(const TToolMouse& m)

@@ -134,8 +134,9 @@ void TTools2D::TranslateRotateUp(bool translation)
                        : RotationAbout(*rad, RotationPt, MoveTotalAngle);
   rad->DirtyEnabled = true;
   host_.DoTheMovement(*m, *rad);
-  // The release starts again from the press's coordinates, so the warp follows once more.
-  LiveWarpMatch();
+  // The release starts again from the press's coordinates, so the warp follows once more;
+  // that match is recorded too, so that undo takes it back as well.
+  LiveWarpMatchRecorded(*rad);
   LiveWarpDragEnd(false);
   RestoreSavedSelection(*rad);
   rad->UpdateMarkers();

@@ -7,6 +7,7 @@
 #include "document/tracing/xray.h"
 #include "framework/program/services.h"
 #include "framework/translation/resource_string.h"
+#include "math/geometry/angles.h"
 #include "render/shapes2d/my_shape.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "tools_fixture.h"
@@ -82,10 +83,14 @@ TEST(RulerReadouts, ProtractorAnglesAndLabels)
 
 TEST(RulerReadouts, UnitAndAngleWordsFollowTheTranslation)
 {
-  const std::map<std::string, std::string> words{{"ruler_readouts.SMM", "Millimeter"},
-                                                 {"ruler_readouts.SAngle", "Winkel"},
-                                                 {"ruler_readouts.SSupplemental", "Ergaenzung"},
-                                                 {"ruler_readouts.SDegree", " Grad"}};
+  const std::map<std::string, std::string> words{
+      {"ruler_readouts.SMM", "Millimeter"},
+      {"ruler_readouts.SAngle", "Winkel"},
+      {"ruler_readouts.SSupplemental", "Ergaenzung"},
+      {"ruler_readouts.SDegree", " Grad"},
+      {"ruler_readouts.SX", "X"},
+      {"ruler_readouts.SY", "Y"},
+      {"ruler_readouts.SDistance", "Dx %.3f Dy %.3f Abstand %.3f (mm)"}};
   std::vector<const ResourceString*> set;
   for (const ResourceString* text : ResourceString::All())
     if (const auto it = words.find(text->Name()); it != words.end()) {
@@ -96,10 +101,18 @@ TEST(RulerReadouts, UnitAndAngleWordsFollowTheTranslation)
   const std::string ruler = RulerLabel(523, false, 0, Dot);
   const std::string label = ProtractorLabel(90, Dot);
   const std::string readout = ProtractorReadout(30, Dot);
+  const std::string turned = RotateReadout(DegreesToRadians(12.5), Dot);
+  const std::string position = PositionReadout(125, -40, Dot);
+  const std::string distance = DistanceReadout(30, 40, Dot);
+  const std::string cursor = CursorReadout(125, -40, Dot);
   for (const ResourceString* text : set) text->SetTranslated(nullptr);
   EXPECT_EQ(ruler, "52.30 Millimeter");
   EXPECT_EQ(label, "90.0 Grad (90.0 Grad)");
   EXPECT_EQ(readout, " Winkel: 30.0 Grad Ergaenzung: 150.0 Grad");
+  EXPECT_EQ(turned, " Winkel: 12.5 Grad");
+  EXPECT_EQ(position, " X: 12.5 Y: -4");
+  EXPECT_EQ(distance, "Dx 3.000 Dy 4.000 Abstand 5.000 (mm)");
+  EXPECT_EQ(cursor, " X: 12.5  Y: -4.0");
 }
 
 // The life size proposals and magnifications of the magnification dialog.
