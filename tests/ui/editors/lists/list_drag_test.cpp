@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "document/analysis/xr_analysis.h"
+#include "document/elements/area_protocol.h"
 #include "document/measure/drawing.h"
 #include "ui/editors/drawings/drawing_form.h"
 #include "ui/editors/lists/analyses_form.h"
+#include "ui/editors/lists/protocols_form.h"
 #include "ui/editors/support/editor_test_support.h"
 #include "ui/editors/widgets/ref_list_box.h"
 
@@ -131,6 +133,37 @@ TEST_F(ListDragTest, DrawingPointsAreInsertedReorderedAndRemovedByDragging)
   DragRows(in, 1, all, all->visualItemRect(all->item(0)).center());
   EXPECT_EQ(Names(graphic->points), "PB,PA,PC") << "dragged back onto the candidates";
   EXPECT_EQ(in->count(), 3);
+  form->close();
+}
+
+// A protocol's rows dragged below the last row go to the end in their order; a drag from
+// the candidates is refused, as is any drop the list did not start.
+TEST_F(ListDragTest, ProtocolItemsReorderOnlyWithinTheirOwnList)
+{
+  for (const char* n : {"PA", "PB", "PC", "PD"}) type.AddElement(n, xrDigPoint);
+  type.AddElement("CX", xrDigSnake);
+  type.AddElement("Guide", xrProtocol);
+  type.OpenDefiningDlg(xrProtocol);
+  auto* form = EditorWindow<TProtocolsForm>(type);
+  ASSERT_TRUE(form);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  auto* protocol = static_cast<TXRProtocol*>(type.FindElement("Guide", xrProtocol));
+  Select(form->AreasAllP, {"PA", "PB", "PC", "PD"});
+  form->ButAreaInclude->click();
+  ASSERT_EQ(Names(protocol->points), "PD,PC,PB,PA") << "appended from the last selected up";
+
+  TRefListBox* in = form->AreasInP;
+  SelectRows(in, {0, 2});
+  const QRect last = in->visualItemRect(in->item(in->count() - 1));
+  DragRows(in, 0, in, QPoint(last.center().x(), last.bottom() + 8));
+  EXPECT_EQ(Names(protocol->points), "PC,PA,PD,PB") << "rows 0 and 2 below the last row";
+
+  // Taken, the drop would move the selected first row before the fourth.
+  SelectRows(in, {0});
+  Select(form->AreasAllP, {"CX"});
+  DragRows(form->AreasAllP, 0, in, in->visualItemRect(in->item(3)).center());
+  EXPECT_EQ(Names(protocol->points), "PC,PA,PD,PB") << "a drag from the candidates";
   form->close();
 }
 
