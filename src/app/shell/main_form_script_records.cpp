@@ -152,6 +152,8 @@ void TMainFormScriptProgram::VolumeHistogramClip(TRawVolume* volume, double frac
 {
   if (maximum) volume->HistoClipMax(fraction);
   else volume->HistoClipMin(fraction);
+  // The grey lookup follows the new window before the histograms are taken through it.
+  volume->CalcWin16LookUp();
   volume->SetDirty(true, d_ChangedProperties, "");
   RefreshVolumeRendering(*volume);
   Refresh();

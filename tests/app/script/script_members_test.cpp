@@ -690,6 +690,9 @@ TEST_F(ScriptMembersTest, HistogramClipsLeaveOnePercentOutsideTheWindowAndDownsa
   auto& volume = dynamic_cast<TRawVolume&>(Record(0));
   EXPECT_EQ(volume.winMax, figures.at("clipmax"));
   EXPECT_EQ(volume.winMin, figures.at("clipmin"));
+  // The grey lookup is that of the window 9..990 (factor 255 / 981), not of the loaded one.
+  for (const auto& [value, grey] : {std::pair{9, 0}, {11, 1}, {500, 128}, {988, 254}, {990, 255}})
+    EXPECT_EQ(volume.Win16bitLUT[size_t(value)], grey) << value;
 
   EXPECT_EQ(Run("begin writeln(patients[0].objects[0].downsample(3)) end.").output, "TRUE\n");
   EXPECT_EQ(volume.xnum, 5);
