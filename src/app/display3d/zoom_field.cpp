@@ -8,6 +8,7 @@
 
 #include "app/display3d/view3d_globals.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/dpi_scale.h"
 
 namespace {
 
@@ -29,18 +30,25 @@ TZoom3DField::TZoom3DField(std::function<void(double)> zoom, QWidget* parent)
   layout->addStretch();
   Zoom3DPanel = new QLabel(this);
   Zoom3DPanel->setObjectName(QStringLiteral("Zoom3DPanel"));
-  Zoom3DPanel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("88888.888")) + 8);
   Zoom3DPanel->setAlignment(Qt::AlignCenter);
   Zoom3DPanel->installEventFilter(this);
   Zoom3DEd = new QLineEdit(this);
   Zoom3DEd->setObjectName(QStringLiteral("Zoom3DEd"));
-  Zoom3DEd->setMinimumWidth(Zoom3DPanel->minimumWidth());
   Zoom3DEd->hide();
   Zoom3DEd->installEventFilter(this);
   layout->addWidget(Zoom3DPanel);
   layout->addWidget(Zoom3DEd);
   connect(Zoom3DEd, &QLineEdit::textEdited, this, &TZoom3DField::Zoom3DEdChange);
   ShowZoom();
+  resizeEvent(nullptr);
+}
+
+void TZoom3DField::resizeEvent(QResizeEvent*)
+{
+  const int width =
+      fontMetrics().horizontalAdvance(QStringLiteral("88888.888")) + ScaledToScreen(8);
+  Zoom3DPanel->setMinimumWidth(width);
+  Zoom3DEd->setMinimumWidth(width);
 }
 
 void TZoom3DField::ShowZoom()

@@ -23,6 +23,8 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The panel and edit as wide as "88888.888" plus 8 design pixels at the screen's scale.
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void Zoom3DEdChange();

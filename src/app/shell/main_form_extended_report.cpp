@@ -130,6 +130,8 @@ bool TMainForm::ShowExtendedReportOptions()
     };
   }
   const bool accepted = grDetailOptionsForm_->Execute(ExtAnalysisSettings, ExtTextStyles());
+  // The display's outline of the report's tracing box takes the new box, zoom and place.
+  if (accepted) Display2D->UpdatePrinterData();
   Display2D->DrawDisplay();
   return accepted;
 }

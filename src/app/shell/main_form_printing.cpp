@@ -268,10 +268,7 @@ void TMainForm::InstallPrintingCommands()
           ShowPrintOptions(which);
           Display2D->UpdatePrinterData();
         };
-      dialog->showOptions[2] = [this] {
-        ShowExtendedReportOptions();
-        Display2D->UpdatePrinterData();
-      };
+      dialog->showOptions[2] = [this] { ShowExtendedReportOptions(); };
       dialog->SetSelection(PrintKinds);
     }
     const bool print = printDialog_->exec() == QDialog::Accepted;

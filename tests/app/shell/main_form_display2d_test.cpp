@@ -206,6 +206,45 @@ TEST_F(MainFormDisplay, ImagesAreDrawnThroughTheWindowsOpenGLContext)
   EXPECT_EQ(picture.pixel(250, 140) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// The Zoom tool's rubber band is dotted and inverts what lies under it: black dots on the
+// white page, white dots on a black image.
+TEST_F(MainFormDisplay, ZoomToolsRubberBandShowsOnLightAndDarkPictures)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  auto image = std::make_unique<TRawImage>();
+  image->RI_bitmap = Bitmap(50, 50, 0xFF000000u);
+  image->PrepareTexture();
+  image->CalculateBoundingCoords();
+  image->theMatrix = MatrixIdentity4x4D();
+  image->theMatrix[0] = image->theMatrix[5] = 10;  // 1 mm pixels: display pixels 40 .. 240
+  image->theMatrix[12] = image->theMatrix[13] = 100;
+  p->InsertChildLastPos(std::move(image));
+  form_->OpenPatients().PlacePatient(0, patient);
+  form_->OpenPatients().SetSelected(p, nullptr);
+  form_->Display2D->ZoomCenterInDisplay(1000, 0, 0);
+  form_->Action(ActionId::ActionZoom)->trigger();
+  QApplication::processEvents();
+  QTest::mousePress(Box(), Qt::LeftButton, {}, QPoint(20, 140));
+  QTest::mouseMove(Box(), QPoint(200, 200));
+  const QImage band = Box()->grab().toImage();
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, QPoint(200, 200));
+  const auto rgb = [&band](int x, int y) { return band.pixel(x, y) & 0xFFFFFF; };
+  // The top edge, row 140: on the page from x 20, on the image from x 40.
+  for (int x = 20; x < 38; x += 2) {
+    EXPECT_EQ(rgb(x, 140), 0u) << x;
+    EXPECT_EQ(rgb(x + 1, 140), 0xFFFFFFu) << x;
+  }
+  for (int x = 40; x < 198; x += 2) {
+    EXPECT_EQ(rgb(x, 140), 0xFFFFFFu) << x;
+    EXPECT_EQ(rgb(x + 1, 140), 0u) << x;
+  }
+  // Inside the band the picture stays.
+  EXPECT_EQ(rgb(30, 150), 0xFFFFFFu);
+  EXPECT_EQ(rgb(100, 150), 0u);
+}
+
 TEST_F(MainFormDisplay, ZoomBoxListsTheFitsAndPercentagesAndAppliesTheOneChosen)
 {
   QComboBox& box = *form_->ZoomCB;

@@ -31,6 +31,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,8 @@
 
 #include "app/automation/automation_model.h"
 #include "app/commands/patient_open.h"
+#include "app/display2d/display_2d.h"
+#include "app/display2d/display_mapping.h"
 #include "app/display2d/page_layout.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/text_styles.h"
@@ -636,6 +639,57 @@ TEST_F(MainFormExtendedReportTest, TheOptionsTracingPreviewShowsTheCurrentPatien
                                            Qt::QueuedConnection);
                });
   GeneralSettings = saved;
+}
+
+// The 2D display's outline of the report's tracing box follows the options dialog: a box
+// of 4 x 3 inches at zoom 1 spans 1016 x 762 data units, at zoom 0.5 twice that (2032 x
+// 1524), its right edge moving on OK.
+TEST_F(MainFormExtendedReportTest, TheDisplaysReportOutlineFollowsTheOptions)
+{
+  const TViewSettings savedView = ViewSettings;
+  ExtAnalysisSettings.tracingWidth = 4;
+  ExtAnalysisSettings.tracingHeight = 3;
+  ExtAnalysisSettings.tracingZoom = 1;
+  ExtAnalysisSettings.tracingExtPage = {0, 0};
+  ViewSettings.viewPage = {false, false, true};
+  ViewSettings.viewGrid = false;
+  TDisplay2D& display = *Form().Display2D;
+  display.UpdatePrinterData();
+  ASSERT_TRUE(display.PrinterLayout().printerPresent);
+  Form().Action(ActionId::ActionFitAll)->trigger();
+  // Pixels off white in the columns about the data x, over data rows 300 .. 700 (inside
+  // both boxes, away from their top and bottom edges and from the landmarks).
+  const auto inkAt = [&display](double dataX) {
+    const QImage picture = display.PaintBox()->grab().toImage();
+    const TDisplayMapping& m = display.Navigation().Mapping();
+    const int x = int(std::lround(m.DataToDevice(dataX, 0).x));
+    const int y0 = int(std::lround(m.DataToDevice(0, 300).y));
+    const int y1 = int(std::lround(m.DataToDevice(0, 700).y));
+    int n = 0;
+    for (int c = x - 1; c <= x + 1; ++c)
+      for (int y = y0; y <= y1; ++y) n += (picture.pixel(c, y) & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+  };
+  ASSERT_GT(inkAt(1016), 0);
+  ASSERT_EQ(inkAt(2032), 0);
+
+  TGraphDetailForm* report = ShowReport();
+  ASSERT_NE(report, nullptr);
+  QAction* options = MenuAction(*report, "View1", report->ActionOptions);
+  ASSERT_NE(options, nullptr);
+  AnswerModals([options] { options->trigger(); },
+               [](QWidget* dialog) {
+                 auto* form = qobject_cast<TGrDetailOptionsForm*>(dialog);
+                 ASSERT_NE(form, nullptr);
+                 ASSERT_NE(form->ZoomTB, nullptr);
+                 form->ZoomTB->setValue(50);
+                 QMetaObject::invokeMethod(form->findChild<QPushButton*>("OKBtn"), "click",
+                                           Qt::QueuedConnection);
+               });
+  ASSERT_EQ(ExtAnalysisSettings.tracingZoom, 0.5);
+  EXPECT_EQ(inkAt(1016), 0);
+  EXPECT_GT(inkAt(2032), 0);
+  ViewSettings = savedView;
 }
 
 // The Print dialog with only "Extended " toggled prints the extended report.

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -52,6 +53,7 @@
 #include "framework/program/single_instance.h"
 #include "framework/text/date_time.h"
 #include "framework/translation/log_file.h"
+#include "framework/widgets/screen_ppi.h"
 #include "platform/input/multiaxis_input.h"
 #include "support/command_defaults.h"
 #include "support/read_all.h"
@@ -195,6 +197,28 @@ TEST_F(MainFormTest, TheFirstViewShowsItsOwnZoomAndTheCreateMenuNoTwins)
   }
   EXPECT_TRUE(seen.count(QStringLiteral("Create Mesh")));
   EXPECT_TRUE(seen.count(QStringLiteral("Create Slice")));
+}
+
+// The 3D zoom field holds its widest text plus 8 design pixels, scaled to the screen each
+// time the field is resized.
+TEST_F(MainFormTest, TheThreeDZoomFieldFollowsTheScreensResolution)
+{
+  TestMainForm& form = Show();
+  form.DisplayPageCtrl->setCurrentWidget(form.TabSheet3D);
+  QApplication::processEvents();
+  auto* field = form.findChild<QWidget*>(QStringLiteral("Panel3DNavigate"));
+  auto* zoom = form.findChild<QLabel*>(QStringLiteral("Zoom3DPanel"));
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(zoom, nullptr);
+  const int text = field->fontMetrics().horizontalAdvance(QStringLiteral("88888.888"));
+  const auto widthAt = [&](int ppi, int widthChange) {
+    const ScreenPPI screen(ppi);
+    field->resize(field->width() + widthChange, field->height());
+    field->layout()->activate();
+    return zoom->width();
+  };
+  EXPECT_EQ(widthAt(192, -10), text + 16);
+  EXPECT_EQ(widthAt(96, 10), text + 8);
 }
 
 TEST_F(MainFormTest, TheSettingsLayoutPlacesTheWindowAndIsTakenBackBeforeWriting)
