@@ -318,10 +318,12 @@ TEST(DicomImage, SampleLayoutsConvertToPlainSamples)
     std::string pixels, expected;
   };
   const Case cases[] = {
-      {"12 of 16 bits at the bottom", "MONOCHROME2 ", 1, 2, 16, 12, 11, 0,
-       us(0x0ABC) + us(0x0123), us(0x0ABC) + us(0x0123)},
-      {"12 of 16 bits at the top", "MONOCHROME2 ", 1, 2, 16, 12, 15, 0,
-       us(0xABC0) + us(0x1230), us(0x0ABC) + us(0x0123)},
+      {"12 of 16 bits at the bottom", "MONOCHROME2 ", 1, 2, 16, 12, 11, 0, us(0x0ABC) + us(0x0123),
+       us(0x0ABC) + us(0x0123)},
+      {"12 of 16 bits at the top", "MONOCHROME2 ", 1, 2, 16, 12, 15, 0, us(0xABC0) + us(0x1230),
+       us(0x0ABC) + us(0x0123)},
+      {"bits beside the stored ones dropped", "MONOCHROME2 ", 1, 2, 16, 12, 13, 0,
+       us(0xFFFF) + us(0x4004), us(0x0FFF) + us(0x0001)},
       {"packed 12-bit", "MONOCHROME2 ", 1, 4, 12, 12, 11, 0, us(0xA123) + us(0xB456) + us(0xC789),
        us(0x123) + us(0x56A) + us(0x9B4) + us(0xC78)},
       {"signed 7 of 8 bits", "MONOCHROME2 ", 1, 2, 8, 7, 7, 1, "\x80\x7E", "\x40\xBF"},
