@@ -131,7 +131,8 @@ public:
   // kept). Nothing changes without a pairing bit and a placing bit, with fewer than four
   // pairs of distinct reference positions, when the spline cannot be built, or when any
   // placed coordinate would not be finite. Valid points and digitized curves never change.
-  void AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode);
+  // True when the spline was applied and the dataset marked modified.
+  bool AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode);
 
   void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl,
                               const TShapeCanvas& aCanvas) override;

@@ -64,13 +64,14 @@ vectord3 Warp(int32_t dims, const vectord3& p, const T2DRealArray& source, const
 
 }  // namespace
 
-void TXRay::AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode)
+bool TXRay::AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode)
 {
-  if (!(mode & (kPointPairs | kCurvePairs)) || !(mode & (kPlacePoints | kPlaceCurves))) return;
-  if (!xRType) return;
+  if (!(mode & (kPointPairs | kCurvePairs)) || !(mode & (kPlacePoints | kPlaceCurves)))
+    return false;
+  if (!xRType) return false;
   TRadiograph& ref = aRef ? *aRef : static_cast<TRadiograph&>(*xRType);
   const TXRayType* refType = ReferenceTemplate(ref);
-  if (!refType || refType->name != xRType->name) return;
+  if (!refType || refType->name != xRType->name) return false;
   TransferTo();
 
   TWarpPairs pairs;
@@ -85,14 +86,14 @@ void TXRay::AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode)
       if (HasPoints(Snakes[i].get()) && Snakes[i]->isDirty && HasPoints(r))
         AddCurvePairs(*Snakes[i], *r, pairs);
     }
-  if (pairs.source.size() < 4) return;
+  if (pairs.source.size() < 4) return false;
   const int32_t dims = pairs.is3D ? 3 : 2;
   if (dims == 2) {
     for (auto& row : pairs.source) row.resize(2);
     for (auto& row : pairs.target) row.resize(2);
   }
   T2DRealArray W, bending;
-  if (TPSBuildMatrix(dims, pairs.source, pairs.target, W, bending) != 0) return;
+  if (TPSBuildMatrix(dims, pairs.source, pairs.target, W, bending) != 0) return false;
 
   // Every position is warped before any is stored, so that a spline giving a coordinate
   // that is not finite changes nothing.
@@ -115,9 +116,9 @@ void TXRay::AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode)
       curves.emplace_back(&own, std::move(warped));
     }
   for (const auto& [point, at] : placed)
-    if (!VectorFinite3D(at)) return;
+    if (!VectorFinite3D(at)) return false;
   for (const auto& [curve, at] : curves)
-    if (!std::all_of(at.begin(), at.end(), VectorFinite3D)) return;
+    if (!std::all_of(at.begin(), at.end(), VectorFinite3D)) return false;
 
   for (const auto& [point, at] : placed) point->SetXYZ(at[0], at[1], at[2]);
   for (const auto& [curve, at] : curves) {
@@ -130,4 +131,5 @@ void TXRay::AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode)
   TransferTo();
   CalculateBoundingCoords();
   SetDirty(true, d_DigitizeDirtyPoint, "");
+  return true;
 }

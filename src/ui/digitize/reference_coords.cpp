@@ -208,7 +208,8 @@ void DigitizeRemainingByTps(TXRay& dataset, TRadiograph* source, const TXRProtoc
       open.emplace_back(curve, std::move(before));
     }
   }
-  dataset.AutoDigitizeTPSWithCurves(source, mode);
+  // A refused warp changes nothing, the modified mark included.
+  if (!dataset.AutoDigitizeTPSWithCurves(source, mode)) return;
   for (auto& [curve, before] : open)
     if (!SamePoints(*curve, *before)) curve->isDirty = true;
   for (auto& [point, at, valid] : points) {
@@ -216,5 +217,7 @@ void DigitizeRemainingByTps(TXRay& dataset, TRadiograph* source, const TXRProtoc
     point->SetValid(valid);
   }
   for (auto& [curve, kept] : curves) curve->CopySnake(kept.get());
-  Finish(dataset);
+  dataset.TransferTo();
+  dataset.UpdateMarkers();
+  dataset.CorrectedPoint();
 }

@@ -57,6 +57,7 @@ TRelocateResult RelocateOnSurface(TXRay& dataset, TRadChild* reference, const TX
 // Places the protocol's missing points and undigitized curves by thin-plate-spline
 // warping from source (null: the template's stored positions); mode as
 // TXRay::AutoDigitizeTPSWithCurves. Elements outside the protocol anchor the warp but
-// never change. Nothing without a protocol.
+// never change. Nothing, not even the modified mark, without a protocol or when the warp
+// is refused.
 void DigitizeRemainingByTps(TXRay& dataset, TRadiograph* source, const TXRProtocol* protocol,
                             uint8_t mode);

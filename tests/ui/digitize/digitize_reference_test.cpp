@@ -220,6 +220,8 @@ TEST_F(DigitizeReferenceTest, AutoDigitizeWarpsTheMissingLandmarksFromTheTemplat
   QAction* warp = MenuAction(menu, "Digitise Remaining Protocol via TPS Warping...");
   ASSERT_TRUE(warp);
   routing_.reference = dataset_.get();
+  dataset_->Dirty = false;
+  dataset_->DirtyArray.clear();
   warp->trigger();
   EXPECT_FALSE(links_.tpsReferenceOffered) << "the dataset is no reference of itself";
   for (size_t i = 0; i < type_->DigPoints.size(); ++i) {
@@ -231,9 +233,42 @@ TEST_F(DigitizeReferenceTest, AutoDigitizeWarpsTheMissingLandmarksFromTheTemplat
     const int row = Control<QComboBox>(form, "CBPoints")->findText(Q(type_->DigPointAt(i)->name));
     EXPECT_EQ(form.ElementMark(row).text, r.anchor ? "1." : "+.") << "warped points are no clicks";
   }
+  EXPECT_TRUE(dataset_->Dirty);
+  ASSERT_EQ(dataset_->DirtyArray.size(), 1u);
+  EXPECT_EQ(dataset_->DirtyArray[0].token, d_DigitizeDirtyPoint);
   routing_.reference = &reference_;
   warp->trigger();
   EXPECT_TRUE(links_.tpsReferenceOffered) << "another dataset of the same template";
+}
+
+TEST_F(DigitizeReferenceTest, ARefusedWarpLeavesTheDatasetUnmodified)
+{
+  TDigitizeForm& form = Start();
+  Select(form, "A");
+  Click(10, 20);
+  Select(form, "B");
+  Click(110, 20);
+  const auto arcBefore = dataset_->Snakes[0]->activePoints.size();
+  QAction* warp = MenuAction(Control<QMenu>(form, "PopupMenuDigitizeTPS"),
+                             "Digitise Remaining Protocol via TPS Warping...");
+  ASSERT_TRUE(warp);
+  struct TCase {
+    const char* why;
+    uint8_t mode;
+  };
+  for (const TCase& c : {TCase{"two anchors, fewer than four", 1 + 4 + 8},
+                         TCase{"anchors but nothing to compute", 1}}) {
+    SCOPED_TRACE(c.why);
+    dataset_->Dirty = false;
+    dataset_->DirtyArray.clear();
+    links_.tpsMode = c.mode;
+    warp->trigger();
+    EXPECT_FALSE(Point(2).GetValid());
+    EXPECT_EQ(dataset_->Snakes[0]->activePoints.size(), arcBefore);
+    EXPECT_FALSE(dataset_->Snakes[0]->isDirty);
+    EXPECT_FALSE(dataset_->Dirty);
+    EXPECT_TRUE(dataset_->DirtyArray.empty());
+  }
 }
 
 TEST_F(DigitizeReferenceTest, ProjectionOntoAnImageKeepsOneRecordAndRelocationWantsAMesh)
