@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <filesystem>
@@ -37,7 +36,7 @@ private:
 
 }  // namespace
 
-TTemplateNamesCombo::TTemplateNamesCombo(QWidget* parent) : QComboBox(parent)
+TTemplateNamesCombo::TTemplateNamesCombo(QWidget* parent) : TOwnerDrawnCombo(parent)
 {
   setItemDelegate(new TTemplateItemDelegate(this));
 }
@@ -122,17 +121,8 @@ void TTemplateNamesCombo::showPopup()
   QComboBox::showPopup();
 }
 
-void TTemplateNamesCombo::paintEvent(QPaintEvent*)
+void TTemplateNamesCombo::PaintCurrent(QPainter& painter, const QRect& field, int index)
 {
-  QStylePainter painter(this);
-  QStyleOptionComboBox option;
-  initStyleOption(&option);
-  option.currentText.clear();
-  painter.drawComplexControl(QStyle::CC_ComboBox, option);
-  const int index = currentIndex();
-  if (index < 0) return;
-  const QRect field =
-      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
   const QString name = ItemName(index);
   painter.setPen(
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));

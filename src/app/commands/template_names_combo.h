@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QComboBox>
 #include <string>
 
 #include "document/tracing/template_files.h"
+#include "framework/widgets/owner_drawn_combo.h"
 
 // The template list of the property dialogs: the installed templates sorted by name,
 // each drawn as its name (marked " »" when a neighbour has the same name) followed by
 // its file name in grey, so that two files of one template name can be told apart.
-class TTemplateNamesCombo : public QComboBox {
+class TTemplateNamesCombo : public TOwnerDrawnCombo {
   Q_OBJECT
 public:
   explicit TTemplateNamesCombo(QWidget* parent = nullptr);
@@ -32,7 +32,7 @@ public:
   void showPopup() override;
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
+  void PaintCurrent(QPainter& painter, const QRect& field, int index) override;
 
 private:
   TTemplateFileNameArray entries_;  // in item order

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +26,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/help_key.h"
+#include "framework/widgets/owner_drawn_combo.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/window_utilities.h"
 #include "ui/digitize/dig_statistics.h"
@@ -97,24 +97,15 @@ private:
 };
 
 // The closed list shows its current element as the dropped-down list does.
-class TElementCombo : public QComboBox {
+class TElementCombo : public TOwnerDrawnCombo {
 public:
-  TElementCombo(TDigitizeForm& form, QWidget* parent) : QComboBox(parent), form_(form) {}
+  TElementCombo(TDigitizeForm& form, QWidget* parent) : TOwnerDrawnCombo(parent), form_(form) {}
 
 protected:
-  void paintEvent(QPaintEvent*) override
+  void PaintCurrent(QPainter& painter, const QRect& field, int row) override
   {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
-    if (currentIndex() < 0) return;
-    const QRect r =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    DrawElementItem(painter, r, font(), palette().color(QPalette::ButtonText),
-                    form_.ElementMark(currentIndex()), currentText());
+    DrawElementItem(painter, field, font(), palette().color(QPalette::ButtonText),
+                    form_.ElementMark(row), itemText(row));
   }
 
 private:

@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -28,6 +27,7 @@
 #include "framework/widgets/color_choice.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/owner_drawn_combo.h"
 
 // A colour swatch; a click of any button opens the program's colour dialog preset to it
 // and takes the choice; a completely transparent choice is taken with a warning.
@@ -80,22 +80,13 @@ QString StyleSampleText(int row)
 }
 
 // A text-style list whose closed box shows the chosen style as its items show it.
-class TStyleComboBox : public QComboBox {
+class TStyleComboBox : public TOwnerDrawnCombo {
 public:
-  using QComboBox::QComboBox;
+  using TOwnerDrawnCombo::TOwnerDrawnCombo;
 
 protected:
-  void paintEvent(QPaintEvent*) override
+  void PaintCurrent(QPainter& painter, const QRect& field, int row) override
   {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const int row = currentIndex();
-    if (row < 0) return;
-    const QRect field =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     painter.setFont(qvariant_cast<QFont>(itemData(row, Qt::FontRole)));
     painter.setPen(qvariant_cast<QColor>(itemData(row, Qt::ForegroundRole)));
     const auto alignment = Qt::Alignment(itemData(row, Qt::TextAlignmentRole).toInt());

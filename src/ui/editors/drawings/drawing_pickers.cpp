@@ -4,8 +4,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <array>
 
@@ -138,18 +136,11 @@ void MakeMarkerShapePicker(QComboBox* combo)
   combo->setItemDelegate(new TPickerDelegate(combo, picture, false));
 }
 
-void TPickerCombo::paintEvent(QPaintEvent*)
+void TPickerCombo::PaintCurrent(QPainter& painter, const QRect& field, int row)
 {
-  QStylePainter painter(this);
-  QStyleOptionComboBox frame;
-  initStyleOption(&frame);
-  frame.currentText.clear();
-  painter.drawComplexControl(QStyle::CC_ComboBox, frame);
-  if (currentIndex() < 0) return;
   QStyleOptionViewItem item;
   item.initFrom(this);
   item.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
-  item.rect =
-      style()->subControlRect(QStyle::CC_ComboBox, &frame, QStyle::SC_ComboBoxEditField, this);
-  itemDelegate()->paint(&painter, item, model()->index(currentIndex(), 0));
+  item.rect = field;
+  itemDelegate()->paint(&painter, item, model()->index(row, 0));
 }

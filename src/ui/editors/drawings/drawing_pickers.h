@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QComboBox>
 #include <cstdint>
 #include <functional>
+
+#include "framework/widgets/owner_drawn_combo.h"
 
 // The owner-drawn pickers of the drawings editor: line styles with a dashed sample, fill
 // styles with a hatched box, marker shapes. The closed combo shows its current item the
@@ -17,10 +18,10 @@ void MakeFillStylePicker(QComboBox* combo);
 void MakeMarkerShapePicker(QComboBox* combo);
 
 // A combo whose closed face is drawn by its item delegate.
-class TPickerCombo : public QComboBox {
+class TPickerCombo : public TOwnerDrawnCombo {
 public:
-  using QComboBox::QComboBox;
+  using TOwnerDrawnCombo::TOwnerDrawnCombo;
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
+  void PaintCurrent(QPainter& painter, const QRect& field, int row) override;
 };
