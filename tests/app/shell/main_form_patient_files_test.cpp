@@ -124,6 +124,46 @@ TEST_F(MainFormPatientFiles, OpenImageReadsAFloatViffAsFloatingPoint)
   EXPECT_EQ(image->theBits.Bytes(), samples);
 }
 
+// Open Image takes camera-raw and TIFF files by their extension: the CR2 flat field
+// becomes a 14-bit colour image of its sensor area (blue 1759, green 3000, red 3074 after
+// black level and white balance), the TIFF keeps its samples; a TIFF the reader refuses
+// adds no image.
+TEST_F(MainFormPatientFiles, OpenImageReadsCameraRawAndTiffFiles)
+{
+  const std::string formats = MORVANE_TEST_DATA "/image/formats/";
+  std::string pixel;
+  for (uint16_t v : {1759, 3000, 3074})
+    pixel += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+  std::string flat;
+  for (int i = 0; i < 8 * 991; ++i) flat += pixel;
+  struct Case {
+    const char* file;
+    int32_t width, height, samples, bits;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cr2/flat.cr2", 8, 991, 3, 14, flat},
+      {"tiff/rgb8.tif", 7, 5, 3, 8, ReadWholeFile(formats + "tiff/rgb8.raw")},
+      {"tiff/grey16.tif", 7, 5, 1, 16, ReadWholeFile(formats + "tiff/grey16.raw")},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::filesystem::path(c.file).filename().string();
+    files_.openFiles = {Write(name, ReadWholeFile(formats + c.file))};
+    form_->Action(ActionId::ActionImageOpen)->trigger();
+    TRawImage* image = SelectedImage();
+    ASSERT_NE(image, nullptr) << c.file;
+    EXPECT_EQ(image->width, c.width) << c.file;
+    EXPECT_EQ(image->height, c.height) << c.file;
+    EXPECT_EQ(image->SamplesPerPixel, c.samples) << c.file;
+    EXPECT_EQ(image->BitsPerSample, c.bits) << c.file;
+    EXPECT_TRUE(image->theBits.Bytes() == c.bytes) << c.file;
+  }
+  TRawImage* last = SelectedImage();
+  files_.openFiles = {Write("lzw.tif", ReadWholeFile(formats + "tiff/lzw.tif"))};
+  form_->Action(ActionId::ActionImageOpen)->trigger();
+  EXPECT_EQ(SelectedImage(), last);
+}
+
 // A new user's path: open an image without a patient, move its file away, reload it.
 TEST_F(MainFormPatientFiles, OpenImageMakesAPatientAndReloadFindsTheMovedFile)
 {

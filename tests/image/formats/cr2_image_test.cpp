@@ -258,6 +258,20 @@ TEST(CR2Image, AGreenEstimateStaysBetweenItsTwoNeighbours)
   EXPECT_EQ(m[8][6].green + m[8][6].blue, 0);
 }
 
+// The red site (6, 6) of a grey field of 101 between greens of 103 across and 100 down:
+// the estimate across gives green 103, the one down 100. Their neighbourhoods are equally
+// homogeneous, so the site takes the mean of the two, 203 / 2 truncated to 101 (rounding
+// would give 102).
+TEST(CR2Image, EquallyHomogeneousEstimatesAreAveragedDownwards)
+{
+  T2D_RGB16data m = FlatMosaic(14, 12, 101);
+  m[6][5].green = m[6][7].green = 103;
+  m[5][6].green = m[7][6].green = 100;
+  TCR2Image::DemosaicAHD(m, 12, 14);
+  EXPECT_EQ(m[6][6].green, 101);
+  EXPECT_EQ(m[6][6].red, 101);
+}
+
 // A lone blue site of 400 in a black mosaic: its green estimates are confined to the black
 // greens around it, so it differs from green by 400; the green sites beside it take half
 // of that, the red sites on its diagonals a quarter, in both estimates alike.
