@@ -151,7 +151,8 @@ TErrorCode TAnalyze::LoadFromFile(const std::string& aFileName)
   if (!std::filesystem::is_regular_file(header) || !std::filesystem::is_regular_file(data))
     return EC_FileNotFound;
   std::string h;
-  if (!ReadFile(header, h) || h.size() < 148) return EC_UnrecognizedFormat;
+  // The header key and the image dimensions, 148 bytes, must be there to be read.
+  if (!ReadFile(header, h) || h.size() < 148) return EC_Unknown;
   uint32_t sizeofHdr;
   std::memcpy(&sizeofHdr, h.data(), 4);
   if (sizeofHdr > uint32_t(kAnalyzeHeaderSize)) byteOrder = false;

@@ -110,15 +110,51 @@ TEST(AnalyzeFile, AnalyzePairsInBothByteOrders)
     EXPECT_EQ(RealValues(file), ref.values) << name;
   }
   TempFolder folder;
-  std::filesystem::copy_file(Analyze("analyze_i16.img"), folder.File("scan.IMG"));
+  // ".IMG" is a header name: its voxel bytes, here 348 of them, are no header.
+  std::ofstream(folder.File("scan.IMG"), std::ios::binary) << std::string(348, '\x05');
   std::filesystem::copy_file(Analyze("analyze_i16.hdr"), folder.File("scan.img"));
-  TAnalyze upper;  // ".IMG" is a header name: its voxel bytes are no header
+  TAnalyze upper;
   EXPECT_EQ(upper.LoadFromFile(folder.File("scan.IMG")), EC_UnrecognizedFormat);
   TAnalyze lone;
   EXPECT_EQ(lone.LoadFromFile(folder.File("scan.img")), EC_FileNotFound);
   TAnalyze blank;
   EXPECT_EQ(blank.LoadFromFile("  "), EC_NoError);
   EXPECT_EQ(blank.xnum, 0);
+}
+
+// What an Analyze header must hold: refusals of its form are unrecognized formats, a
+// sample type other than 8-bit or 16-bit and a header too short to read are not.
+TEST(AnalyzeFile, AnalyzeHeadersRefused)
+{
+  TempFolder folder;
+  const std::string good = ReadBytes(Analyze("analyze_i16.hdr"));
+  auto with = [&](size_t at, int16_t v) {
+    std::string h = good;
+    std::memcpy(h.data() + at, &v, sizeof v);  // the fixture is little-endian
+    return h;
+  };
+  std::string irregular = good;
+  irregular[38] = 0;
+  struct Case {
+    const char* what;
+    std::string header;
+    TErrorCode result;
+  };
+  const Case cases[] = {
+      {"regular not r", irregular, EC_UnrecognizedFormat},
+      {"dim[0] 2", with(40, 2), EC_UnrecognizedFormat},
+      {"float samples", with(70, 16), EC_Unknown},
+      {"header cut at 147 bytes", good.substr(0, 147), EC_Unknown},
+  };
+  std::filesystem::copy_file(Analyze("analyze_i16.img"), folder.File("t.img"));
+  for (const Case& c : cases) {
+    std::ofstream(folder.File("t.hdr"), std::ios::binary | std::ios::trunc) << c.header;
+    TAnalyze file;
+    EXPECT_EQ(file.LoadFromFile(folder.File("t.hdr")), c.result) << c.what;
+  }
+  std::ofstream(folder.File("t.hdr"), std::ios::binary | std::ios::trunc) << good.substr(0, 148);
+  TAnalyze enough;  // the data history is not read
+  EXPECT_EQ(enough.LoadFromFile(folder.File("t.hdr")), EC_NoError);
 }
 
 // The last extension picks the reader, in any case but the exact ".img" of a pair's data
