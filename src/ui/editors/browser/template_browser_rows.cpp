@@ -62,11 +62,16 @@ public:
   {
     Add(name, TQXRBrowser::BoolToString(value, "Yes|No"));
   }
-  // "header", then one sub-row per set entry, numbered from 0.
+  // One sub-row per set entry, numbered from 0.
+  void Entries(const std::vector<TXRayElement*>& list)
+  {
+    for (size_t i = 0; i < list.size(); ++i) Link(IntToStr(int64_t(i)), list[i]);
+  }
+  // "header", then its entries.
   void List(const std::string& header, const std::vector<TXRayElement*>& list)
   {
     Add(header, "");
-    for (size_t i = 0; i < list.size(); ++i) Link(IntToStr(int64_t(i)), list[i]);
+    Entries(list);
   }
   // Numbered slots 1 .. count that hold an element.
   template <class TSlots>
@@ -270,7 +275,7 @@ void HardSoftRows(TRows& r, TXRHardSoft& h)
   r.Number("Y- direction", "0.#", h.YMinus);
   r.YesNo("Rotation as Translation", h.RotAsTrans);
   r.Number("Rotation", "0.#", h.Rotation);
-  r.List("Points", h.points);
+  r.Entries(h.points);
 }
 
 }  // namespace
@@ -297,7 +302,7 @@ std::vector<TBrowserRow> ElementProperties(TXRayElement& aElem)
     r.YesNo("Auto Advance", pr->AutoAdvance);
     r.YesNo("Beep On Error", pr->Beep);
     r.Number("Error Margin", "0.0", pr->ErrorMargin);
-    for (size_t i = 0; i < pr->points.size(); ++i) r.Link(IntToStr(int64_t(i)), pr->points[i]);
+    r.Entries(pr->points);
   } else if (auto* s = dynamic_cast<TXRSupimp*>(&aElem)) {
     r.Add("Type", Named(s->GetKind(), {"Point to point", "Centred angle", "Point - Lines",
                                        "Best fit", "Best fit and scaling", "Procrustes"}));

@@ -302,7 +302,8 @@ void TDrawingForm::FormActivateExtra()
     combo->insertItem(0, QStringLiteral("[Not linked]"));
     combo->setCurrentIndex(0);
   }
-  LineWidthEd->setToolTip(QStringLiteral("Set a width between 0 and %1").arg(100 / 10));
+  LineWidthEd->setToolTip(
+      QStringLiteral("Set a width between 0 and %1").arg(100 / int(kDrawingUnitsPerMM)));
   DashFactorEd->setToolTip(QStringLiteral("Set a number between %1 and %2")
                                .arg(QLocale().toString(0.1), QLocale().toString(10)));
 }

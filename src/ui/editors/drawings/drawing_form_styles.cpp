@@ -332,7 +332,10 @@ void TDrawingForm::DashFactorStep(int steps)
 {
   TXRGraphic* g = Graphic();
   if (updating_ || !g) return;
-  SetDrawingDashFactor(*theXRType, *g, std::round((g->penDashFactor + 0.1 * steps) * 10) / 10);
+  // Steps of a tenth from the value as it stands; the rounding only drops the binary rest
+  // that adding tenths leaves.
+  const double stepped = g->penDashFactor + 0.1 * steps;
+  SetDrawingDashFactor(*theXRType, *g, std::round(stepped * 1e9) / 1e9);
   updating_ = true;
   MarkEditValid(DashFactorEd, true);
   DashFactorEd->setText(FormatTrimmed(g->penDashFactor, 2));

@@ -234,6 +234,18 @@ TEST_F(DrawingFormTest, WidthDashPatternColoursAndLinks)
   form->LineWidthUD->stepBy(1);
   EXPECT_EQ(form->LineWidthEd->text(), QStringLiteral("0.1"));
 
+  // The scaling arrows step by a tenth from the value typed, within 0.1 to 10.
+  Type(form->DashFactorEd, QStringLiteral("1.25"));
+  form->DashFactorUD->stepBy(1);
+  EXPECT_EQ(graphic->penDashFactor, 1.35);
+  EXPECT_EQ(form->DashFactorEd->text(), QStringLiteral("1.35"));
+  Type(form->DashFactorEd, QStringLiteral("9.95"));
+  form->DashFactorUD->stepBy(1);
+  EXPECT_EQ(graphic->penDashFactor, 10.0);
+  Type(form->DashFactorEd, QStringLiteral("0.1"));
+  form->DashFactorUD->stepBy(-1);
+  EXPECT_EQ(graphic->penDashFactor, 0.1);
+
   // "Dash": cells 1 to 3 black, black, white, the track bar at 4.
   Pick(form->LineStyleCB, 1);
   EXPECT_EQ(graphic->penDashPattern, 14);
