@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "document/elements/value_text.h"
 #include "document/patient/patient.h"
 #include "framework/files/file_io.h"
 #include "framework/text/date_time.h"
+#include "framework/translation/resource_string.h"
 #include "framework/xml/qx_sax.h"
 #include "framework/xml/text_encoding.h"
-#include "framework/translation/resource_string.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
@@ -119,6 +120,35 @@ TEST(MeshEntry, RoundTripThroughAPatientsFileByteForByte)
 
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
   EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + file + "'").c_str()), 0);
+}
+
+// The user's regional number format (a decimal comma here) never reaches the file: the
+// element is written and read with a decimal point.
+TEST(MeshEntry, NumbersKeepTheDecimalPointUnderACommaRegion)
+{
+  const char separator = ValueFormatSettings.DecimalSeparator;
+  ValueFormatSettings.DecimalSeparator = ',';
+  TMeshSurface m;
+  m.SetOpacity(0.25);
+  m.FShininessFactor = 0.5f;
+  m.texFileName = "t.png";
+  m.texTileX = 2.5;
+  m.theMatrix[12] = 1.75;
+  m.boundingCoords = {{{0, 0, 0}, {2, 2, 2}}};
+  m.clip = {{{0.5, 0, 0}, {2, 2, 2}}};
+  std::string text;
+  m.WriteXMLStream(text, TTextEncoding::UTF8(), 0);
+  TMeshSurface read;
+  read.ReadXMLStream("object clip", Text("0.5 0 0 1.5 2 2"));
+  read.ReadXMLStream("object gloss", Text("0.75"));
+  ValueFormatSettings.DecimalSeparator = separator;
+  EXPECT_EQ(text.find(','), std::string::npos) << text;
+  for (const char* part : {"<opacity>0.25</opacity>", "<gloss>0.50</gloss>", "x=\"2.5\"",
+                           "1 0 1.75 0 0 1</transformMatrix>", "<clip>0.5 0 0 2 2 2</clip>"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  EXPECT_EQ(read.clip[0][0], 0.5);
+  EXPECT_EQ(read.clip[1][0], 1.5);
+  EXPECT_FLOAT_EQ(read.FShininessFactor, 0.75f);
 }
 
 TEST(MeshEntry, ShadingIsLimitedToItsRange)
