@@ -53,4 +53,3 @@ struct TMovieSettings {
   bool pcaMovieSkipLast = false;
   bool pcaMovieLoop = false;
 };
-

@@ -273,9 +273,9 @@ TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuSetsTheGroupAndAddsKeyfram
 }
 
 // A right click on a specimen the mouse has not rested on names it without its name and
-// offers its group, and resting the mouse shows that hint. "Save as Vector File..." on the page "Plot" writes the plot as EPS,
-// whose page (drawn by Ghostscript) shows each specimen in its group's colour where the
-// screen does; on the page "Data" the command writes nothing.
+// offers its group, and resting the mouse shows that hint. "Save as Vector File..." on the page
+// "Plot" writes the plot as EPS, whose page (drawn by Ghostscript) shows each specimen in its
+// group's colour where the screen does; on the page "Data" the command writes nothing.
 TEST_F(PCAPlotWindowTest, RightClickOffersTheGroupAndTheVectorFileIsThePlot)
 {
   REQUIRE_OUTSIDE_TOOL("/usr/bin/gs");

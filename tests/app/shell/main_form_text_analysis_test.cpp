@@ -209,9 +209,10 @@ TEST_F(MainFormTextAnalysisTest, SaveResultsWritesAUtf8TextFileWholeOrNotAtAll)
                                              Qt::QueuedConnection);
                  } else if (auto* close = dialog->findChild<QAbstractButton*>("Close")) {
                    // The title carries the message; the box has no text of its own.
-                   told = dialog->findChild<QLabel*>("MainInstruction")->text() ==
-                              QStringLiteral("File error. File may be in use by another programme") &&
-                          !dialog->findChild<QLabel*>("Content");
+                   told =
+                       dialog->findChild<QLabel*>("MainInstruction")->text() ==
+                           QStringLiteral("File error. File may be in use by another programme") &&
+                       !dialog->findChild<QLabel*>("Content");
                    QMetaObject::invokeMethod(close, "click", Qt::QueuedConnection);
                  }
                });
