@@ -20,6 +20,7 @@ struct WorldTriangle {
   double area;
 };
 
+// World corners as Singles; the area takes differences and cross product in Single too.
 WorldTriangle WorldCorners(const TMeshSurface& m, int32_t t)
 {
   const vector3 a = ProjectS(PosD(m, 3 * t), m.theMatrix), b = ProjectS(PosD(m, 3 * t + 1), m.theMatrix),
@@ -27,6 +28,12 @@ WorldTriangle WorldCorners(const TMeshSurface& m, int32_t t)
   const vector3 u{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
   const vector3 n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
   return {Widen(a), Widen(b), Widen(c), 0.5 * std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2])};
+}
+
+// The seeding weight: the same Single corners, differences and cross product in Double.
+double SeedWeight(const WorldTriangle& w)
+{
+  return 0.5 * VectorLength3D(VectorCross3D(VectorSub3D(w.p1, w.p0), VectorSub3D(w.p2, w.p0)));
 }
 
 }  // namespace
@@ -41,7 +48,7 @@ bool DistributePointsRandom(const TMeshSurface& mesh, TVd3Array& pts, int32_t n)
   double total = 0;
   for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
     if (restricted && mesh.groupingTris[t] != ActiveSelection) continue;
-    weight[t] = WorldCorners(mesh, t).area;
+    weight[t] = SeedWeight(WorldCorners(mesh, t));
     total += weight[t];
   }
   // no area: no triangle could be chosen

@@ -62,6 +62,21 @@ TEST(SurfacePoints, SeedingRefusesNoAreaAndShortLists)
   EXPECT_EQ(pts, TVd3Array(3, vectord3{7, 7, 7}));
 }
 
+TEST(SurfacePoints, SeedingWeighsASliverByItsExactArea)
+{
+  // edges (4097, 4096) and (4098, 4097): cross product 4097^2 - 4096 * 4098 = 1, area 0.5,
+  // which a Single cross product rounds to 0
+  TMeshSurface sliver;
+  BuildMesh(sliver, {{0, 0, 0}, {4097, 4096, 0}, {4098, 4097, 0}}, {{0, 1, 2}});
+  TVd3Array pts(5);
+  ASSERT_TRUE(sliver.DistributePointsRandom(pts, 5));
+  for (const vectord3& p : pts) {
+    EXPECT_GE(p[0], 0);
+    EXPECT_LE(p[0], 4098);
+    EXPECT_NEAR(p[1] - p[0] * 4096.0 / 4097.0, 0, 1.0);  // along the sliver
+  }
+}
+
 TEST(SurfacePoints, RepulsionSpreadsPointsOnTheSurface)
 {
   ActiveSelectionScope active(1);
