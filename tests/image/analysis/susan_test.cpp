@@ -20,6 +20,29 @@ TEST(SusanSlice, FeaturesMoveTowardsTheWindowMaximumAndTheRestIsHalved)
   EXPECT_EQ(slice[16][16], 50);  // uniform disc: n = 80, R = 0
 }
 
+TEST(SusanSlice, StepEdgeResponseFollowsTheSimilarPartOfTheDisc)
+{
+  // Columns 0..9 hold 100, columns 10.. hold 200; with the window 0..255 (t = 12.75) the
+  // other side is wholly dissimilar, so n counts the disc cells on the centre's side.
+  // The disc's columns dx = 0, +-1, ..., +-5 hold 11, 9, 9, 9, 7 and 1 cells.
+  T2DWordArray slice(21, std::vector<uint16_t>(21, 100));
+  for (auto& row : slice)
+    for (int j = 10; j < 21; ++j) row[j] = 200;
+  SusanFilter2D(slice, 0, 0, 255);
+  struct Case {
+    int column;
+    uint16_t expected;
+  };
+  const Case cases[] = {
+      {10, 214},  // n = 35 + 10 = 45, R = 15 / 60: 200 + 0.25 * 55 = 213.75
+      {11, 206},  // n = 54, R = 0.1: 205.5
+      {12, 100},  // n = 63 >= 60: R = 0, halved
+      {9, 50},  // dark side: n = 45 but the dissimilar cells are brighter, so R < 0
+      {8, 50},
+  };
+  for (const Case& c : cases) EXPECT_EQ(slice[10][c.column], c.expected) << c.column;
+}
+
 TEST(SusanSlice, ZeroWindowCountsOnlyEqualNeighbours)
 {
   T2DWordArray slice(15, std::vector<uint16_t>(15, 40));
