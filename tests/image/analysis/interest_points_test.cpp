@@ -1,5 +1,7 @@
 #include "image/analysis/interest_points.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "analysis_fixtures.h"
@@ -66,6 +68,26 @@ TEST(InterestPoints, DarkDiscGivesBoxPointsNearItsCentre)
     }
   }
   EXPECT_TRUE(central);
+}
+
+TEST(InterestPoints, BoxPointOfADarkSquareHasTheHandWorkedStrength)
+{
+  // A 5 x 5 black square on white matches the centre box of the second scale (in 5, out 9):
+  // Cin = 0, Cout = 56 * 255, wOut = (9 / 25) * 25 / (81 - 25), so R = 9 / 56 * 14280 = 2295,
+  // above the first scale's 0 and the third's 0.075 * 30600 - 9 / 49 * 6120 = 1170.9.
+  Bitmap b(80, 80, Grey(255));
+  for (int y = 38; y <= 42; ++y)
+    for (int x = 38; x <= 42; ++x) b.SetPixel(x, y, Grey(0));
+  T2DInt64Array integral;
+  IntegralImageOfBitmap(b, integral);
+  TInterestPtAr points;
+  ComputeInterestPoints(integral, points, 1, 7);
+  const auto centre = std::find_if(points.begin(), points.end(),
+                                   [](const TInterestPt& p) { return p.x == 40 && p.y == 40; });
+  ASSERT_NE(centre, points.end());
+  EXPECT_EQ(centre->s, 9);
+  EXPECT_TRUE(centre->bw);
+  EXPECT_NEAR(centre->value, 2295.0 / 50, 1e-3);
 }
 
 TEST(InterestPoints, SurfFindsABrightBlobWithNegativeLaplacian)
