@@ -89,6 +89,34 @@ TEST_F(MainFormImageCommands, TheImageMenuWorksOnTheSelectedImage)
   EXPECT_TRUE(image.Dirty) << "closing would otherwise lose the thresholded picture";
 }
 
+// "Threshold..." previews on the selected image and repaints the window while open; OK
+// keeps the plain two-colour result as one undo step. Grey 64 lies above 50: the overlay
+// preview averages it with the black colour (32), OK makes it black.
+TEST_F(MainFormImageCommands, ThresholdPreviewsInTheWindowAndOkKeepsOneUndoStep)
+{
+  TRawImage& image = SelectedImage();
+  TFrameCounter counter(*Form().Display2D);
+  QApplication::processEvents();
+  uint32_t preview = 0;
+  bool redrawn = false;
+  WhenModalShown([&](QWidget* d) {
+    counter.frames = 0;
+    d->findChild<QLineEdit*>(QStringLiteral("ThresholdEd"))->setText(QStringLiteral("50"));
+    preview = image.RI_bitmap.Pixel(0, 0);
+    redrawn = QTest::qWaitFor([&counter] { return counter.frames > 0; }, 5000);
+    d->findChild<QPushButton*>(QStringLiteral("OKBut"))->click();
+  });
+  Form().Action(ActionId::ActionImageThreshold)->trigger();
+  EXPECT_EQ(preview, 0xFF202020u);
+  EXPECT_TRUE(redrawn);
+  EXPECT_EQ(image.RI_bitmap.Pixel(3, 1), 0xFF000000u);
+  EXPECT_TRUE(image.Dirty);
+  EXPECT_TRUE(Form().Action(ActionId::ActionImageUndoRedo)->isEnabled())
+      << "the menu was refreshed";
+  Form().Action(ActionId::ActionImageUndoRedo)->trigger();
+  EXPECT_EQ(image.RI_bitmap.Pixel(3, 1), 0xFF404040u);
+}
+
 // "Edge-Preserving Smoothing" and "Bilateral Filtering" of the Image menu on an even colour
 // (200, 100, 50) with alpha 0x80: both give its grey level (30 * 200 + 59 * 100 + 11 * 50)
 // div 100 = 124 and keep the alpha; the rotating masks blacken their two-pixel frame, the

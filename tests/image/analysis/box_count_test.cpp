@@ -1,9 +1,11 @@
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "analysis_fixtures.h"
 #include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "image/analysis/box_count_2d.h"
 #include "image/analysis/fractal_box_counting.h"
 #include "image/record/raw_image.h"
@@ -140,4 +142,39 @@ TEST(FractalBoxCounting3D, RefusesCancelsAndReportsOversizedGrids)
   EXPECT_EQ(r.returnType, rtFatal);
   EXPECT_EQ(r.title, "Box counting interrupted by user.");
   EXPECT_TRUE(r.subtitle.empty());
+}
+
+namespace {
+
+// Keeps the positions a gauge settles at: each one the next position exceeds, and the last.
+class SettledGauge : public TProgressGauge {
+public:
+  int32_t Position() const override { return log.empty() ? 0 : log.back(); }
+  void SetPosition(int32_t p) override { log.push_back(p); }
+  int32_t Max() const override { return max; }
+  void SetMax(int32_t m) override { max = m; }
+  std::vector<int32_t> Settled() const
+  {
+    std::vector<int32_t> settled;
+    for (size_t i = 0; i < log.size(); ++i)
+      if (i + 1 == log.size() || log[i + 1] > log[i]) settled.push_back(log[i]);
+    return settled;
+  }
+  int32_t max = -1;
+  std::vector<int32_t> log;
+};
+
+}  // namespace
+
+TEST(FractalBoxCounting3D, ProgressMovesInSixtyFourthsOfTheTrials)
+{
+  // Three rotations of one placement each: 64 * done div 3 is 21, 42, 64 (rounding would
+  // give 43).
+  const TVd3Array points{{0, 0, 0}, {1, 2, 0}, {2, 1, 1}};
+  SettledGauge gauge;
+  TBoxCover cover;
+  const TReturnStruct r = FractalBoxCounting(&gauge, points, 1.0, 1, 3, true, true, cover);
+  EXPECT_EQ(r.returnType, rtOK);
+  EXPECT_EQ(gauge.Settled(), (std::vector<int32_t>{0, 21, 42, 64}));
+  EXPECT_EQ(gauge.max, 64);
 }

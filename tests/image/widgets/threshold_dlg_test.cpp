@@ -82,6 +82,37 @@ TEST_F(ThresholdDlgTest, PreviewOverlaysAndOkAppliesWithoutOverlayAsOneUndoStep)
   EXPECT_EQ(image.RI_bitmap, original);
 }
 
+TEST_F(ThresholdDlgTest, OutlinePreviewAveragesTheRestAndOkDrawsThePlainOutline)
+{
+  // A dark 3 x 3 block inside a bright frame: the block's ring touches bright pixels, its
+  // centre does not.
+  SetGrey(image, {{200, 200, 200, 200, 200},
+                  {200, 0, 0, 0, 200},
+                  {200, 0, 0, 0, 200},
+                  {200, 0, 0, 0, 200},
+                  {200, 200, 200, 200, 200}});
+  uint32_t ring = 0, centre = 0, frame = 0;
+  const bool ok = RunDialog(
+      dlg, image,
+      [&](TThresholdDlg* d) {
+        d->OutlineRB->click();
+        ring = image.RI_bitmap.Pixel(1, 1);
+        centre = image.RI_bitmap.Pixel(2, 2);
+        frame = image.RI_bitmap.Pixel(0, 0);
+      },
+      "OKBut");
+  ASSERT_TRUE(ok);
+  // Preview: the outline in the black colour; the rest averaged with white, halves to even.
+  EXPECT_EQ(ring, 0xFF000000u);
+  EXPECT_EQ(centre, 0xFF808080u);
+  EXPECT_EQ(frame, 0xFFE4E4E4u);
+  // OK: the outline alone, every other pixel plain white.
+  EXPECT_EQ(image.RI_bitmap.Pixel(3, 2), 0xFF000000u);
+  EXPECT_EQ(image.RI_bitmap.Pixel(2, 2), 0xFFFFFFFFu);
+  EXPECT_EQ(image.RI_bitmap.Pixel(4, 4), 0xFFFFFFFFu);
+  EXPECT_TRUE(image.Dirty);
+}
+
 TEST_F(ThresholdDlgTest, CancelAfterSeveralPreviewsRestoresTheImage)
 {
   const bool ok = RunDialog(
