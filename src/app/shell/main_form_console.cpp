@@ -18,6 +18,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/image_list.h"
+#include "framework/widgets/owner_drawn_menus.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ bool TMainForm::event(QEvent* event)
   const bool relayout =
       event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal;
   if (relayout && PanelDown) PanelDown->FitToStatusBar();
+  // The owner-drawn menus take their colours from the system palette.
+  if (event->type() == QEvent::ApplicationPaletteChange) SetMenuColors();
   return QMainWindow::event(event);
 }
 

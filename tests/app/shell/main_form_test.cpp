@@ -1009,3 +1009,33 @@ TEST_F(MainFormTest, BatchProcessingAndAutoVtoAreClickedInTheirMenus)
 }  // namespace
 
 #include "main_form_test.moc"
+
+// The menus are drawn in the system colours of the moment: a change of the system palette
+// while the program runs shows in the next menu opened.
+TEST_F(MainFormTest, MenusTakeTheNewColoursWhenTheSystemPaletteChanges)
+{
+  TestMainForm& form = Show();
+  auto* menu = form.findChild<QMenu*>(QStringLiteral("MenuTools"));
+  ASSERT_NE(menu, nullptr);
+  QAction* item = nullptr;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator() && a->isVisible()) {
+      item = a;
+      break;
+    }
+  ASSERT_NE(item, nullptr);
+  const QPalette before = QApplication::palette();
+  const QColor base(20, 160, 60);
+  QPalette changed = before;
+  changed.setColor(QPalette::Base, base);
+  QApplication::setPalette(changed);
+  QCoreApplication::processEvents();
+  menu->popup(form.mapToGlobal(QPoint(20, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  const QRect row = menu->actionGeometry(item);
+  const QColor shown = menu->grab().toImage().pixelColor(row.right() - 3, row.center().y());
+  menu->hide();
+  QApplication::setPalette(before);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, base);
+}
