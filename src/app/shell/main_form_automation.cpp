@@ -61,7 +61,6 @@ std::string TMainFormAutomation::GetDefaultImagePath()
 void TMainFormAutomation::SetDefaultImagePath(const std::string& value)
 {
   ImagePath = value;
-  ImagePath = value;
 }
 
 void TMainFormAutomation::UpdateActionsAndMenus()
