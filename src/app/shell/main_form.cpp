@@ -28,6 +28,7 @@
 #include "app/display3d/views/movie_channels.h"
 #include "app/objects/mesh_align_commands.h"
 #include "app/objects/mesh_dynamics_commands.h"
+#include "app/objects/volume_window_commands.h"
 #include "app/options/options_commands.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/tools_panel.h"
@@ -84,6 +85,7 @@
 #include "ui/digitize/digitize_windows.h"
 #include "ui/editors/reports/text_analysis_windows.h"
 #include "ui/script/script_form.h"
+#include "ui/volume/transfer_funct_dlg.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -467,6 +469,9 @@ void TMainForm::StoreMainWindowLayout()
   layout.iconAreaWidth = IconAreaDock->width();
   layout.tools3DPanelClosed = PanelTools->Closed();
   layout.consoleHeight = ConsoleDock->height();
+  // An open histogram window is written where it is now, with its split, not where it opened.
+  if (TransferFunctDlg && TransferFunctDlg->isVisible())
+    KeepTransferFunctionPlace(*TransferFunctDlg);
   if (isMaximized()) {
     layout.placement = TMainWindowLayout::TPlacement::Maximized;
   } else {

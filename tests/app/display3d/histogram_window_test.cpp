@@ -24,7 +24,9 @@
 #include "app/panels/transfer_function_combo.h"
 #include "app/panels/volume_page.h"
 #include "app/settings/settings_values.h"
+#include "app/settings/window_positions.h"
 #include "app/shell/main_form.h"
+#include "app/shell/program_entry.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
@@ -33,6 +35,7 @@
 #include "framework/translation/log_file.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
+#include "platform/ini_file.h"
 #include "support/read_all.h"
 #include "support/temp_folder.h"
 #include "ui/volume/histogram_pane.h"
@@ -80,6 +83,7 @@ protected:
     LogarithmicHistograms = false;
     WidgetFillOpacity = 0.5f;
     DrawWidgetOutlinesOnly = false;
+    ResetWindowPositions();
   }
   TTransferFunctDlg& Window() { return *Form().findChild<TTransferFunctDlg*>(); }
   // Opens the window through its command and waits until both panes are laid out;
@@ -154,6 +158,31 @@ TEST_F(HistogramWindow, TheDefaultFunctionLoadsAtStartAndTheVolumePageChoosesAno
   // Applied at once: the box over classes 10..90 is in the volume's table.
   EXPECT_GT(volume.theLUT[50 * 256 + 5].opacity, 0);
   EXPECT_EQ(volume.theLUT[200 * 256 + 5].opacity, 0);
+}
+
+// A settings save while the window is open writes where it is now and its split, not the
+// place it opened at; closing it keeps that place for the next opening.
+TEST_F(HistogramWindow, ASaveWhileOpenWritesTheWindowWhereItIsNow)
+{
+  SelectVolume();
+  TTransferFunctDlg* window = ShowWithPanes();
+  ASSERT_NE(window, nullptr);
+  window->setGeometry(130, 140, 640, 560);
+  window->SetPanelHeight(150);
+  ASSERT_TRUE(WaitUntil([&] { return window->geometry() == QRect(130, 140, 640, 560); }));
+  QApplication::processEvents();
+  const int split = window->PanelHeight();
+  ASSERT_EQ(WriteProgramSettings(true), 0);
+  const IniFile ini(SettingsFileName);
+  EXPECT_EQ(ini.ReadString("General", "Window Transfer Function", ""), "130 140 640 560");
+  EXPECT_EQ(ini.ReadInteger("General", "Window Transfer Function Split", -1), split);
+  EXPECT_NE(split, 600 / 5);
+
+  Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
+  ASSERT_FALSE(window->isVisible());
+  Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
+  ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
+  EXPECT_EQ(window->geometry(), QRect(130, 140, 640, 560));
 }
 
 TEST_F(HistogramWindow, OpensFromItsActionAndTheMouseDragsWidgetsAndThresholds)
