@@ -121,7 +121,8 @@ int32_t TObjectTree::RowAt(QPoint pos, int32_t& x, int32_t& y) const
   const int32_t index = TreeRowAt(rows, designY);
   x = static_cast<int32_t>(pos.x() / scale);
   y = designY - TreeRowTop(rows, index);
-  return index;
+  // A drag carried beside the tree is over no row, though its height meets one.
+  return rect().contains(pos) ? index : -1;
 }
 
 bool TObjectTree::RebuildIfARecordWent()

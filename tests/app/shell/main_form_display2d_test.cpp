@@ -392,12 +392,52 @@ TEST_F(MainFormDisplay, SelectingInTheObjectTreeFitsWhenTheOptionSaysSo)
   AddDataset();
   TObjectTree& tree = *form_->IconListBox;
   const double scale = tree.logicalDpiY() / 96.0;
-  const QPoint datasetRow(int(150 * scale), tree.RowTop(1) + int(20 * scale));
-  for (const bool fit : {false, true}) {
-    RadiographSettings.bestFitOnSelecting = fit;
+  struct Case {
+    bool fit;
+    bool page3D;
+    int32_t row;  // 0 the patient, 1 its dataset
+    bool fitted;
+  };
+  for (const Case c :
+       {Case{false, false, 1, false}, Case{true, false, 1, true}, Case{true, false, 0, true},
+        Case{true, true, 0, false}, Case{true, true, 1, false}}) {
+    RadiographSettings.bestFitOnSelecting = c.fit;
+    form_->DisplayPageCtrl->setCurrentWidget(form_->TabSheet2D);
     form_->Display2D->ZoomCenterInDisplay(1000, 1500, 1500);
-    QTest::mouseClick(&tree, Qt::LeftButton, {}, datasetRow);
-    EXPECT_EQ(form_->Display2D->Zoom2D(), fit ? BestFitZoom() : 1000) << fit;
+    form_->DisplayPageCtrl->setCurrentWidget(c.page3D ? form_->TabSheet3D : form_->TabSheet2D);
+    QApplication::processEvents();
+    QTest::mouseClick(&tree, Qt::LeftButton, {},
+                      QPoint(int(150 * scale), tree.RowTop(c.row + 1) - int(10 * scale)));
+    EXPECT_EQ(form_->Display2D->Zoom2D(), c.fitted ? BestFitZoom() : 1000)
+        << c.fit << c.page3D << c.row;
+  }
+  form_->DisplayPageCtrl->setCurrentWidget(form_->TabSheet2D);
+}
+
+// A drag carried beside the tree drops nowhere, even at the height of a row; over the
+// row the same drag moves the patient.
+TEST_F(MainFormDisplay, ObjectTreeDropsOnlyOverItsRows)
+{
+  AddDataset();
+  auto other = std::make_unique<TQXPatient>();
+  TQXPatient* second = other.get();
+  ASSERT_TRUE(form_->OpenPatients().PlacePatient(1, other));
+  form_->UpdateIconArea();
+  TObjectTree& tree = *form_->IconListBox;
+  ASSERT_EQ(tree.Rows().size(), 3u);
+  const double scale = tree.logicalDpiY() / 96.0;
+  const QPoint from(int(150 * scale), tree.RowTop(1) - int(10 * scale));
+  const int y = tree.RowTop(3) - int(10 * scale);
+  for (const bool beside : {true, false}) {
+    const QPoint to(beside ? tree.width() + 20 : int(150 * scale), y);
+    QTest::mousePress(&tree, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), tree.mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tree, &move);
+    EXPECT_EQ(tree.DragOverIndex(), beside ? -1 : 2) << beside;
+    QTest::mouseRelease(&tree, Qt::LeftButton, {}, to);
+    EXPECT_EQ(tree.DragOverIndex(), -1);
+    EXPECT_EQ(form_->OpenPatients().PatientPosition(second), beside ? 1 : 0) << beside;
   }
 }
 
