@@ -18,6 +18,14 @@ namespace {
 constexpr std::array<int32_t, MeshBrushSizeCount> BrushSizeTable{1,   10,  100, 1000, 10000, -5,
                                                                  -10, -20, -50, -100, -150};
 
+// A size's caption: its triangles, or its share in percent in the user's number format.
+QString SizeCaption(int32_t size)
+{
+  if (size > 0) return QString::number(size);
+  return QString::fromStdString(FormatFloat("0.#", -size / 10.0, ValueFormatSettings)) +
+         QLatin1Char('%');
+}
+
 // Areas are shown and typed in the user's number format.
 QString AreaCaption()
 {
@@ -59,6 +67,7 @@ void RegisterMeshBrushCommands(TCommandRegistry& commands, TCommandContext& wind
 {
   for (int32_t index = 0; index < MeshBrushSizeCount; ++index) {
     const int32_t size = BrushSizeTable[size_t(index)];
+    commands.Action(ActionAfter(ActionId::MenuItemBrushSize0, index)).setText(SizeCaption(size));
     commands.Register(ActionAfter(ActionId::MenuItemBrushSize0, index), [&commands, &view, size] {
       MeshBrushSize = size;
       MeshBrushByArea = false;

@@ -208,6 +208,32 @@ TEST_F(MeshBrushArea, SetSizeReadsAndShowsTheUsersDecimalComma)
   EXPECT_EQ(Current2DTool, 14);
 }
 
+// The share captions are made with the window, in the user's number format.
+class MeshBrushMenuWithDecimalComma : public View3DWindow {
+protected:
+  void SetUp() override
+  {
+    ValueFormatSettings.DecimalSeparator = ',';
+    View3DWindow::SetUp();
+  }
+  void TearDown() override
+  {
+    View3DWindow::TearDown();
+    ValueFormatSettings = saved_;
+  }
+  const TFormatSettings saved_ = ValueFormatSettings;
+};
+
+TEST_F(MeshBrushMenuWithDecimalComma, SharesShowTheUsersDecimalComma)
+{
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuBrushSize"));
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::string> shares;
+  for (QAction* item : menu->actions())
+    if (item->text().endsWith(QLatin1Char('%'))) shares.push_back(item->text().toStdString());
+  EXPECT_EQ(shares, (std::vector<std::string>{"0,5%", "1%", "2%", "5%", "10%", "15%"}));
+}
+
 // Each mode's item switches it on, or back to the plain brush when it is on, and takes up the
 // brush. With Ctrl the whole mesh is in reach: the plain brush paints across the fold, the
 // flat one keeps to the flat half it started on (400 of the 800 triangles).

@@ -205,6 +205,14 @@ TEST_F(MainFormTracingListsTest, HoveringAMeasurementsValueShowsItsHint)
   QTest::mouseMove(box, QPoint(box->width() - 3, box->height() - 3));
   EXPECT_EQ(Form().Tools2D().DisplayHint(), "");
   EXPECT_EQ(redAlongSN(), 0);
+
+  // With the analysis hidden its values are not there to hover.
+  Form().Action(ActionId::ActionAnalysisToggle)->trigger();
+  ASSERT_FALSE(GeneralSettings.analysisOn);
+  QApplication::processEvents();
+  QTest::mouseMove(box, QPoint(int(std::lround(at.x)), int(std::lround(at.y))));
+  EXPECT_EQ(Form().Tools2D().DisplayHint(), "");
+  Form().Action(ActionId::ActionAnalysisToggle)->trigger();
 }
 
 // However narrow the side panel, both selectors drop as wide as their longest name.

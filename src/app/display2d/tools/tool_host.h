@@ -53,8 +53,6 @@ public:
   virtual std::string DisplayHint() = 0;
   // Shows a hint window at a data point (an empty text hides it).
   virtual void ShowHintAt(double /*x*/, double /*y*/, const std::string& /*text*/) {}
-  // The analyses are drawn (the measurement hints need them).
-  virtual bool AnalysisShown() { return true; }
   // Program cursor number of the display; -1 hides the cursor.
   virtual void SetDisplayCursor(int32_t cursor) = 0;
   virtual void PostToConsole(const std::string& text, uint8_t priority) = 0;

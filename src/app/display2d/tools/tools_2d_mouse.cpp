@@ -257,8 +257,8 @@ void TTools2D::MeasurementHint(double x, double y)
   TQXPatient* patient = host_.Patients().CurrentPatient;
   TXRVariable* variable = nullptr;
   std::string hint;
-  if (rad && patient && host_.AnalysisShown() && ViewSettings.variableHints && patient->Visible &&
-      rad->visible()) {
+  if (rad && patient && GeneralSettings.analysisOn && ViewSettings.variableHints &&
+      patient->Visible && rad->visible()) {
     variable = rad->VariableTextAt(x, y);
     if (variable) {
       variable->MakeDirty();
