@@ -164,7 +164,12 @@ TImageAlignDlg* MakeAlignWindow(TCommandContext& window)
     CompileMovements = compile;
   };
   QWidget* mainWindow = window.DialogParent();
-  host.enableMainWindow = [mainWindow](bool enabled) { mainWindow->setEnabled(enabled); };
+  host.enableMainWindow = [mainWindow](bool enabled) {
+    // The main window's own parts only: disabling the window itself would disable this
+    // tool window with it, and its button is the one way to stop the search.
+    for (QWidget* part : mainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!part->isWindow()) part->setEnabled(enabled);
+  };
   return CreateForm<TImageAlignDlg>(std::move(host), mainWindow);
 }
 

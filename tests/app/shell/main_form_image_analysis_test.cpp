@@ -60,6 +60,35 @@ class MainFormImageAnalysisTest : public MainWindowTest {
 protected:
   TOpenPatients& Open() { return Form().OpenPatients(); }
 
+  // The reference and, selected, the same picture shifted by (6, -3) pixels: two smooth
+  // blobs over a gradient, so one clear best match.
+  TRawImage* AddShiftedBlobs()
+  {
+    TRawImage* fixed = AddImage(120, 100);
+    TRawImage* moving = AddImage(120, 100);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const double v = 60 + 0.8 * x + 0.4 * y +
+                         90 * std::exp(-((x - 40) * (x - 40) + (y - 35) * (y - 35)) / 200.0) -
+                         50 * std::exp(-((x - 85) * (x - 85) + (y - 70) * (y - 70)) / 120.0);
+        const auto level = static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
+        fixed->RI_bitmap.SetPixel(x, y, 0xFF000000u | level << 16 | level << 8 | level);
+      }
+    moving->RI_bitmap = fixed->RI_bitmap;
+    moving->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 6, -3, 0, true);
+    moving->AllSelection();
+    Open().ObjectSetRef(fixed, true);
+    Form().UpdateActionsAndMenus();
+    return Form().Action(ActionId::ActionImageAlignImage)->isEnabled() ? moving : nullptr;
+  }
+
+  TImageAlignDlg& AlignWindow()
+  {
+    Form().Action(ActionId::ActionImageAlignImage)->trigger();
+    EXPECT_NE(Form().ImageAnalysisWindows().ImageAlignDlg, nullptr);
+    return *Form().ImageAnalysisWindows().ImageAlignDlg;
+  }
+
   TRawImage* AddImage(int w, int h)
   {
     if (!Open().CurrentPatient) {
@@ -407,26 +436,9 @@ TEST_F(MainFormImageAnalysisTest, InteractiveMorphPansZoomsAndSwitchesThroughIts
 
 TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAsOneMovement)
 {
-  TRawImage* fixed = AddImage(120, 100);
-  TRawImage* moving = AddImage(120, 100);
-  // Two smooth blobs over a gradient: one clear best match.
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 120; ++x) {
-      const double v = 60 + 0.8 * x + 0.4 * y +
-                       90 * std::exp(-((x - 40) * (x - 40) + (y - 35) * (y - 35)) / 200.0) -
-                       50 * std::exp(-((x - 85) * (x - 85) + (y - 70) * (y - 70)) / 120.0);
-      const auto level = static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
-      fixed->RI_bitmap.SetPixel(x, y, 0xFF000000u | level << 16 | level << 8 | level);
-    }
-  moving->RI_bitmap = fixed->RI_bitmap;
-  moving->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 6, -3, 0, true);
-  moving->AllSelection();
-  Open().ObjectSetRef(fixed, true);
-  Form().UpdateActionsAndMenus();
-  ASSERT_TRUE(Form().Action(ActionId::ActionImageAlignImage)->isEnabled());
-  Form().Action(ActionId::ActionImageAlignImage)->trigger();
-  ASSERT_NE(Form().ImageAnalysisWindows().ImageAlignDlg, nullptr);
-  TImageAlignDlg& dialog = *Form().ImageAnalysisWindows().ImageAlignDlg;
+  TRawImage* moving = AddShiftedBlobs();
+  ASSERT_NE(moving, nullptr);
+  TImageAlignDlg& dialog = AlignWindow();
   EXPECT_TRUE(dialog.isVisible());
   dialog.AdjustR->setChecked(false);
   dialog.OptionsItems[1]->setChecked(true);
@@ -438,7 +450,7 @@ TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAs
   EXPECT_NEAR(moving->theMatrix[13], 0, 0.05);
   EXPECT_FALSE(dialog.AlignRunning);
   EXPECT_EQ(dialog.AlignBut->text(), QStringLiteral("Align"));
-  EXPECT_TRUE(Form().isEnabled());
+  EXPECT_TRUE(Form().centralWidget()->isEnabled());
 
   // Nothing to move: the message says so and nothing changes.
   for (QCheckBox* box : {dialog.AdjustX, dialog.AdjustY}) box->setChecked(false);
@@ -452,6 +464,53 @@ TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAs
   });
   dialog.AlignBut->click();
   EXPECT_TRUE(told);
+}
+
+// While the search runs only its button stays usable, and it stops the search: the pose
+// found so far is applied, and the position window shows where the image now is.
+TEST_F(MainFormImageAnalysisTest, AlignButtonStopsTheSearchAndThePositionWindowFollows)
+{
+  TRawImage* moving = AddShiftedBlobs();
+  ASSERT_NE(moving, nullptr);
+  QAction* positionCommand = Form().Action(ActionId::ActionObjectPos);
+  positionCommand->trigger();
+  auto* position = Form().findChild<QWidget*>(QStringLiteral("ImagePosDlg"));
+  ASSERT_NE(position, nullptr);
+  auto texts = [position] {
+    QStringList shown;
+    for (const char* name : {"XEd", "YEd"})
+      if (auto* edit = position->findChild<QLineEdit*>(QLatin1String(name))) shown << edit->text();
+    return shown;
+  };
+  const QStringList before = texts();
+  ASSERT_EQ(before.size(), 2);
+  TImageAlignDlg& dialog = AlignWindow();
+  dialog.AdjustR->setChecked(false);
+  constexpr int stopAt = 4 * 9 + 1;  // the first candidate of the fifth sweep
+  bool usable = false;
+  bool othersOff = false;
+  int candidates = 0;
+  const QMetaObject::Connection stop =
+      QObject::connect(dialog.MIRunEd, &QLineEdit::textChanged, [&] {
+        if (++candidates != stopAt) return;
+        usable = dialog.AlignBut->isEnabled();
+        othersOff = !dialog.AdjustX->isEnabled() && !Form().centralWidget()->isEnabled();
+        QTest::mouseClick(dialog.AlignBut, Qt::LeftButton);
+      });
+  QTest::mouseClick(dialog.AlignBut, Qt::LeftButton);
+  QObject::disconnect(stop);
+  EXPECT_TRUE(usable);
+  EXPECT_TRUE(othersOff);
+  EXPECT_LE(candidates, stopAt + 1);
+  EXPECT_FALSE(dialog.AlignRunning);
+  EXPECT_EQ(dialog.AlignBut->text(), QStringLiteral("Align"));
+  EXPECT_TRUE(moving->theMatrix[12] != 6 || moving->theMatrix[13] != -3);
+  // What the window shows equals what it shows when opened afresh on the moved image.
+  const QStringList shown = texts();
+  EXPECT_NE(shown, before);
+  position->close();
+  positionCommand->trigger();
+  EXPECT_EQ(shown, texts());
 }
 
 TEST_F(MainFormImageAnalysisTest, MutualInformationMapCopiesTheValuesOfEveryShiftToTheClipboard)
