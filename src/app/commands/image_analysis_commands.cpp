@@ -20,6 +20,7 @@
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "framework/widgets/window_utilities.h"
 #include "image/analysis/box_count_2d.h"
 #include "image/record/raw_image.h"
 #include "image/widgets/image_align_dlg.h"
@@ -164,12 +165,9 @@ TImageAlignDlg* MakeAlignWindow(TCommandContext& window)
     CompileMovements = compile;
   };
   QWidget* mainWindow = window.DialogParent();
-  host.enableMainWindow = [mainWindow](bool enabled) {
-    // The main window's own parts only: disabling the window itself would disable this
-    // tool window with it, and its button is the one way to stop the search.
-    for (QWidget* part : mainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (!part->isWindow()) part->setEnabled(enabled);
-  };
+  // Disabling the window itself would disable this tool window with it, and its button is
+  // the one way to stop the search.
+  host.enableMainWindow = [mainWindow](bool enabled) { EnableOwnParts(*mainWindow, enabled); };
   return CreateForm<TImageAlignDlg>(std::move(host), mainWindow);
 }
 

@@ -12,6 +12,7 @@
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/window_utilities.h"
 #include "image/record/raw_image.h"
 #include "render/primitives/draw_settings.h"
 #include "ui/mesh/mesh_align_frm.h"
@@ -70,10 +71,9 @@ TMeshAlignFrm& AlignWindow(TCommandContext& window)
   host.drawDisplay = [&window] { window.DrawDisplay(); };
   host.updateActionsAndMenus = [&window] { window.UpdateActionsAndMenus(); };
   host.poseChanged = [] { RefreshPositionWindow(); };
+  // The main window's own parts: its tool windows, this one among them, stay usable.
   host.enableMainWindow = [&window](bool enable) {
-    // The main window's own parts: its tool windows, this one among them, stay usable.
-    for (QWidget* part : window.DialogParent()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (!part->isWindow()) part->setEnabled(enable);
+    EnableOwnParts(*window.DialogParent(), enable);
   };
   host.zoomExtent = [] { return Zoom3D; };
   alignWindow = CreateForm<TMeshAlignFrm>(std::move(host), window.DialogParent());

@@ -138,3 +138,9 @@ void DrawToolBarTriangle(QPainter* canvas, const QColor& color, int direction, c
   canvas->setPen(oldPen);
   canvas->setBrush(oldBrush);
 }
+
+void EnableOwnParts(QWidget& window, bool enable)
+{
+  for (QWidget* part : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!part->isWindow()) part->setEnabled(enable);
+}

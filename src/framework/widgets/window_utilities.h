@@ -32,3 +32,7 @@ QStringList DisplayAdapterNamesFrom(const std::string& drmFolder, const std::str
 // restored. Nothing for a null painter or another direction.
 void DrawToolBarTriangle(QPainter* canvas, const QColor& color, int direction, const QPoint& origin,
                          int scale);
+
+// Enables or disables the window's own parts, leaving the tool windows it owns usable (a
+// long run of one of them keeps its Stop button while the main window is locked).
+void EnableOwnParts(QWidget& window, bool enable);
