@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <numeric>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,33 @@ TEST_F(ExportFormTest, OutputFileDialogAddsTheTextExtension)
   EXPECT_EQ(suffix, QStringLiteral("txt"));
   EXPECT_EQ(form->ExportOutFileName, work.File("coordinates.txt"));
   EXPECT_EQ(form->FileOutEd->text().toStdString(), work.File("coordinates.txt"));
+}
+
+// The controls that follow the send, source and header choices, clicked as the user does.
+TEST_F(ExportFormTest, DependentControlsFollowTheSendSourceAndHeaderChoices)
+{
+  struct Case {
+    bool toFile, fromLoaded, headers;
+  };
+  for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{false, true, false},
+                       Case{true, true, false}}) {
+    (c.toFile ? form->SendFileRB : form->SendExcelRB)->click();
+    (c.fromLoaded ? form->GetDataLoadedRB : form->GetFileRB)->click();
+    if (form->HeadersCB->isChecked() != c.headers) form->HeadersCB->click();
+    const std::string at = std::to_string(c.toFile) + std::to_string(c.fromLoaded);
+    EXPECT_EQ(form->AbbCB->isEnabled(), c.headers) << at;
+    EXPECT_EQ(form->ExcelRowColumnRG->isEnabled(), !c.toFile) << at;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             form->FileOutBut, form->DelimGroupBox, form->DelimRB1, form->DelimRB4, form->DelimEd,
+             form->EncodeRG, form->DecimalRG, form->NewLineAfterPointCB})
+      EXPECT_EQ(w->isEnabled(), c.toFile) << at << " " << w->objectName().toStdString();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form->FileInBut, form->FlipVerticalCB, form->FileInLbl})
+      EXPECT_EQ(w->isEnabled(), !c.fromLoaded) << at << " " << w->objectName().toStdString();
+  }
+  form->SendFileRB->click();
+  QTest::keyClicks(form->DelimEd, ";");
+  EXPECT_TRUE(form->DelimRB4->isChecked()) << "typing a delimiter chooses Other:";
 }
 
 // The dialog keeps its size; F1 opens its help page.

@@ -360,6 +360,71 @@ TEST_F(MainFormPatientFiles, BatchProcessingRunsItsListOnEachPatientIntoTheOutpu
   }
 }
 
+// The list is built in place: with no item selected a command goes to the end, with one
+// selected it goes before it, and a double-click takes one out. The list, the chosen
+// patients and the output file stay for the next showing; the command box starts again
+// at its first entry.
+TEST_F(MainFormPatientFiles, BatchListIsEditedInPlaceAndKeptForTheNextShowing)
+{
+  const std::string output = folder_.File("kept.xml");
+  const auto listed = [](const TBatchProcessFrm* batch) {
+    QStringList texts;
+    for (int i = 0; i < batch->ActionsLB->count(); ++i) texts << batch->ActionsLB->item(i)->text();
+    return texts;
+  };
+  QStringList built, removed, reshown;
+  QString firstOffered, keptIn, keptOut, keptLbl, shownCommand;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* batch = qobject_cast<TBatchProcessFrm*>(dialog);
+    ASSERT_NE(batch, nullptr);
+    batch->pickRecords = [](std::string& file, std::vector<int32_t>& records) {
+      file = RadiographSettings.defaultFile;
+      records = {1, 2, 3};
+      return true;
+    };
+    batch->chooseOutputFile = [&output] { return output; };
+    batch->FileInBut->click();
+    batch->FileOutBut->click();
+    firstOffered = batch->AllActionsCB->itemText(0);
+    const auto add = [batch](const char* caption) {
+      batch->AllActionsCB->setCurrentIndex(batch->AllActionsCB->findText(QString(caption)));
+      batch->AddActionBut->click();
+    };
+    add("Mirror Object X");
+    add("Mirror Object Y");
+    batch->ActionsLB->setCurrentRow(1);
+    add("Close Patient");
+    built = listed(batch);
+    QListWidgetItem* first = batch->ActionsLB->item(0);
+    const QRect at = batch->ActionsLB->visualItemRect(first);
+    QTest::mouseClick(batch->ActionsLB->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseDClick(batch->ActionsLB->viewport(), Qt::LeftButton, {}, at.center());
+    removed = listed(batch);
+    batch->AllActionsCB->setCurrentIndex(3);
+    batch->CancelBut->click();
+  });
+  form_->Action(ActionId::ActionBatchProcess)->trigger();
+  WhenModalShown([&](QWidget* dialog) {
+    auto* batch = qobject_cast<TBatchProcessFrm*>(dialog);
+    ASSERT_NE(batch, nullptr);
+    reshown = listed(batch);
+    shownCommand = batch->AllActionsCB->currentText();
+    keptIn = batch->FileInEd->text();
+    keptLbl = batch->FileInLbl->text();
+    keptOut = batch->FileOutEd->text();
+    batch->CancelBut->click();
+  });
+  form_->Action(ActionId::ActionBatchProcess)->trigger();
+  EXPECT_EQ(built, QStringList({"Mirror Object X", "Close Patient", "Mirror Object Y"}));
+  EXPECT_EQ(removed, QStringList({"Close Patient", "Mirror Object Y"}));
+  EXPECT_EQ(reshown, removed);
+  EXPECT_EQ(shownCommand, firstOffered);
+  EXPECT_EQ(shownCommand, QStringLiteral("Slide and Project Semilandmarks"));
+  EXPECT_EQ(keptIn, QString::fromStdString(RadiographSettings.defaultFile));
+  EXPECT_EQ(keptLbl, QStringLiteral("3 Patients/Datasets from file:"));
+  EXPECT_EQ(keptOut, QString::fromStdString(output));
+}
+
 // The window opens images with the readers of image/formats, installed as it is made.
 TEST_F(MainFormPatientFiles, WindowInstallsTheImageFormatReaders)
 {
