@@ -7,6 +7,8 @@
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
+#include "framework/files/file_io.h"
+#include "framework/files/replacing_file.h"
 
 namespace fs = std::filesystem;
 
@@ -115,6 +117,12 @@ bool DeleteFromFile(TPatientQuestions& ask, const std::string& aFileName,
     ask.ShowMessage("No file name", "", true);
     return false;
   }
+  // The file is rewritten through the first free "~qx" name beside it.
+  const std::string temporary = TempFileNameInFolder(aFileName, ".tmp");
+  if (temporary.empty()) {
+    ask.ShowMessage("Unable to create temporary file", "", true);
+    return false;
+  }
   std::string bytes;
   if (!TryReadWholeFile(aFileName, bytes)) {
     ask.ShowMessage("Error deleting patient or dataset.", "", true);
@@ -131,11 +139,11 @@ bool DeleteFromFile(TPatientQuestions& ask, const std::string& aFileName,
     from = next;
   }
   try {
-    ReplaceFileAtomically(aFileName, out);
-  } catch (const EFileReplace& e) {
-    ask.ShowMessage(e.stage == EFileReplace::TempCreate ? "Unable to create temporary file"
-                                                        : "Error deleting patient or dataset.",
-                    e.what(), true);
+    TReplacingFile file(aFileName, temporary);
+    file.Write(out);
+    file.Commit();
+  } catch (const EStreamError&) {
+    ask.ShowMessage("Error deleting patient or dataset.", "", true);
     return false;
   }
   return true;

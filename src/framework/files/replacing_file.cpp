@@ -25,7 +25,10 @@ mode_t ProcessUmask()
 
 }  // namespace
 
-TReplacingFile::TReplacingFile(const std::string& fileName) : fileName_(fileName)
+TReplacingFile::TReplacingFile(const std::string& fileName) : TReplacingFile(fileName, {}) {}
+
+TReplacingFile::TReplacingFile(const std::string& fileName, const std::string& temporaryName)
+    : fileName_(fileName)
 {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -51,10 +54,15 @@ TReplacingFile::TReplacingFile(const std::string& fileName) : fileName_(fileName
   }
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  std::string temporary = temporaryName;
+  if (temporary.empty()) {
+    temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
+  } else {
+    fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  }
   if (fd_ < 0) refuse(errno);
-  temporary_ = std::move(pattern);
+  temporary_ = std::move(temporary);
   // The temporary file is created 0600; give the file the target's mode or the usual mode of a new
   // file.
   if (::fchmod(fd_, mode) != 0) Fail("Cannot write file", errno);

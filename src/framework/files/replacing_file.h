@@ -16,6 +16,8 @@ public:
   // read-only), as is a folder where no file can be created: EFCreateError naming the file
   // and the system's reason.
   explicit TReplacingFile(const std::string& fileName);
+  // The same through the temporary file temporaryName, created new (refused when it exists).
+  TReplacingFile(const std::string& fileName, const std::string& temporaryName);
   ~TReplacingFile();
   TReplacingFile(const TReplacingFile&) = delete;
   TReplacingFile& operator=(const TReplacingFile&) = delete;

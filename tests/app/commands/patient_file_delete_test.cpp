@@ -1,5 +1,6 @@
 #include "app/commands/patient_file_delete.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "app/commands/patient_save.h"
@@ -69,6 +70,39 @@ TEST_F(PatientFileDelete, OldFormatLinesAreRemovedByNumber)
   }
   EXPECT_FALSE(DeleteFromFile(ask, work.File("missing.csv"), {1}));
   EXPECT_EQ(ask.asked, Names{"Error deleting patient or dataset."});
+}
+
+TEST_F(PatientFileDelete, OldFormatRewriteTakesTheNextFreeTemporaryName)
+{
+  const std::string file = work.File("old.csv");
+  Write(file, "one\ntwo\n");
+  fs::permissions(file, fs::perms(0640));
+  char name[16];
+  for (int k = 1; k <= 0xFF; ++k) {
+    std::snprintf(name, sizeof name, "~qx%04X.tmp", k);
+    Write(work.File(name), "taken");
+  }
+  // ~qx00FF.tmp is followed by ~qx0100.tmp, which is renamed over the file.
+  EXPECT_TRUE(DeleteFromFile(ask, file, {1}));
+  EXPECT_EQ(Read(file), "two\n");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+  EXPECT_FALSE(fs::exists(work.File("~qx0100.tmp")));
+  EXPECT_EQ(Read(work.File("~qx00FF.tmp")), "taken");
+  EXPECT_TRUE(ask.asked.empty());
+
+  Write(work.File("~qx0100.tmp"), "taken");
+  EXPECT_FALSE(DeleteFromFile(ask, file, {1}));
+  EXPECT_EQ(ask.asked, Names{"Unable to create temporary file"});
+  EXPECT_EQ(Read(file), "two\n");
+
+  // A file that may not be replaced is kept, and no temporary file is left.
+  fs::remove(work.File("~qx0001.tmp"));
+  fs::permissions(file, fs::perms(0440));
+  ask.asked.clear();
+  EXPECT_FALSE(DeleteFromFile(ask, file, {1}));
+  EXPECT_EQ(ask.asked, Names{"Error deleting patient or dataset."});
+  EXPECT_EQ(Read(file), "two\n");
+  EXPECT_FALSE(fs::exists(work.File("~qx0001.tmp")));
 }
 
 TEST_F(PatientFileDelete, DeleteCommandAsksFirstAndPicksTheFileKind)
