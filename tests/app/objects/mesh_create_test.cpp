@@ -130,6 +130,11 @@ protected:
     ASSERT_NE(volume_, nullptr);
     volume_->volThresholds[0] = 128;
   }
+  // World to voxel-grid coordinates: the mesh lies on the voxel centres of the volume.
+  TMatrix4d ToGrid() const
+  {
+    return MatrixInverse4x4D(MatrixTranslate4x4D(volume_->theMatrix, 0.5, 0.5, 0.5, false));
+  }
   TRawVolume* volume_ = nullptr;
 };
 
@@ -218,8 +223,7 @@ TEST_F(MeshCreateTest, CapBordersClosesTheSurfaceWhereTheVolumeBorderCutsIt)
   TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
   page.RadAuxCreateMeshBut->click();
   page.CreateMeshMCQualityCB->setChecked(false);
-  const TMatrix4d toGrid =
-      MatrixInverse4x4D(MatrixTranslate4x4D(volume_->theMatrix, 0.5, 0.5, 0.5, false));
+  const TMatrix4d toGrid = ToGrid();
   const auto build = [&](bool cap) {
     page.CreateMeshMCCapCB->setChecked(cap);
     Open().SetSelected(Patient(), volume_);
@@ -268,8 +272,7 @@ TEST_F(MeshCreateTest, TheThresholdItemAndSliverBoxPickLevelAndBuilder)
   TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
   page.RadAuxCreateMeshBut->click();
   page.CreateMeshMCCapCB->setChecked(false);
-  const TMatrix4d toGrid =
-      MatrixInverse4x4D(MatrixTranslate4x4D(volume_->theMatrix, 0.5, 0.5, 0.5, false));
+  const TMatrix4d toGrid = ToGrid();
   const auto onLinearPlaces = [&toGrid](const TMeshSurface& mesh, double s) {
     for (const TMeshVertex& v : mesh.vertices) {
       const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, toGrid);
@@ -339,8 +342,7 @@ TEST_F(MeshCreateTest, TheCheckBoxesPickTheBuilder)
   TMeshSurface direct[4];
   for (size_t b = 0; b < 4; ++b)
     ASSERT_EQ((direct[b].*builders[b])(128, volume_->theVoxels16, volume_->AddrLUT, nullptr), 0);
-  const TMatrix4d toGrid =
-      MatrixInverse4x4D(MatrixTranslate4x4D(volume_->theMatrix, 0.5, 0.5, 0.5, false));
+  const TMatrix4d toGrid = ToGrid();
   const auto same = [&](const TMeshSurface& made, const TMeshSurface& expected) {
     if (made.vertices.size() != expected.vertices.size() ||
         made.edges.size() != expected.edges.size())
@@ -401,8 +403,7 @@ TEST_F(MeshCreateTest, AdaptiveThresholdingBuildsTheSurfaceOfTheLocalThresholds)
   ASSERT_NE(mesh, nullptr);
   ASSERT_GT(mesh->TriangleCount(), 0);
   // The mesh is placed on the voxel centres of the volume, its transform frozen in.
-  const TMatrix4d toGrid =
-      MatrixInverse4x4D(MatrixTranslate4x4D(volume_->theMatrix, 0.5, 0.5, 0.5, false));
+  const TMatrix4d toGrid = ToGrid();
   const double s = 128.0001 / 255;
   for (const TMeshVertex& v : mesh->vertices) {
     const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, toGrid);

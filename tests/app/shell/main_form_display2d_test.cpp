@@ -146,6 +146,24 @@ protected:
     form_->UpdateActionsAndMenus();
     return dataset;
   }
+  // A current patient with a black 50 x 50 image of 1 mm pixels from 10 to 60 mm, shown at
+  // zoom 1000: display pixels 40 .. 240.
+  void ShowBlackImage()
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    auto image = std::make_unique<TRawImage>();
+    image->RI_bitmap = Bitmap(50, 50, 0xFF000000u);
+    image->PrepareTexture();
+    image->CalculateBoundingCoords();
+    image->theMatrix = MatrixIdentity4x4D();
+    image->theMatrix[0] = image->theMatrix[5] = 10;
+    image->theMatrix[12] = image->theMatrix[13] = 100;
+    p->InsertChildLastPos(std::move(image));
+    form_->OpenPatients().PlacePatient(0, patient);
+    form_->OpenPatients().SetSelected(p, nullptr);
+    form_->Display2D->ZoomCenterInDisplay(1000, 0, 0);
+  }
   // The zoom of a best fit of the dataset above: its box, enlarged by a tenth on each side
   // to 60 x 30 mm, spans the display with its tighter side.
   int32_t BestFitZoom() const
@@ -185,19 +203,7 @@ TEST_F(MainFormDisplay, TheTwoDPageHoldsTheDisplayAndItsCommands)
 TEST_F(MainFormDisplay, ImagesAreDrawnThroughTheWindowsOpenGLContext)
 {
   ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
-  auto patient = std::make_unique<TQXPatient>();
-  TQXPatient* p = patient.get();
-  auto image = std::make_unique<TRawImage>();
-  image->RI_bitmap = Bitmap(50, 50, 0xFF000000u);
-  image->PrepareTexture();
-  image->CalculateBoundingCoords();
-  image->theMatrix = MatrixIdentity4x4D();
-  image->theMatrix[0] = image->theMatrix[5] = 10;  // 1 mm pixels
-  image->theMatrix[12] = image->theMatrix[13] = 100;
-  p->InsertChildLastPos(std::move(image));
-  form_->OpenPatients().PlacePatient(0, patient);
-  form_->OpenPatients().SetSelected(p, nullptr);
-  form_->Display2D->ZoomCenterInDisplay(1000, 0, 0);
+  ShowBlackImage();
   form_->DrawDisplay();
   const QImage picture = form_->Display2D->PaintBox()->grab().toImage();
   // The image covers 10 .. 60 mm: pixels 40 .. 240 at 4 pixels per millimetre.
@@ -211,19 +217,7 @@ TEST_F(MainFormDisplay, ImagesAreDrawnThroughTheWindowsOpenGLContext)
 TEST_F(MainFormDisplay, ZoomToolsRubberBandShowsOnLightAndDarkPictures)
 {
   ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
-  auto patient = std::make_unique<TQXPatient>();
-  TQXPatient* p = patient.get();
-  auto image = std::make_unique<TRawImage>();
-  image->RI_bitmap = Bitmap(50, 50, 0xFF000000u);
-  image->PrepareTexture();
-  image->CalculateBoundingCoords();
-  image->theMatrix = MatrixIdentity4x4D();
-  image->theMatrix[0] = image->theMatrix[5] = 10;  // 1 mm pixels: display pixels 40 .. 240
-  image->theMatrix[12] = image->theMatrix[13] = 100;
-  p->InsertChildLastPos(std::move(image));
-  form_->OpenPatients().PlacePatient(0, patient);
-  form_->OpenPatients().SetSelected(p, nullptr);
-  form_->Display2D->ZoomCenterInDisplay(1000, 0, 0);
+  ShowBlackImage();
   form_->Action(ActionId::ActionZoom)->trigger();
   QApplication::processEvents();
   QTest::mousePress(Box(), Qt::LeftButton, {}, QPoint(20, 140));
