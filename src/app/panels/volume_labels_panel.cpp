@@ -6,13 +6,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/owner_drawn_combo.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -58,26 +57,31 @@ private:
 };
 
 // The closed list shows the current label as the table holds it.
-class TLabelList final : public QComboBox {
+class TLabelList final : public TOwnerDrawnCombo {
 public:
-  explicit TLabelList(QWidget* parent) : QComboBox(parent)
+  explicit TLabelList(QWidget* parent) : TOwnerDrawnCombo(parent)
   {
     setItemDelegate(new TLabelRows(source, this));
   }
   TLabelSource source;
 
 protected:
-  void paintEvent(QPaintEvent*) override
+  void PaintCurrent(QPainter& painter, const QRect& field, int row) override
   {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    if (const VolumeLabelInfoStruct* label = LabelOf(source, currentIndex())) {
-      option.currentText = QString::fromStdString(label->name);
-      option.currentIcon = Swatch(label->color);
+    const VolumeLabelInfoStruct* label = LabelOf(source, row);
+    const QIcon icon = label ? Swatch(label->color) : itemIcon(row);
+    QRect text = field;
+    if (!icon.isNull()) {
+      const QSize size = iconSize();
+      icon.paint(&painter,
+                 QRect(field.left() + 2, field.top() + (field.height() - size.height()) / 2,
+                       size.width(), size.height()));
+      text.setLeft(field.left() + size.width() + 6);
     }
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                     label ? QString::fromStdString(label->name) : itemText(row));
   }
 };
 
