@@ -21,8 +21,6 @@
 #include "app/panels/transfer_function_combo.h"
 #include "app/panels/volume_labels_panel.h"
 #include "app/settings/settings_values.h"
-#include "app/state/open_patients.h"
-#include "document/patient/patient.h"
 #include "framework/program/program_folders.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
@@ -121,11 +119,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const 
   VolumeDownHalfBut = filterButton("VolumeDownHalfBut", QStringLiteral("1/2 Size"));
   filters->addStretch();
   LabelsPanel = new TVolumeLabelsPanel(this);
-  LabelsPanel->SetLabelSource([this]() -> const TRawVolume* {
-    TRadChild* record =
-        this->state.CurrentPatient ? this->state.CurrentPatient->SelectedChild : nullptr;
-    return record && Shows(*record) ? static_cast<const TRawVolume*>(record) : nullptr;
-  });
+  LabelsPanel->SetLabelSource(
+      [this]() -> const TRawVolume* { return static_cast<const TRawVolume*>(EditedRecord()); });
   column->addWidget(LabelsPanel);
 
   // Mode, engine and rendered voxels: a tool button each, dropping its menu of actions.
