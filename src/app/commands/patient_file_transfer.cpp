@@ -1,19 +1,21 @@
 #include "app/commands/patient_file_transfer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/commands/file_questions.h"
 #include "document/patient/file_encoding.h"
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
+#include "framework/files/file_io.h"
+#include "framework/files/replacing_file.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/xml/qx_sax.h"
 #include "framework/xml/text_encoding.h"
@@ -78,12 +80,22 @@ bool WriteTransferFile(int fd, const std::string& data, mode_t permissions)
   return ::close(fd) == 0 && ok;
 }
 
-// The file can be deleted: it has write permission and its folder can be changed.
-bool Deletable(const std::string& file)
+const char* const kReadOnly = "Error copying. Destination file may be Read-only.";
+
+// The file has write permission, or does not exist.
+bool Writable(const std::string& file)
 {
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) return true;
-  if ((info.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0) return false;
+  return (info.st_mode & 0222) != 0 && ::access(file.c_str(), W_OK) == 0;
+}
+
+// The file can be deleted: it has write permission and its folder can be changed.
+bool Deletable(const std::string& file)
+{
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return true;
+  if (!Writable(file)) return false;
   fs::path folder = fs::path(file).parent_path();
   if (folder.empty()) folder = ".";
   return ::access(folder.c_str(), W_OK | X_OK) == 0;
@@ -191,14 +203,11 @@ bool CopyDatasetLines(const std::string& source, const std::string& dest,
         return false;
       }
     }
-    mode_t permissions = 0666 & ~TransferUmask();
     if (!destExists) {
       const int fd = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
       if (fd < 0) return failed("File error creating " + dest);
       ::close(fd);
     }
-    struct stat info {};
-    if (::stat(dest.c_str(), &info) == 0) permissions = info.st_mode & 07777;
     std::string out;
     for (size_t d = 0; d < destLines.size(); ++d)
       if (std::find(decisions.begin(), decisions.end(), static_cast<int32_t>(d + 1)) ==
@@ -210,22 +219,23 @@ bool CopyDatasetLines(const std::string& source, const std::string& dest,
           out += sourceLines[s] + "\r\n";
           break;
         }
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 || !WriteTransferFile(fd, out, permissions)) {
-      ::unlink(temp.c_str());
-      return failed("File error writing to " + temp);
+    const std::string writeFailed = "File error writing to " + temp;
+    try {
+      // Written to the temporary name and renamed over the destination, which keeps its
+      // permissions and is never missing; a failed write or rename leaves it whole and the
+      // temporary file removed.
+      TReplacingFile file(dest, temp);
+      file.Write(out);
+      // A destination that could not be deleted (read-only, or in a folder that cannot be
+      // changed) is refused.
+      if (!Deletable(dest)) return failed(kReadOnly);
+      file.Commit();
+    } catch (const EFCreateError&) {
+      // A read-only destination is refused before the temporary file is made.
+      return failed(Writable(dest) ? writeFailed : kReadOnly);
+    } catch (const EWriteError&) {
+      return failed(writeFailed);
     }
-    // The destination is replaced by renaming over it, so it is never missing; a file that
-    // could not be deleted (read-only, or in a folder that cannot be changed) is refused.
-    if (!Deletable(dest)) {
-      ::unlink(temp.c_str());
-      return failed("Error copying. Destination file may be Read-only.");
-    }
-    if (::rename(temp.c_str(), dest.c_str()) != 0) {
-      message("Error renaming file.\r\n\r\nYour data is in file: " + temp, true);
-      return false;
-    }
-    SyncFolderOf(dest);
     return true;
   } catch (const std::exception&) {
     wait.reset();
