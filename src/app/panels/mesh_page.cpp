@@ -467,6 +467,8 @@ void TMeshPage::ShowFillMode(const TMeshSurface& mesh)
 void TMeshPage::Fill(TRadChild& record)
 {
   auto& mesh = static_cast<TMeshSurface&>(record);
+  // The drop simulation's mode and view switch follow settings read at start and scripts.
+  MeshDynamicsP->Refresh();
   RadAuxMeshNameEd->setText(QString::fromStdString(mesh.name));
   ShowPanelColour(RadAuxMeshColorP, mesh.color());
   RadAuxMeshTriLbl->setText(QString::fromStdString(Format(

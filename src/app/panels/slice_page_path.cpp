@@ -22,11 +22,11 @@
 #include "document/patient/rad_dirty.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
+#include "render/shapes2d/shape_canvas.h"
 #include "volume/slices/vol_slice.h"
 
 namespace {
 
-constexpr double kPathUnitsPerMM = 10;
 constexpr int PositionMax = 100;
 constexpr int OffsetMax = 100;
 
@@ -196,16 +196,17 @@ void TSlicePage::FillPath(TVolSlice& slice)
   const auto format = [&locale](const char* pattern, std::initializer_list<TFormatArg> args) {
     return QText(Format(pattern, args, locale));
   };
+  const auto perMM = double(UnitsPerMillimetre);
   RadAuxSliceSizeLbl->setText(format("Pixels: %d x %d", {slice.width, slice.height}));
   SlicePathPositionTB->setValue(int(std::lround(slice.pathPosition * PositionMax)));
   SlicePathPosSetEd->setText(format("%.1f", {slice.pathPosition * 100.0}));
-  SlicePathPosmmEd->setText(format("%.2f", {slice.pathLength * slice.pathPosition / kPathUnitsPerMM}));
-  SlicePathLengthLbl->setText(format("%.1f", {slice.pathLength / kPathUnitsPerMM}));
+  SlicePathPosmmEd->setText(format("%.2f", {slice.pathLength * slice.pathPosition / perMM}));
+  SlicePathLengthLbl->setText(format("%.1f", {slice.pathLength / perMM}));
   SliceThicknessTB->setValue(slice.sliceThickness);
   SliceThicknessLbl->setText(format("Thickness: (%.1f x %.1f x %.1f mm)",
-                                    {slice.sliceThickness * slice.pixelDims[0] / kPathUnitsPerMM,
-                                     slice.sliceThickness * slice.pixelDims[1] / kPathUnitsPerMM,
-                                     slice.sliceThickness * slice.pixelDims[2] / kPathUnitsPerMM}));
+                                    {slice.sliceThickness * slice.pixelDims[0] / perMM,
+                                     slice.sliceThickness * slice.pixelDims[1] / perMM,
+                                     slice.sliceThickness * slice.pixelDims[2] / perMM}));
   for (int tag = 0; tag < 3; ++tag)
     SlicePlaneTB[tag]->setValue(int(std::lround(slice.sliceOffsets[size_t(tag)] * OffsetMax)));
   const bool editing = editPath_ && editPath_->isChecked();
@@ -256,7 +257,7 @@ void TSlicePage::SlicePathPosEdEnter(bool percent)
     if (typed < 0 || typed > 100) return;
     slice->pathPosition = float(typed / 100);
   } else {
-    const auto v = float(typed * kPathUnitsPerMM);
+    const auto v = float(typed * double(UnitsPerMillimetre));
     if (v < 0 || v > float(slice->pathLength) || !(slice->pathLength > 0)) return;
     slice->pathPosition = float(v / slice->pathLength);
   }

@@ -13,15 +13,17 @@
 #include "app/objects/slice_commands.h"
 #include "app/panels/cloud_page.h"
 #include "app/panels/dataset_page.h"
+#include "app/panels/mesh_dynamics_group.h"
 #include "app/panels/mesh_page.h"
 #include "app/panels/property_pages.h"
-#include "app/shell/main_form_properties.h"
 #include "app/panels/slice_page.h"
 #include "app/panels/soft_body_page.h"
+#include "app/shell/main_form_properties.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"
 #include "softbody/soft_body.h"
@@ -173,6 +175,27 @@ TEST_F(RecordPagesTest, MeshAndCloudPagesCountAndMeasureTheirRecord)
   TCloudPage& cloudPage = *Form().findChild<TCloudPage*>();
   EXPECT_EQ(cloudPage.RadAuxCloudVertLbl->text(), QStringLiteral("Points: 1,500"));
   EXPECT_EQ(cloudPage.RadAuxCloudSizeLbl->text(), QStringLiteral("mm: 9.0 x 20.0 x 0.0"));
+}
+
+// The drop simulation's mode and view switch show the settings as they are when the
+// mesh page is filled (read at start, or changed by a script).
+TEST_F(RecordPagesTest, TheMeshPageShowsTheDynamicsModeAndView)
+{
+  const uint8_t mode = DynamicsMode;
+  const bool view = DynamicsViewOn;
+  Add<TMeshSurface>();
+  TMeshDynamicsGroup& dynamics = *Form().Properties().Pages().TabMesh->MeshDynamicsP;
+  for (const bool on : {true, false}) {
+    DynamicsMode = on ? 0 : 1;
+    DynamicsViewOn = on;
+    Form().UpdateRadAuxPages();
+    EXPECT_EQ(dynamics.MeshDynViewBut->isChecked(), on);
+    EXPECT_EQ(dynamics.MeshDynModeBut->text(),
+              on ? QStringLiteral("Mode: Reference") : QStringLiteral("Mode: Plane"));
+    EXPECT_EQ(DynamicsViewOn, on) << "filling writes nothing back";
+  }
+  DynamicsMode = mode;
+  DynamicsViewOn = view;
 }
 
 // The slice's normal is set after its placement is made orthonormal; the turn alone is

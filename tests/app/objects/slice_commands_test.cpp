@@ -3,8 +3,6 @@
 // options dialog answered, the slice page's planes, and the Create page's images of the
 // patient's images and of a volume slice.
 
-#include <cmath>
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +36,7 @@
 #include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"
 #include "platform/bitmap.h"
+#include "render/shapes2d/shape_canvas.h"
 #include "support/box_soup.h"
 #include "ui/slices/slice_sections_opt_dlg.h"
 #include "volume/slices/vol_slice.h"
@@ -459,6 +459,26 @@ TEST_F(SliceCommandsTest, TheSlicePageSetsPositionThicknessOffsetsPointsAndMeasu
   EXPECT_EQ(slice->sliceSectionsMeasure, 1);
   page.PopSliceMeasureCopy->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("150\tPlane: 2\t200"));
+}
+
+// The page's millimetres are the program's world units per millimetre, whatever they are.
+TEST_F(SliceCommandsTest, TheSlicePageMeasuresInTheProgramsUnitsPerMillimetre)
+{
+  AddBox();
+  ASSERT_TRUE(Trigger("ActionSliceCreateCur"));
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  ASSERT_DOUBLE_EQ(slice->pathLength, 2000.0);
+  const int32_t kept = UnitsPerMillimetre;
+  UnitsPerMillimetre = 20;
+  Form().UpdateRadAuxPages();
+  TSlicePage& page = SlicePage();
+  const QString length = page.SlicePathLengthLbl->text();
+  page.SlicePathPosmmEd->setText(QStringLiteral("50"));
+  QTest::keyClick(page.SlicePathPosmmEd, Qt::Key_Return);
+  const float position = slice->pathPosition;
+  UnitsPerMillimetre = kept;
+  EXPECT_EQ(length, QStringLiteral("100.0"));
+  EXPECT_FLOAT_EQ(position, 0.5f) << "50 mm of a 100 mm path";
 }
 
 // Pictures of 4 x 3 pixels: a white one at the first place, a black one and a grey one
