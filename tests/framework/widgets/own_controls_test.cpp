@@ -79,6 +79,43 @@ TEST(TkzExpandPanel, ResizingWhileExpandedIsTheHeightToReturnTo)
   EXPECT_EQ(c.panels[2]->height(), 120);
 }
 
+// The header properties show on the header; its height is also what a collapsed panel keeps.
+TEST(TkzExpandPanel, HeaderPropertiesShowOnTheHeaderAndSetTheCollapsedHeight)
+{
+  ExpandColumn c;
+  TkzExpandPanel* panel = c.panels[0];
+  QLabel* header = panel->HeaderButton();
+  panel->SetButtonCaption("Options");
+  EXPECT_EQ(header->text(), "Options");
+  QFont big = header->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  panel->SetButtonFont(big);
+  EXPECT_EQ(panel->ButtonFont(), big);
+  EXPECT_EQ(header->font(), big);
+
+  const QColor red(200, 30, 40);
+  panel->SetButtonColor(red);
+  EXPECT_EQ(panel->ButtonColor(), red);
+  const QPoint beside(header->width() - 4, header->height() / 2);  // right of the caption
+  EXPECT_EQ(panel->grab().toImage().pixelColor(beside), red);
+  panel->SetButtonParentBackground(true);  // the panel's own background shows through
+  EXPECT_TRUE(panel->ButtonParentBackground());
+  EXPECT_EQ(panel->grab().toImage().pixelColor(beside), panel->palette().color(QPalette::Window));
+  panel->SetButtonParentBackground(false);
+  EXPECT_EQ(panel->grab().toImage().pixelColor(beside), red);
+
+  panel->SetButtonHeight(24);
+  EXPECT_EQ(panel->ButtonHeight(), 24);
+  EXPECT_EQ(header->height(), 24);
+  c.ClickHeader(panel);
+  EXPECT_EQ(panel->height(), 24 + 4);
+  EXPECT_EQ(c.panels[1]->y(), 81 - (81 - 28));
+  c.ClickHeader(panel);
+  EXPECT_EQ(panel->height(), 81);
+  EXPECT_EQ(c.panels[1]->y(), 81);
+}
+
 TEST(TkzStickyButton, StaysPressedAndSwallowsOneClickAfterLosingFocus)
 {
   QWidget window;

@@ -170,4 +170,55 @@ TEST(TMenuStyle, MenusMeasureTheirItemsThroughTheRoutines)
   menu.grab();  // draws every item through the style
 }
 
+// The darkest pixel of a rectangle of the picture, by lightness.
+int DarkestIn(const QImage& image, const QRect& area)
+{
+  int darkest = 255;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+  return darkest;
+}
+
+// A real menu at 96 DPI: a title at its very top has no line above it; a shortcut is
+// right-aligned s(10) before the item's right edge; a disabled caption is in grey text.
+TEST(TMenuStyle, TitleShortcutAndDisabledCaptionInARealMenu)
+{
+  SetMenuColors();
+  TMenuStyle style;
+  QMenu menu;
+  menu.setStyle(&style);
+  QAction* title = AddMenuTitle(&menu, "Crop", "CropTitle");
+  QAction* open = menu.addAction("Open");
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  QAction* closed = menu.addAction("Close");
+  closed->setEnabled(false);
+  menu.adjustSize();
+  const QImage picture = menu.grab().toImage();
+  const QRgb shadow = QApplication::palette().color(QPalette::Mid).rgb();
+
+  const QRect t = menu.actionGeometry(title);
+  EXPECT_EQ(picture.pixelColor(t.center().x(), t.top()), MenuColors.gutter);
+  EXPECT_EQ(picture.pixel(t.center().x(), t.top() + t.height() - 2), shadow);
+
+  const QRect o = menu.actionGeometry(open);
+  const QString shortcut = open->shortcut().toString(QKeySequence::NativeText);
+  const int shortcutRight = o.left() + o.width() - 10;
+  const int shortcutWidth = menu.fontMetrics().horizontalAdvance(shortcut);
+  const QRect textRows(o.left(), o.top() + 6, o.width(), o.height() - 12);
+  const int textDark = DarkestIn(picture, textRows.adjusted(16 + 10, 0, 0, 0));
+  EXPECT_LT(textDark, MenuColors.text.lightness() + 60);
+  EXPECT_LT(DarkestIn(picture, QRect(shortcutRight - shortcutWidth, textRows.top(), shortcutWidth,
+                                     textRows.height())),
+            MenuColors.text.lightness() + 60);
+  EXPECT_GT(DarkestIn(picture, QRect(shortcutRight + 1, textRows.top(), 8, textRows.height())),
+            200);  // nothing in the last s(10) pixels
+
+  const QRect c = menu.actionGeometry(closed);
+  const int closedDark =
+      DarkestIn(picture, QRect(c.left() + 16 + 10, c.top() + 6, c.width() - 26, c.height() - 12));
+  EXPECT_GE(closedDark, MenuColors.grayText.lightness() - 30);
+  EXPECT_GT(closedDark, textDark + 40);
+}
+
 }  // namespace
