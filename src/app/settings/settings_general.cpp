@@ -194,7 +194,7 @@ TSettingsSection GeneralSection()
   keys.push_back(Bool(kGeneral, "Auto VTO", AutoVTO));
   keys.push_back(ClampedInt(kGeneral, "Auto Edge Lock", g.autoEdgeLock, 0, 2));
   keys.push_back(Bool(kGeneral, "Analysis On", g.analysisOn));
-  keys.push_back(Int(kGeneral, "Analysis Mode", g.analysisMode));
+  keys.push_back(ClampedInt(kGeneral, "Analysis Mode", g.analysisMode, 0, 2));
   keys.push_back(FixedBool(kGeneral, "Tools3DPanelClosed", layout.tools3DPanelClosed, false));
   AddFolderKeys(keys);
   keys.push_back(ClampedInt(kGeneral, "Results Delimiter", g.resultsDelimiter, 0, 3));
