@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMimeData>
+#include <QPalette>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
@@ -133,6 +134,16 @@ void TMainForm::UpdateActionsAndMenus()
       actionRules_->Update(snapshot, *openPatients_, CollectActionInputs());
 
   ZoomCB->setEnabled(update.zoomBoxEnabled);
+  // On the 3D page the zoom box has nothing to show: its field takes the shadow colour
+  // of buttons; on the 2D page it has the colour of a field again.
+  QPalette zoomColours;
+  if (!update.zoomBoxEnabled) {
+    const QColor shadow = QApplication::palette(ZoomCB).color(QPalette::Dark);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      zoomColours.setColor(group, QPalette::Base, shadow);
+  }
+  ZoomCB->setPalette(zoomColours);
   if (update.hideSegmentationWindow && SegmentForm) SegmentForm->hide();
   for (const TActionText& text : update.texts) {
     const auto position = static_cast<size_t>(text.action);

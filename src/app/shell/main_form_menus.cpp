@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -26,6 +28,31 @@ QMenu* AddMenu(QMenu* parent, const char* name, const QString& caption)
   menu->setObjectName(QLatin1String(name));
   return menu;
 }
+
+// The rows of the view list: 18 pixels high, the name 2 pixels from the left edge at the
+// row's top, on the list's colour or, for the row under the pointer, the highlight.
+class TViewListRows : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override
+  {
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette& palette = option.palette;
+    painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
+    painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
+    painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignTop | Qt::AlignLeft,
+                      index.data(Qt::DisplayRole).toString());
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), ViewListRowHeight};
+  }
+
+  static constexpr int ViewListRowHeight = 18;
+};
 
 QComboBox* AddList(QToolBar* bar, const char* name, int width)
 {
@@ -418,6 +445,7 @@ void TMainForm::CreateToolBars()
   AnalysisCB = AddList(ToolBarDataset, "AnalysisCB", 120);
   SupimpCB = AddList(ToolBarDataset, "SupimpCB", 120);
   ViewCB = AddList(ToolBarDataset, "ViewCB", 120);
+  ViewCB->setItemDelegate(new TViewListRows(ViewCB));
   connect(ViewCB, &QComboBox::activated, this, &TMainForm::ViewCBChange);
   connect(ViewCB, &QComboBox::highlighted, this, [this](int index) {
     // Moving through the open list previews each view.

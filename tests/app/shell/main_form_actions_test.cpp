@@ -3,10 +3,12 @@
 // tool bars that reach every action; and the window's keys and wheel routed to the
 // displays' links.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -436,6 +438,68 @@ TEST_F(MainFormActionsTest, TheViewListOfTheCurrentDatasetSetsItsView)
   CloseAll();
   EXPECT_FALSE(views->isEnabled());
   EXPECT_EQ(views->count(), 2);
+}
+
+// The open view list previews the view under the pointer on the current dataset, row by
+// row; a click sets the chosen one. Its rows are 18 pixels high.
+TEST_F(MainFormActionsTest, TheOpenViewListPreviewsEachViewAndAClickSetsIt)
+{
+  TQXPatient* patient = AddPatient("1");
+  auto* dataset = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  for (const char* name : {"Lines", "Soft"}) dataset->AddElement(name, xrView);
+  Form().OpenPatients().SetSelected(patient, dataset);
+  Form().OpenPatients().SetCurrent(dataset);
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  QComboBox* views = Form().ViewCB;
+  ASSERT_EQ(views->count(), 4);
+  views->showPopup();
+  QAbstractItemView* list = views->view();
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+  EXPECT_EQ(list->visualRect(list->model()->index(2, 0)).height(), 18);
+
+  const auto viewName = [dataset] {
+    return dataset->currentView ? dataset->currentView->name : std::string("<all>");
+  };
+  const auto hover = [list](int row) {
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseMove(list->viewport(), at);
+    QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+  };
+  hover(3);
+  EXPECT_EQ(viewName(), "Soft") << "the view under the pointer is shown at once";
+  hover(2);
+  EXPECT_EQ(viewName(), "Lines");
+  hover(1);
+  EXPECT_NE(dataset->currentView, nullptr) << "<none> previews the shared empty view";
+
+  const QPoint soft = list->visualRect(list->model()->index(3, 0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, soft);
+  ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
+  EXPECT_EQ(viewName(), "Soft");
+  EXPECT_EQ(views->currentText(), QStringLiteral("Soft"));
+}
+
+// On the 3D page the zoom box is disabled and its field takes the shadow colour of
+// buttons; back on the 2D page it has a field's colour again.
+TEST_F(MainFormActionsTest, OnTheThreeDPageTheZoomBoxIsGreyedInTheButtonShadowColour)
+{
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  QComboBox* zoom = Form().ZoomCB;
+  const QPalette system = QApplication::palette(zoom);
+  ASSERT_NE(system.color(QPalette::Dark), system.color(QPalette::Base));
+  const auto fieldColour = [zoom] {
+    const QRect field = zoom->lineEdit()->geometry();
+    return zoom->grab().toImage().pixel(field.right() - 2, field.center().y());
+  };
+  Show3D(true);
+  EXPECT_FALSE(zoom->isEnabled());
+  EXPECT_EQ(fieldColour(), system.color(QPalette::Dark).rgb());
+  Show3D(false);
+  EXPECT_TRUE(zoom->isEnabled());
+  EXPECT_EQ(fieldColour(), system.color(QPalette::Base).rgb());
 }
 
 // The superimposition the user chose stays chosen when the window refills its lists, and
