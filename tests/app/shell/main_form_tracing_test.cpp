@@ -30,6 +30,7 @@
 #include "document/analysis/xr_orient.h"
 #include "document/analysis/xr_supimp.h"
 #include "document/elements/element_view_settings.h"
+#include "document/elements/movement.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
@@ -543,6 +544,51 @@ TEST_F(MainWindowTest, PivotAndCurveIconEntriesRunTheirCommandsFromTheMenus)
   RotationCentre3D = centre;
   RotationAxisPt3D = axisPoint;
   ResetTracingState();
+}
+
+// "Original Area", "Current Area" and "Movement: Compile" of the Object menu are the
+// movements window's own switches: its check marks and status panels follow them, and the
+// menu's check marks follow a change made in that window.
+TEST_F(MainWindowTest, MovementSwitchesOfTheObjectMenuRunTheMovementsWindowsOwn)
+{
+  auto* object = Form().findChild<QMenu*>(QStringLiteral("MenuObject"));
+  ASSERT_NE(object, nullptr);
+  QAction* original = MenuEntry(*object, QStringLiteral("Original Area"));
+  QAction* current = MenuEntry(*object, QStringLiteral("Current Area"));
+  QAction* compile = MenuEntry(*object, QStringLiteral("Movement: Compile"));
+  ASSERT_TRUE(original && current && compile);
+  Form().Action(ActionId::ActionShowMovementWin)->trigger();
+  TMovementForm& movements = Form().MovementWindow();
+  ASSERT_TRUE(MoveOriginalAreas && CompileMovements);
+
+  current->trigger();
+  EXPECT_FALSE(MoveOriginalAreas);
+  EXPECT_EQ(movements.PanelMoveOriginal->text(), " Move Current");
+  EXPECT_TRUE(movements.ActionMoveCurrent->isChecked());
+  EXPECT_FALSE(movements.ActionMoveOriginal->isChecked());
+  EXPECT_TRUE(current->isChecked());
+  EXPECT_FALSE(original->isChecked());
+
+  compile->trigger();
+  EXPECT_FALSE(CompileMovements);
+  EXPECT_EQ(movements.PanelCompile->text(), " Compile Off");
+  EXPECT_FALSE(movements.ActionMCompile->isChecked());
+  EXPECT_FALSE(compile->isChecked());
+
+  original->trigger();
+  compile->trigger();
+  EXPECT_TRUE(MoveOriginalAreas);
+  EXPECT_TRUE(CompileMovements);
+  EXPECT_EQ(movements.PanelMoveOriginal->text(), " Move Original");
+  EXPECT_EQ(movements.PanelCompile->text(), " Compile On");
+  EXPECT_TRUE(movements.ActionMoveOriginal->isChecked());
+  EXPECT_TRUE(compile->isChecked());
+
+  movements.ActionMoveCurrent->trigger();
+  Form().UpdateActionsAndMenus();
+  EXPECT_TRUE(current->isChecked()) << "the menu shows the window's choice";
+  movements.ActionMoveOriginal->trigger();
+  movements.close();
 }
 
 // "Get Remaining Coordinates via TPS Warping..." from the Dataset menu: the real dialog

@@ -108,6 +108,19 @@ void RegisterMovementCommands(TCommandRegistry& commands, TCommandContext& windo
   });
   commands.Register(ActionId::ActionRedoLast, [step] { step(false); });
 
+  // The movements window owns these switches: its check marks, status panels and list
+  // follow whichever window changed them.
+  const auto forward = [&commands, &window, &movements](ActionId action,
+                                                        QAction* TMovementForm::*own) {
+    commands.Register(action, [&window, &movements, own] {
+      (movements.MovementWindow().*own)->trigger();
+      window.UpdateActionsAndMenus();
+    });
+  };
+  forward(ActionId::ActionMoveOriginal, &TMovementForm::ActionMoveOriginal);
+  forward(ActionId::ActionMoveCurrent, &TMovementForm::ActionMoveCurrent);
+  forward(ActionId::ActionMovementCompile, &TMovementForm::ActionMCompile);
+
   // A frame of the alignment's turn: painted at once, then held for 11 ms.
   const TAnimationFrame frame = [&movements] {
     const auto start = std::chrono::steady_clock::now();

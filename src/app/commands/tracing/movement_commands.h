@@ -27,6 +27,7 @@ public:
 // selected record's movements, the selected image's undo and the element put aside for
 // pasting; the transform target of the 3D move tools ("Object", "Pivot", "Object and
 // Pivot", a radio group over ObjTransformMode), "Integrated in View" of the pivot
-// (ObjTransformIntegrate) and "Movement", which shows the movements window.
+// (ObjTransformIntegrate), "Movement", which shows the movements window, and "Original
+// Area", "Current Area" and "Movement: Compile", which run that window's own switches.
 void RegisterMovementCommands(TCommandRegistry& commands, TCommandContext& window,
                               TMovementWindow& movements);

@@ -47,12 +47,7 @@ void RegisterPlacementCommands(TCommandRegistry& commands, TCommandContext& wind
   commands.Register(ActionId::ActionPivotReset, [] { PivotReset(); });
   commands.Register(ActionId::ActionPivotAlignObject, [&open] { PivotAlignObject(open, 0); });
   commands.Register(ActionId::ActionPivotAlignObjectCenter, [&open] { PivotAlignObject(open, 1); });
-  const auto setting = [&commands, &window](ActionId action, std::function<void()> change) {
-    RegisterSetting(commands, window, action, std::move(change), false);
-  };
-  setting(ActionId::ActionMoveOriginal, [] { MoveOriginalAreas = true; });
-  setting(ActionId::ActionMoveCurrent, [] { MoveOriginalAreas = false; });
-  setting(ActionId::ActionMovementCompile, [] { CompileMovements = !CompileMovements; });
-  setting(ActionId::ActionSnapMovements,
-          [] { ViewSettings.snapMovements = !ViewSettings.snapMovements; });
+  RegisterSetting(
+      commands, window, ActionId::ActionSnapMovements,
+      [] { ViewSettings.snapMovements = !ViewSettings.snapMovements; }, false);
 }

@@ -222,6 +222,47 @@ TEST_F(TracingCommandTest, ATabletDigitizesWhatItSendsIntoTheCurrentDataset)
   DigitizerInUse = savedInUse;
 }
 
+// Two datasets digitizing from one tablet share it: the end of digitizing of one (the
+// message its digitize window posts) keeps the tablet open and read for the other; the
+// end of the last closes it.
+TEST_F(TracingCommandTest, DatasetsDigitizingFromOneTabletKeepItUntilTheLastEnds)
+{
+  RecordedMessages tabletMessages;
+  form->Tablet().SetMessageFunction(RecordedMessages::Record);
+  PseudoTerminal line;
+  ASSERT_FALSE(line.port.empty());
+  TQXPatient& patient = NewPatient("1");
+  GeneralSettings.inputDevice = 2;
+  const std::vector<TDigitizerEntry> savedTablets = Digitizers;
+  const std::string savedInUse = DigitizerInUse;
+  Digitizers.push_back(
+      {"Pseudo", "FxxxxxSSyyyyySCL, " + line.port + ", 9600, Even, 8, 2, 3000.0, 0.0"});
+  DigitizerInUse = "Pseudo";
+
+  TXRay& first = NewDataset(patient, EveryKind, {});
+  Trigger("ActionRedigitize");
+  TDigitizer* tablet = form->Tablet().TheDigitizer();
+  ASSERT_NE(tablet, nullptr);
+  TXRay& second = NewDataset(patient, EveryKind, {});
+  Trigger("ActionRedigitize");
+  EXPECT_EQ(form->Tablet().TheDigitizer(), tablet) << "the open tablet is taken up again";
+  ASSERT_TRUE(first.Digitizing && second.Digitizing);
+
+  second.EndDigitize();
+  form->EndDigitize();
+  ASSERT_EQ(form->Tablet().TheDigitizer(), tablet) << "the first dataset still uses it";
+  open->SetCurrent(&first);
+  line.Send("+12345  06789 \r\n");
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !windows.digitized.empty(); }, 5000))
+      << "the tablet is still read";
+
+  first.EndDigitize();
+  form->EndDigitize();
+  EXPECT_EQ(form->Tablet().TheDigitizer(), nullptr);
+  Digitizers = savedTablets;
+  DigitizerInUse = savedInUse;
+}
+
 // Descriptors of this process open on `path`.
 int OpenDescriptorsOn(const std::string& path)
 {
