@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 
+#include "document/construct/point_lists.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/containment.h"
 #include "math/geometry/matrix_decompose.h"
@@ -122,12 +123,8 @@ uint32_t TRawImage::PointInClippingBox(float x, float y)
 void TRawImage::CornerCoords(T2DSingleArray& theCorners) const
 {
   const float W = float(RI_bitmap.Width()), H = float(RI_bitmap.Height());
-  const std::array<vector3, 4> corners{{{0, 0, 0}, {W, 0, 0}, {W, H, 0}, {0, H, 0}}};
-  theCorners.assign(4, std::vector<float>(3));
-  for (size_t i = 0; i < 4; ++i) {
-    const vector3 p = MatrixTransformPoint3S(corners[i], theMatrix);
-    theCorners[i] = {p[0], p[1], p[2]};
-  }
+  theCorners = {{0, 0, 0}, {W, 0, 0}, {W, H, 0}, {0, H, 0}};
+  for (std::vector<float>& c : theCorners) MatrixTransformCoordsS(c[0], c[1], c[2], theMatrix);
 }
 
 vector3 TRawImage::PixelSize() const

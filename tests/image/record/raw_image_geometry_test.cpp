@@ -33,6 +33,15 @@ TEST_F(Placed, CornersAndPixelSize)
   im.CornerCoords(corners);
   EXPECT_EQ(corners, (T2DSingleArray{{10, 20, 30}, {210, 20, 30}, {210, 45, 30}, {10, 45, 30}}));
   EXPECT_EQ(im.PixelSize(), (vector3{2, 0.5f, 0}));
+
+  // With w = 3 the corner (100, 0, 0) maps to 200.1 / 3. Rounded to Single before the
+  // division (in Single) it is 66.70000458; dividing in Double first gives 66.69999695.
+  im.theMatrix = MatrixIdentity4x4D();
+  im.theMatrix[0] = 2;
+  im.theMatrix[12] = 0.1;
+  im.theMatrix[15] = 3;
+  im.CornerCoords(corners);
+  EXPECT_EQ(corners[1][0], 66.70000457763672f);
 }
 
 TEST_F(Placed, ProjectionOntoTheImagePlane)
