@@ -116,7 +116,9 @@ void TDrawObject::Vertex(float x, float y, float z)
 
 void TDrawObject::EndDraw()
 {
-  if (drawingMode == vdm_LineLoop) AddLine(startVertex[0], startVertex[1], startVertex[2], true);
+  // A loop that received no vertex has no start to return to.
+  if (drawingMode == vdm_LineLoop && !lineStripStart)
+    AddLine(startVertex[0], startVertex[1], startVertex[2], true);
   drawingMode = vdm_Unspecified;
 }
 

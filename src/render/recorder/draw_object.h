@@ -64,7 +64,7 @@ public:
   void BeginTriangles();
   void BeginQuads();
   void Vertex(float x, float y, float z);
-  // Closes a line loop back to its first vertex; ends every primitive.
+  // Closes a line loop back to its first vertex (none without vertices); ends every primitive.
   void EndDraw();
   // Appends the colour unless it equals the last one exactly.
   void Color(float r, float g, float b, float a);

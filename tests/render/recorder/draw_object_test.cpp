@@ -52,6 +52,7 @@ TEST(DrawObject, LinePrimitivesBecomePenPaths)
       {&TDrawObject::BeginLineStrip, 4, 4, 3, {false, true, true, true}},
       {&TDrawObject::BeginLineLoop, 4, 5, 4, {false, true, true, true, true}},
       {&TDrawObject::BeginLines, 3, 3, 1, {false, true, false}},
+      {&TDrawObject::BeginLineLoop, 0, 0, 0, {}},
   };
   for (const Case& c : cases) {
     TDrawObject o;
@@ -70,6 +71,11 @@ TEST(DrawObject, LinePrimitivesBecomePenPaths)
   Vertices(loop, 4);
   loop.EndDraw();
   EXPECT_EQ(loop.linesArray[4].pt, loop.linesArray[0].pt);
+  // An outline without points records nothing, not a segment back to the last start.
+  loop.BeginLineLoop();
+  loop.EndDraw();
+  EXPECT_EQ(loop.lnNPos, 5);
+  EXPECT_EQ(loop.lnN, 4);
 }
 
 TEST(DrawObject, QuadSplitsIntoTwoTrianglesSharingTheDiagonal)
