@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/program/long_run.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "math/geometry/predicates.h"
 
@@ -99,11 +99,13 @@ int32_t ConvexHull3D(TVd3Array& points, TVd3Array& triangles, TProgressGauge* ga
   if (gauge) gauge->SetMax(64);
 
   size_t i = 4;
-  for (; i < n && LongProcessGoOn(); ++i) {
-    if (gauge) {
-      const int32_t position = static_cast<int32_t>(i * 64 / n);
-      if (position > gauge->Position()) gauge->SetPosition(position);
-    }
+  for (; i < n; ++i) {
+    // The bar is stepped only when its position advances; the stop question is asked
+    // for every point.
+    const auto position = static_cast<int32_t>(i * 64 / n);
+    const bool goOn = gauge && position > gauge->Position() ? LongProcessStep(gauge, position)
+                                                            : LongProcessGoOn();
+    if (!goOn) break;
     for (size_t k = 0; k < faces.size();) {
       const Face f = faces[k];
       if (Orient3DSign(points[f[0]], points[f[1]], points[f[2]], points[i]) > 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,17 @@ public:
   int32_t Position() const override { return position; }
   void SetPosition(int32_t p) override
   {
-    EXPECT_GE(p, position);  // never runs backwards after the start
+    // Never runs backwards after the start, beyond the one step past that shows a new
+    // position at once.
+    EXPECT_GE(p, position - 1);
     position = p;
+    positions.push_back(p);
   }
   int32_t Max() const override { return max; }
   void SetMax(int32_t m) override { max = m; }
   int32_t position = 0;
   int32_t max = 0;
+  std::vector<int32_t> positions;
 };
 
 // Volume enclosed by the triangles (divergence theorem); positive when every
@@ -146,4 +151,23 @@ TEST(ConvexHull, ReordersTheCallersList)
   ASSERT_EQ(ConvexHull3D(tet, tris, nullptr), 0);
   EXPECT_NEAR(Volume(tris), 8.0 / 6.0, 1e-15);
   ExpectAllInside(tris, tet);
+}
+
+TEST(ConvexHull, StepsTheBarOnlyWhenItsPositionAdvances)
+{
+  // 128 points of the moment curve (t, t^2, t^3), all on the hull. Point i shows
+  // i*64 div 128 = i div 2, so points 4 to 127 step the bar to 2 .. 63, each new
+  // position drawn at once (one past, then back).
+  TVd3Array pts, tris;
+  for (int t = 0; t < 128; ++t) pts.push_back({double(t), double(t * t), double(t * t * t)});
+  RecordingGauge gauge;
+  ASSERT_EQ(ConvexHull3D(pts, tris, &gauge), 0);
+  std::vector<int32_t> expected{0};
+  for (int32_t p = 2; p <= 63; ++p) {
+    expected.push_back(p + 1);
+    expected.push_back(p);
+  }
+  EXPECT_EQ(gauge.positions, expected);
+  EXPECT_EQ(gauge.max, 64);
+  EXPECT_EQ(tris.size(), 3u * (2 * 128 - 4));  // every point a vertex of the hull
 }
