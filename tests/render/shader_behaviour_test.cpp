@@ -204,11 +204,11 @@ protected:
     const float box[6] = {low, low, low, highX, 1, 1};
     glUniform3fv(glGetUniformLocation(program, "clipExtP"), 2, box);
   }
-  std::vector<uint8_t> Draw(float group, float faceZ = 1)
+  std::vector<uint8_t> Draw(float group, float faceZ = 1, float occlusion = 1)
   {
     return DrawQuad(program, {{"vertexNormal", {3, Repeat({0, 0, 1})}},
                               {"triFaceNormal", {3, Repeat({0, 0, faceZ})}},
-                              {"vertexAuxData", {3, Repeat({group / 255.0f, 1, 0.5f})}}});
+                              {"vertexAuxData", {3, Repeat({group / 255.0f, occlusion, 0.5f})}}});
   }
   uint8_t CentreRed(const std::vector<uint8_t>& px) const
   {
@@ -227,6 +227,47 @@ TEST_F(MeshProgram, UnlitShadingIsAmbientPlusColour)
   const auto px = Draw(0);
   EXPECT_NEAR(At(px, kWidth / 2, kHeight / 2)[0], 147, 1);
   EXPECT_EQ(At(px, kWidth / 2, kHeight / 2)[3], 255);
+}
+
+// The unlit grey c = lin(128 / 255) draws as 1.375 c (148). White group 1 at selection
+// weight 0.5: 1.375 (0.5 c + 0.5) -> 235; occlusion 0.5: 1.375 c / 2 -> 108; drawn
+// transparent with factor 2: (1.375 c)^(1/2) -> 194.
+TEST_F(MeshProgram, SelectionOcclusionAndTransparencyCurve)
+{
+  glUniform1f(glGetUniformLocation(program, "selectionAlpha"), 0.5f);
+  EXPECT_NEAR(CentreRed(Draw(1)), 235, 1);
+  EXPECT_NEAR(CentreRed(Draw(0)), 148, 1);  // the selection weight leaves group 0 alone
+  Uniform1i("applyAO", 1);
+  EXPECT_NEAR(CentreRed(Draw(0, 1, 0.5f)), 108, 1);
+  Uniform1i("applyAO", 0);
+  EXPECT_NEAR(CentreRed(Draw(0, 1, 0.5f)), 148, 1);
+  Uniform1i("isTransparent", 1);
+  glUniform1f(glGetUniformLocation(program, "transparencyFactor"), 2);
+  EXPECT_NEAR(CentreRed(Draw(0)), 194, 1);
+}
+
+// Corner codes 0, 0.5 and 1 on each triangle: along the quad's bottom edge (the first
+// triangle's third corner is 1/128 per row away) row 0 lies a third of the way into the
+// 1.5-pixel band, so c is scaled by 0.5 + 0.5 smoothstep(1/3) = 0.6296: 1.375 c 0.6296 ->
+// 120; from row 1 on the grey is whole (148); the triangle's inside keeps it too.
+TEST_F(MeshProgram, WireframeDarkensTheEdgeBand)
+{
+  Uniform1i("applyBC", 1);
+  const std::vector<float> corners = {0, 1, 0, 0, 1, 0.5f, 0, 1, 1};
+  std::vector<float> aux = corners;
+  aux.insert(aux.end(), corners.begin(), corners.end());
+  const auto px = DrawQuad(program, {{"vertexNormal", {3, Repeat({0, 0, 1})}},
+                                     {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                                     {"vertexAuxData", {3, aux}}});
+  EXPECT_NEAR(At(px, 200, 0)[0], 120, 1);
+  EXPECT_NEAR(At(px, 200, 2)[0], 148, 1);
+  EXPECT_NEAR(At(px, 170, 40)[0], 148, 1);
+  Uniform1i("applyBC", 0);
+  EXPECT_NEAR(At(DrawQuad(program, {{"vertexNormal", {3, Repeat({0, 0, 1})}},
+                                    {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                                    {"vertexAuxData", {3, aux}}}),
+                 200, 0)[0],
+              148, 1);
 }
 
 TEST_F(MeshProgram, ClipBoxAndHiddenGroupsDiscard)
