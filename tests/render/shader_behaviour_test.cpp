@@ -270,6 +270,54 @@ TEST_F(MeshProgram, WireframeDarkensTheEdgeBand)
               148, 1);
 }
 
+// A 2 x 2 texture: red, green of alpha 0, blue of alpha 128 and white. The texel's alpha
+// weighs it against the grey c = lin(128 / 255): blue at 128 / 255 gives red and green
+// 1.375 c (1 - t) -> 108 and blue 1.375 (c (1 - t) + t) -> 236. With the sphere lookup
+// the eye-space normal (-0.6, -0.48, 0.64) picks (0.2, 0.26), the red texel, whatever
+// the texture coordinate says.
+TEST_F(MeshProgram, TextureWeightAlphaDiscardAndSphereLookup)
+{
+  const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 128, 255, 255, 255, 255};
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glActiveTexture(GL_TEXTURE0);
+  Uniform1i("myTexture", 3);
+  const auto draw = [&](float s, float t, std::vector<float> normal = {0, 0, 1}) {
+    const auto px = DrawQuad(program, {{"vertexNormal", {3, Repeat(normal)}},
+                                       {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                                       {"texCoord", {2, Repeat({s, t})}},
+                                       {"vertexAuxData", {3, Repeat({0, 1, 0.5f})}}});
+    const uint8_t* p = At(px, kWidth / 2, kHeight / 2);
+    return std::vector<int>{p[0], p[1], p[2], p[3]};
+  };
+  const struct {
+    int applyTex, applyAlphaTex, applySRefl;
+    float s, t;
+    std::vector<int> rgba;
+  } cases[] = {
+      {0, 0, 0, 0.25f, 0.25f, {148, 148, 148, 255}}, {1, 0, 0, 0.25f, 0.25f, {255, 0, 0, 255}},
+      {1, 0, 0, 0.75f, 0.25f, {148, 148, 148, 255}}, {1, 1, 0, 0.75f, 0.25f, {0, 0, 0, 0}},
+      {1, 0, 0, 0.25f, 0.75f, {108, 108, 236, 255}}, {1, 0, 0, 0.75f, 0.75f, {255, 255, 255, 255}},
+      {1, 0, 1, 0.75f, 0.75f, {255, 0, 0, 255}},
+  };
+  for (const auto& c : cases) {
+    Uniform1i("applyTex", c.applyTex);
+    Uniform1i("applyAlphaTex", c.applyAlphaTex);
+    Uniform1i("applySRefl", c.applySRefl);
+    const std::vector<int> got =
+        c.applySRefl ? draw(c.s, c.t, {-0.6f, -0.48f, 0.64f}) : draw(c.s, c.t);
+    for (size_t k = 0; k < 4; ++k)
+      EXPECT_NEAR(got[k], c.rgba[k], 1) << c.applyTex << c.applyAlphaTex << c.applySRefl << " "
+                                        << c.s << "," << c.t << " channel " << k;
+  }
+  glDeleteTextures(1, &texture);
+}
+
 TEST_F(MeshProgram, ClipBoxAndHiddenGroupsDiscard)
 {
   SetClipBox(-1, 0);
