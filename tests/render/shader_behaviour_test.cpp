@@ -48,13 +48,16 @@ protected:
       glUniformMatrix4fv(glGetUniformLocation(handle, m), 1, GL_FALSE, identity);
     return handle;
   }
-  // Draws the quad -1..1 (z = 0) with the given extra attributes and returns the pixels.
-  std::vector<uint8_t> DrawQuad(GLuint program, const TAttributes& extra)
+  // Draws the quad -1..1 (z = 0) with the given extra attributes and returns the pixels;
+  // with points, the six vertices as points where extra places them.
+  std::vector<uint8_t> DrawQuad(GLuint program, const TAttributes& extra,
+                                GLenum mode = GL_TRIANGLES)
   {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     TAttributes attributes = extra;
-    attributes["vertexPos"] = {3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, -1, 1, 0}};
+    if (mode == GL_TRIANGLES)
+      attributes["vertexPos"] = {3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, -1, 1, 0}};
     GLuint vao = 0;
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
@@ -71,7 +74,7 @@ protected:
       glEnableVertexAttribArray(GLuint(location));
       glVertexAttribPointer(GLuint(location), data.first, GL_FLOAT, GL_FALSE, 0, nullptr);
     }
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(mode, 0, 6);
     std::vector<uint8_t> pixels = ReadPixels();
     glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
     glDeleteVertexArrays(1, &vao);
@@ -183,6 +186,11 @@ protected:
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glActiveTexture(GL_TEXTURE0);
+    UseMesh();
+  }
+  // The mesh program, unlit with sky and ground 0.5 and no shadow.
+  void UseMesh()
+  {
     program = Use(ProgMesh);
     glUniform1i(glGetUniformLocation(program, "selColors"), 1);
     glUniform1i(glGetUniformLocation(program, "shading"), 2);
@@ -316,6 +324,50 @@ TEST_F(MeshProgram, TextureWeightAlphaDiscardAndSphereLookup)
                                         << c.s << "," << c.t << " channel " << k;
   }
   glDeleteTextures(1, &texture);
+}
+
+// A 16-pixel point at the centre (pixels 120 to 135 across): as a round sprite its
+// corners are cut away while its middle and the middle of its sides stay; drawn as a
+// plain point the corners stay.
+TEST_F(MeshProgram, VertexModeDrawsRoundPointSprites)
+{
+  glPointSize(16);
+  const TAttributes point = {{"vertexPos", {3, Repeat({0, 0, 0})}},
+                             {"vertexNormal", {3, Repeat({0, 0, 1})}},
+                             {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                             {"vertexAuxData", {3, Repeat({0, 1, 0.5f})}}};
+  Uniform1i("vertexMode", 1);
+  auto px = DrawQuad(program, point, GL_POINTS);
+  EXPECT_EQ(At(px, 127, 63)[3], 255);
+  EXPECT_EQ(At(px, 120, 63)[3], 255);
+  EXPECT_EQ(At(px, 127, 56)[3], 255);
+  EXPECT_EQ(At(px, 120, 56)[3], 0);
+  EXPECT_EQ(At(px, 135, 71)[3], 0);
+  Uniform1i("vertexMode", 0);
+  px = DrawQuad(program, point, GL_POINTS);
+  EXPECT_EQ(At(px, 120, 56)[3], 255);
+  EXPECT_EQ(At(px, 135, 71)[3], 255);
+  EXPECT_EQ(At(px, 136, 72)[3], 0);
+  glPointSize(1);
+}
+
+// Without gamma correction the table's grey 128 / 255 is used as sampled and the result
+// is not encoded: 1.375 * 128 / 255 -> 176; per-vertex colours are linearised all the
+// same: 1.375 lin(128 / 255) -> 77 (with gamma correction 148, as the table's grey).
+TEST_F(MeshProgram, GammaCorrectionOffLinearisesOnlyVertexColours)
+{
+  const float grey = 128.0f / 255.0f;
+  const TAttributes vertexColours = {{"vertexNormal", {3, Repeat({0, 0, 1})}},
+                                     {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                                     {"vertexColsCoords", {3, Repeat({grey, grey, grey})}},
+                                     {"vertexAuxData", {3, Repeat({0, 1, 0.5f})}}};
+  Uniform1i("applyVertexCols", 1);
+  EXPECT_NEAR(CentreRed(DrawQuad(program, vertexColours)), 148, 1);
+  Rebuild(false);
+  UseMesh();
+  EXPECT_NEAR(CentreRed(Draw(0)), 176, 1);
+  Uniform1i("applyVertexCols", 1);
+  EXPECT_NEAR(CentreRed(DrawQuad(program, vertexColours)), 77, 1);
 }
 
 TEST_F(MeshProgram, ClipBoxAndHiddenGroupsDiscard)
