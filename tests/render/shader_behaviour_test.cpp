@@ -48,13 +48,16 @@ protected:
       glUniformMatrix4fv(glGetUniformLocation(handle, m), 1, GL_FALSE, identity);
     return handle;
   }
-  // Draws the quad -1..1 (z = 0) with the given extra attributes and returns the pixels.
-  std::vector<uint8_t> DrawQuad(GLuint program, const TAttributes& extra)
+  // Draws the quad -1..1 (z = 0) with the given extra attributes and returns the pixels;
+  // with points, the six vertices as points where extra places them.
+  std::vector<uint8_t> DrawQuad(GLuint program, const TAttributes& extra,
+                                GLenum mode = GL_TRIANGLES)
   {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     TAttributes attributes = extra;
-    attributes["vertexPos"] = {3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, -1, 1, 0}};
+    if (mode == GL_TRIANGLES)
+      attributes["vertexPos"] = {3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, -1, 1, 0}};
     GLuint vao = 0;
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
@@ -71,7 +74,7 @@ protected:
       glEnableVertexAttribArray(GLuint(location));
       glVertexAttribPointer(GLuint(location), data.first, GL_FLOAT, GL_FALSE, 0, nullptr);
     }
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(mode, 0, 6);
     std::vector<uint8_t> pixels = ReadPixels();
     glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
     glDeleteVertexArrays(1, &vao);
@@ -183,6 +186,11 @@ protected:
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glActiveTexture(GL_TEXTURE0);
+    UseMesh();
+  }
+  // The mesh program, unlit with sky and ground 0.5 and no shadow.
+  void UseMesh()
+  {
     program = Use(ProgMesh);
     glUniform1i(glGetUniformLocation(program, "selColors"), 1);
     glUniform1i(glGetUniformLocation(program, "shading"), 2);
@@ -204,11 +212,11 @@ protected:
     const float box[6] = {low, low, low, highX, 1, 1};
     glUniform3fv(glGetUniformLocation(program, "clipExtP"), 2, box);
   }
-  std::vector<uint8_t> Draw(float group, float faceZ = 1)
+  std::vector<uint8_t> Draw(float group, float faceZ = 1, float occlusion = 1)
   {
     return DrawQuad(program, {{"vertexNormal", {3, Repeat({0, 0, 1})}},
                               {"triFaceNormal", {3, Repeat({0, 0, faceZ})}},
-                              {"vertexAuxData", {3, Repeat({group / 255.0f, 1, 0.5f})}}});
+                              {"vertexAuxData", {3, Repeat({group / 255.0f, occlusion, 0.5f})}}});
   }
   uint8_t CentreRed(const std::vector<uint8_t>& px) const
   {
@@ -227,6 +235,139 @@ TEST_F(MeshProgram, UnlitShadingIsAmbientPlusColour)
   const auto px = Draw(0);
   EXPECT_NEAR(At(px, kWidth / 2, kHeight / 2)[0], 147, 1);
   EXPECT_EQ(At(px, kWidth / 2, kHeight / 2)[3], 255);
+}
+
+// The unlit grey c = lin(128 / 255) draws as 1.375 c (148). White group 1 at selection
+// weight 0.5: 1.375 (0.5 c + 0.5) -> 235; occlusion 0.5: 1.375 c / 2 -> 108; drawn
+// transparent with factor 2: (1.375 c)^(1/2) -> 194.
+TEST_F(MeshProgram, SelectionOcclusionAndTransparencyCurve)
+{
+  glUniform1f(glGetUniformLocation(program, "selectionAlpha"), 0.5f);
+  EXPECT_NEAR(CentreRed(Draw(1)), 235, 1);
+  EXPECT_NEAR(CentreRed(Draw(0)), 148, 1);  // the selection weight leaves group 0 alone
+  Uniform1i("applyAO", 1);
+  EXPECT_NEAR(CentreRed(Draw(0, 1, 0.5f)), 108, 1);
+  Uniform1i("applyAO", 0);
+  EXPECT_NEAR(CentreRed(Draw(0, 1, 0.5f)), 148, 1);
+  Uniform1i("isTransparent", 1);
+  glUniform1f(glGetUniformLocation(program, "transparencyFactor"), 2);
+  EXPECT_NEAR(CentreRed(Draw(0)), 194, 1);
+}
+
+// Corner codes 0, 0.5 and 1 on each triangle: along the quad's bottom edge (the first
+// triangle's third corner is 1/128 per row away) row 0 lies a third of the way into the
+// 1.5-pixel band, so c is scaled by 0.5 + 0.5 smoothstep(1/3) = 0.6296: 1.375 c 0.6296 ->
+// 120; from row 1 on the grey is whole (148); the triangle's inside keeps it too.
+TEST_F(MeshProgram, WireframeDarkensTheEdgeBand)
+{
+  Uniform1i("applyBC", 1);
+  const std::vector<float> corners = {0, 1, 0, 0, 1, 0.5f, 0, 1, 1};
+  std::vector<float> aux = corners;
+  aux.insert(aux.end(), corners.begin(), corners.end());
+  const auto px = DrawQuad(program, {{"vertexNormal", {3, Repeat({0, 0, 1})}},
+                                     {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                                     {"vertexAuxData", {3, aux}}});
+  EXPECT_NEAR(At(px, 200, 0)[0], 120, 1);
+  EXPECT_NEAR(At(px, 200, 2)[0], 148, 1);
+  EXPECT_NEAR(At(px, 170, 40)[0], 148, 1);
+  Uniform1i("applyBC", 0);
+  EXPECT_NEAR(At(DrawQuad(program, {{"vertexNormal", {3, Repeat({0, 0, 1})}},
+                                    {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                                    {"vertexAuxData", {3, aux}}}),
+                 200, 0)[0],
+              148, 1);
+}
+
+// A 2 x 2 texture: red, green of alpha 0, blue of alpha 128 and white. The texel's alpha
+// weighs it against the grey c = lin(128 / 255): blue at 128 / 255 gives red and green
+// 1.375 c (1 - t) -> 108 and blue 1.375 (c (1 - t) + t) -> 236. With the sphere lookup
+// the eye-space normal (-0.6, -0.48, 0.64) picks (0.2, 0.26), the red texel, whatever
+// the texture coordinate says.
+TEST_F(MeshProgram, TextureWeightAlphaDiscardAndSphereLookup)
+{
+  const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 128, 255, 255, 255, 255};
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glActiveTexture(GL_TEXTURE0);
+  Uniform1i("myTexture", 3);
+  const auto draw = [&](float s, float t, std::vector<float> normal = {0, 0, 1}) {
+    const auto px = DrawQuad(program, {{"vertexNormal", {3, Repeat(normal)}},
+                                       {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                                       {"texCoord", {2, Repeat({s, t})}},
+                                       {"vertexAuxData", {3, Repeat({0, 1, 0.5f})}}});
+    const uint8_t* p = At(px, kWidth / 2, kHeight / 2);
+    return std::vector<int>{p[0], p[1], p[2], p[3]};
+  };
+  const struct {
+    int applyTex, applyAlphaTex, applySRefl;
+    float s, t;
+    std::vector<int> rgba;
+  } cases[] = {
+      {0, 0, 0, 0.25f, 0.25f, {148, 148, 148, 255}}, {1, 0, 0, 0.25f, 0.25f, {255, 0, 0, 255}},
+      {1, 0, 0, 0.75f, 0.25f, {148, 148, 148, 255}}, {1, 1, 0, 0.75f, 0.25f, {0, 0, 0, 0}},
+      {1, 0, 0, 0.25f, 0.75f, {108, 108, 236, 255}}, {1, 0, 0, 0.75f, 0.75f, {255, 255, 255, 255}},
+      {1, 0, 1, 0.75f, 0.75f, {255, 0, 0, 255}},
+  };
+  for (const auto& c : cases) {
+    Uniform1i("applyTex", c.applyTex);
+    Uniform1i("applyAlphaTex", c.applyAlphaTex);
+    Uniform1i("applySRefl", c.applySRefl);
+    const std::vector<int> got =
+        c.applySRefl ? draw(c.s, c.t, {-0.6f, -0.48f, 0.64f}) : draw(c.s, c.t);
+    for (size_t k = 0; k < 4; ++k)
+      EXPECT_NEAR(got[k], c.rgba[k], 1) << c.applyTex << c.applyAlphaTex << c.applySRefl << " "
+                                        << c.s << "," << c.t << " channel " << k;
+  }
+  glDeleteTextures(1, &texture);
+}
+
+// A 16-pixel point at the centre (pixels 120 to 135 across): as a round sprite its
+// corners are cut away while its middle and the middle of its sides stay; drawn as a
+// plain point the corners stay.
+TEST_F(MeshProgram, VertexModeDrawsRoundPointSprites)
+{
+  glPointSize(16);
+  const TAttributes point = {{"vertexPos", {3, Repeat({0, 0, 0})}},
+                             {"vertexNormal", {3, Repeat({0, 0, 1})}},
+                             {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                             {"vertexAuxData", {3, Repeat({0, 1, 0.5f})}}};
+  Uniform1i("vertexMode", 1);
+  auto px = DrawQuad(program, point, GL_POINTS);
+  EXPECT_EQ(At(px, 127, 63)[3], 255);
+  EXPECT_EQ(At(px, 120, 63)[3], 255);
+  EXPECT_EQ(At(px, 127, 56)[3], 255);
+  EXPECT_EQ(At(px, 120, 56)[3], 0);
+  EXPECT_EQ(At(px, 135, 71)[3], 0);
+  Uniform1i("vertexMode", 0);
+  px = DrawQuad(program, point, GL_POINTS);
+  EXPECT_EQ(At(px, 120, 56)[3], 255);
+  EXPECT_EQ(At(px, 135, 71)[3], 255);
+  EXPECT_EQ(At(px, 136, 72)[3], 0);
+  glPointSize(1);
+}
+
+// Without gamma correction the table's grey 128 / 255 is used as sampled and the result
+// is not encoded: 1.375 * 128 / 255 -> 176; per-vertex colours are linearised all the
+// same: 1.375 lin(128 / 255) -> 77 (with gamma correction 148, as the table's grey).
+TEST_F(MeshProgram, GammaCorrectionOffLinearisesOnlyVertexColours)
+{
+  const float grey = 128.0f / 255.0f;
+  const TAttributes vertexColours = {{"vertexNormal", {3, Repeat({0, 0, 1})}},
+                                     {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                                     {"vertexColsCoords", {3, Repeat({grey, grey, grey})}},
+                                     {"vertexAuxData", {3, Repeat({0, 1, 0.5f})}}};
+  Uniform1i("applyVertexCols", 1);
+  EXPECT_NEAR(CentreRed(DrawQuad(program, vertexColours)), 148, 1);
+  Rebuild(false);
+  UseMesh();
+  EXPECT_NEAR(CentreRed(Draw(0)), 176, 1);
+  Uniform1i("applyVertexCols", 1);
+  EXPECT_NEAR(CentreRed(DrawQuad(program, vertexColours)), 77, 1);
 }
 
 TEST_F(MeshProgram, ClipBoxAndHiddenGroupsDiscard)

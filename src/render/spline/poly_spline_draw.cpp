@@ -62,9 +62,10 @@ void TPolySpline::Draw(const TShapeCanvas& canvas, const vector3& eye)
     const uint32_t c = grInfo.brushColor;
     pass->CurrentColor = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f,
                           (c & 0xFF) / 255.0f, ((c >> 24) & 0xFF) / 255.0f};
+    // Only solid and hatched fills exist in OpenGL; other brush kinds leave the inside empty.
     if (grInfo.brushType == BrushTypeSolidColor)
       GLDrawVertices(GL_TRIANGLE_FAN, points);
-    else
+    else if (grInfo.brushType == BrushTypeHatchFill)
       GLDrawHatchedVertices(GL_TRIANGLE_FAN, points, grInfo);
   }
   GLDrawStyledPolyline(points, grInfo, eye, closed);

@@ -48,4 +48,36 @@ TEST_F(PolySplineGL, FillsOutlinesAndRecordsTheClosedCurve)
   }
 }
 
+// The fill by brush kind: solid fills every inside pixel, hatched only the hatch lines,
+// and a kind OpenGL has no fill for leaves the inside empty; the outline is drawn alike.
+TEST_F(PolySplineGL, FillFollowsTheBrushKind)
+{
+  const struct {
+    BrushType kind;
+    int minFilled, maxFilled;
+  } cases[] = {{BrushTypeSolidColor, 60 * 60, 60 * 60},
+               {BrushTypeHatchFill, 1, 60 * 60 / 2},
+               {BrushTypeTextureFill, 0, 0}};
+  for (const auto& c : cases) {
+    TPolySpline s;
+    for (auto [x, y] : {std::pair{20, 20}, {100, 20}, {100, 100}, {20, 100}, {20, 20}})
+      s.vertices.push_back({double(x), double(y), 0});
+    s.endConditions = cbec_cyclic;
+    s.closed = true;
+    s.brush.clear = false;
+    s.grInfo.brushColor = 0xFF00FF00u;
+    s.grInfo.brushType = c.kind;
+    s.grInfo.hatchStyle = HatchStyleHorizontal;
+    s.grInfo.penWidth = 1;
+    Clear();
+    SetCurrentColor4f(1, 0, 0, 1);
+    s.Draw(TShapeCanvas{}, vector3{0, 0, 1});
+    Read();
+    const int filled = Count(30, 30, 89, 89, 0x00FF00u);
+    EXPECT_GE(filled, c.minFilled) << int(c.kind);
+    EXPECT_LE(filled, c.maxFilled) << int(c.kind);
+    EXPECT_EQ(Pixel(100, 99), 0xFF0000u) << int(c.kind);
+  }
+}
+
 }  // namespace
