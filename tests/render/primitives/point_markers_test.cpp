@@ -101,6 +101,48 @@ TEST_F(PointMarkers, FlatFiguresFaceTheViewer)
   EXPECT_EQ(Pixel(190 + 15, 64 + 15), 0u);
 }
 
+TEST_F(PointMarkers, FlatHatchUnderItsOutlineAndTheTurnedTriangle)
+{
+  TGraphicInfo pen;
+  pen.isFlat = true;
+  pen.isFilled = true;
+  pen.brushType = BrushTypeHatchFill;
+  pen.hatchStyle = HatchStyleHorizontal;
+  pen.brushColor = 0xFF00FF00;
+  pen.penColor = 0xFFFFFFFF;
+  pen.penWidth = 2;
+  pen.penDashFactor = 1;
+  GLDrawMarker(64.5f, 64.5f, 0, 30, oglmSquare, &pen);
+  pen.brushType = BrushTypeSolidColor;
+  GLDrawMarker(190.5f, 64.5f, 0, 20, oglmInvTriangle, &pen);
+  Read();
+  // The hatch covers part of the square, not all of it; the outline lies over its edge.
+  const int hatched = Count(40, 40, 88, 88, 0x00FF00);
+  EXPECT_GT(hatched, 200);
+  EXPECT_LT(hatched, 49 * 49 - 200);
+  EXPECT_EQ(Pixel(34, 64), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(64, 94), 0xFFFFFFu);
+  // Turned by 180 degrees: the apex points down, the base lies above the point.
+  EXPECT_EQ(Pixel(190, 64 - 25), 0x00FF00u);
+  EXPECT_EQ(Pixel(190, 64 + 25), 0u);
+  EXPECT_EQ(Pixel(190 + 20, 64 + 10), 0x00FF00u);
+}
+
+TEST_F(PointMarkers, DefaultCrossIsDashedDarkLinesOneUnitWide)
+{
+  SetCurrentColor4f(1, 0, 0, 1);
+  GLDrawMarker(100.5f, 64.5f, 0, 20, oglmCross, nullptr);
+  Read();
+  // One unit on, one off along each arm; one pixel wide across it.
+  const int onX = Count(81, 64, 119, 64, 0x660000), onY = Count(100, 45, 100, 83, 0x660000);
+  EXPECT_GE(onX, 15);
+  EXPECT_LE(onX, 24);
+  EXPECT_GE(onY, 15);
+  EXPECT_LE(onY, 24);
+  EXPECT_EQ(Count(81, 62, 98, 62, 0x660000) + Count(102, 66, 119, 66, 0x660000), 0);
+  EXPECT_EQ(Count(98, 45, 98, 62, 0x660000) + Count(102, 66, 102, 83, 0x660000), 0);
+}
+
 TEST_F(PointMarkers, CrossesDotsAndFlags)
 {
   SetCurrentColor4f(0, 0, 1, 1);

@@ -54,6 +54,25 @@ TEST_F(RoundShapes, ArcSectorRunsFromPlusYTowardsPlusX)
   EXPECT_EQ(Pixel(int(190 + d), int(64 + d)), 0u);
 }
 
+TEST_F(RoundShapes, ArcOutlineClosesThePieSlice)
+{
+  {
+    TDrawPassScope pass;
+    pass->ShadingMode = 1;
+    SetCurrentColor4f(1, 0, 0, 1);
+    ModelViewStack->Translate(64.5f, 64.5f, 0);  // lines through pixel centres
+    GLDrawArc(0, 40, 0, 90, true);
+    ModelViewStack->LoadIdentity();
+  }
+  Read();
+  EXPECT_GE(Count(64, 70, 64, 100, 0xFF0000), 30);  // the edge along +y at 0 degrees
+  EXPECT_GE(Count(70, 64, 100, 64, 0xFF0000), 30);  // the edge along +x at 90 degrees
+  const int d = int(std::lround(40 / std::sqrt(2.0)));
+  EXPECT_GT(Count(64 + d - 1, 64 + d - 1, 64 + d + 1, 64 + d + 1, 0xFF0000), 0);  // the arc
+  EXPECT_EQ(Count(70, 70, 84, 84, 0xFF0000), 0);  // an outline, not a fill
+  EXPECT_EQ(Count(20, 70, 58, 110, 0xFF0000), 0);  // nothing at negative angles
+}
+
 TEST_F(RoundShapes, UnitShapesAndCylinderBetweenPoints)
 {
   {
