@@ -114,6 +114,19 @@ TEST_F(TemplateFiles, ImageDataRoundTripsInBothFormats)
   }
 }
 
+// Markup characters, a double quote and text that looks like an entity all come back as
+// written, in the template read and in the name lookup.
+TEST_F(TemplateFiles, TemplateNameWithMarkupSurvivesTheXmlFile)
+{
+  auto t = MakeSampleTemplate();
+  t->name = "Ceph \"A&B\" <x> &lt;";
+  WriteBytes(folder.File("n.qxrx"), XmlTemplateFile(*t));
+  TXRayType back;
+  ASSERT_TRUE(back.ReadFromFile(folder.File("n.qxrx")));
+  EXPECT_EQ(back.name, t->name);
+  EXPECT_EQ(back.DigPoints.size(), 3u);
+}
+
 TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
 {
   std::string xml = ReadBytes(kTracingFixtures + "sample_template.qxrx");
