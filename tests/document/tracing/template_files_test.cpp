@@ -127,6 +127,21 @@ TEST_F(TemplateFiles, TemplateNameWithMarkupSurvivesTheXmlFile)
   EXPECT_EQ(back.DigPoints.size(), 3u);
 }
 
+// The first line of a text template holds the name in the Windows code page, as the
+// writer puts it and older files have it: the name reads back as it was, and the template
+// is found by it.
+TEST_F(TemplateFiles, TextTemplateNameIsReadFromTheWindowsCodePage)
+{
+  auto t = MakeSampleTemplate();
+  t->name = "C\xc3\xa9ph";  // UTF-8
+  WriteBytes(folder.File("accent.qxr"), "C\xe9ph\r\nVersion 4.0\r\n" + t->TextTemplateSection());
+  EXPECT_EQ(ReadName(folder.File("accent.qxr")), t->name);
+  EXPECT_EQ(GetTemplateFileName(t->name), folder.File("accent.qxr"));
+  TXRayType back;
+  ASSERT_TRUE(back.ReadFromFile(folder.File("accent.qxr")));
+  EXPECT_EQ(back.name, t->name);
+}
+
 TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
 {
   std::string xml = ReadBytes(kTracingFixtures + "sample_template.qxrx");
