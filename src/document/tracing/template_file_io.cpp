@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "document/elements/reference_cycles.h"
 #include "document/elements/element_io.h"
+#include "document/elements/reference_cycles.h"
 #include "document/measure/shape_model.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
@@ -15,6 +15,7 @@
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
 #include "framework/program/services.h"
+#include "framework/text/ansi_codepage.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "framework/xml/qx_sax.h"
@@ -351,7 +352,8 @@ bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
   try {
     const std::vector<std::string> lines = SplitLines(ReadWholeFile(aFileName));
     if (lines.empty()) throw EElementRead("empty file");
-    name = lines[0];
+    // The name line is in the Windows code page (the writer's and older files' form).
+    name = AnsiToUtf8(lines[0]);
     const size_t from = lines.size() > 1 && lines[1] == "Image" ? 0 : 1;
     for (size_t i = from; i < lines.size(); ++i) {
       if (lines[i].rfind("ImageFile", 0) != 0) continue;

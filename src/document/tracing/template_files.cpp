@@ -56,7 +56,7 @@ std::string ReadName(const std::string& aFileName)
     std::string line;
     if (!in || !std::getline(in, line)) return SUntitled.str();
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    return AnsiToUtf8(line);
   }
   if (ext != ".qxrx") return SUntitled.str();
   std::ifstream in(aFileName, std::ios::binary);

@@ -349,6 +349,21 @@ TEST(TracingRecord, ComputedLandmarksAreRecalculatedIntoTheDataset)
   EXPECT_DOUBLE_EQ(d->Points[2]->GetX(), 9);
 }
 
+// All computed landmarks are marked before any is placed, so one that copies a computed
+// landmark listed after it takes that landmark's new place, not its old one.
+TEST(TracingRecord, ARecalculatedLandmarkTakesTheNewPlaceOfALaterOneItCopies)
+{
+  auto t = MakeSampleTemplate();
+  Landmark(*t, 2).SetKind(dk_Duplicate);
+  Landmark(*t, 2).points[0] = &Landmark(*t, 1);  // Me copies N
+  Landmark(*t, 0).SetKind(dk_Duplicate);
+  Landmark(*t, 0).points[0] = &Landmark(*t, 2);  // S copies Me
+  auto d = MakeSampleDataset(*t);
+  d->RecalcPointsNotDigitized();
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 1);
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetY(), 2);
+}
+
 }  // namespace
 
 namespace {

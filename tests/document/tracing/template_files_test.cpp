@@ -114,6 +114,34 @@ TEST_F(TemplateFiles, ImageDataRoundTripsInBothFormats)
   }
 }
 
+// Markup characters, a double quote and text that looks like an entity all come back as
+// written, in the template read and in the name lookup.
+TEST_F(TemplateFiles, TemplateNameWithMarkupSurvivesTheXmlFile)
+{
+  auto t = MakeSampleTemplate();
+  t->name = "Ceph \"A&B\" <x> &lt;";
+  WriteBytes(folder.File("n.qxrx"), XmlTemplateFile(*t));
+  TXRayType back;
+  ASSERT_TRUE(back.ReadFromFile(folder.File("n.qxrx")));
+  EXPECT_EQ(back.name, t->name);
+  EXPECT_EQ(back.DigPoints.size(), 3u);
+}
+
+// The first line of a text template holds the name in the Windows code page, as the
+// writer puts it and older files have it: the name reads back as it was, and the template
+// is found by it.
+TEST_F(TemplateFiles, TextTemplateNameIsReadFromTheWindowsCodePage)
+{
+  auto t = MakeSampleTemplate();
+  t->name = "C\xc3\xa9ph";  // UTF-8
+  WriteBytes(folder.File("accent.qxr"), "C\xe9ph\r\nVersion 4.0\r\n" + t->TextTemplateSection());
+  EXPECT_EQ(ReadName(folder.File("accent.qxr")), t->name);
+  EXPECT_EQ(GetTemplateFileName(t->name), folder.File("accent.qxr"));
+  TXRayType back;
+  ASSERT_TRUE(back.ReadFromFile(folder.File("accent.qxr")));
+  EXPECT_EQ(back.name, t->name);
+}
+
 TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
 {
   std::string xml = ReadBytes(kTracingFixtures + "sample_template.qxrx");

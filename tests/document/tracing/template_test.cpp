@@ -316,6 +316,26 @@ TEST(Template, BoundsScaleAndSymmetry)
   EXPECT_DOUBLE_EQ(Curve(*t, 0).activePoints[0]->GetX(), -10);  // scaled 5, reversed in place
 }
 
+// Two curves that are each other's partner exchange their points; the pair counts once.
+TEST(TracingRecord, SymmetricCurvesExchangeTheirPoints)
+{
+  auto t = MakeSampleTemplate();
+  ASSERT_EQ(t->AddElement("Chin", xrDigSnake).returnType, rtOK);
+  TDigSnake& profile = Curve(*t, 0);
+  TDigSnake& chin = Curve(*t, 1);
+  chin.AddPoint(50, 60, 0, -1);
+  chin.AddPoint(70, 80, 0, -1);
+  const size_t profilePoints = profile.activePoints.size();
+  const double profileFirst = profile.activePoints[0]->GetX();
+  profile.symmetryPair = &chin;
+  chin.symmetryPair = &profile;
+  EXPECT_EQ(t->RelabelSymmetry(), 1);
+  ASSERT_EQ(profile.activePoints.size(), 2u);
+  EXPECT_DOUBLE_EQ(profile.activePoints[1]->GetY(), 80);
+  ASSERT_EQ(chin.activePoints.size(), profilePoints);
+  EXPECT_DOUBLE_EQ(chin.activePoints[0]->GetX(), profileFirst);
+}
+
 TEST(Template, SnapshotRestoresCoordinatesAndCurveLengths)
 {
   auto t = MakeSampleTemplate();
