@@ -243,10 +243,10 @@ TSettingsSection View3DSection()
                          IsolineColorSettings[n]));
   keys.push_back(Bool(k3D, "Specular", SpecularLight));
   TLightSettings& light = LightSettings;
-  keys.push_back(Int(k3D, "Light Intensity", light.lightIntensity));
-  keys.push_back(Int(k3D, "Fill Light Intensity", light.fillLightIntensity));
-  keys.push_back(Int(k3D, "Skylight Intensity", light.skylightIntensity));
-  keys.push_back(Int(k3D, "Groundlight Intensity", light.groundlightIntensity));
+  keys.push_back(ClampedInt(k3D, "Light Intensity", light.lightIntensity, 0, 100));
+  keys.push_back(ClampedInt(k3D, "Fill Light Intensity", light.fillLightIntensity, 0, 100));
+  keys.push_back(ClampedInt(k3D, "Skylight Intensity", light.skylightIntensity, 0, 100));
+  keys.push_back(ClampedInt(k3D, "Groundlight Intensity", light.groundlightIntensity, 0, 100));
   keys.push_back(RoundedInt(k3D, "Light Horizontal Angle", light.lightHorizontalAngle));
   keys.push_back(RoundedInt(k3D, "Light Vertical Angle", light.lightVerticalAngle));
   keys.push_back(RoundedInt(k3D, "Fill Light Horizontal Angle", light.fillLightHorizontalAngle));

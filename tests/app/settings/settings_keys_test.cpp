@@ -139,6 +139,15 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
       {"deviation colour -3", "[View]\nDeviation Color -3=255",
        [] { EXPECT_EQ(DeviationColors[0][0], 255u); }},
       {"render steps", "[3D View]\nRender Steps=9", [] { EXPECT_EQ(RenderSteps, 3); }},
+      {"light intensities kept in percent",
+       "[3D View]\nLight Intensity=150\nFill Light Intensity=-5\nSkylight Intensity=100\n"
+       "Groundlight Intensity=0",
+       [] {
+         EXPECT_EQ(LightSettings.lightIntensity, 100);
+         EXPECT_EQ(LightSettings.fillLightIntensity, 0);
+         EXPECT_EQ(LightSettings.skylightIntensity, 100);
+         EXPECT_EQ(LightSettings.groundlightIntensity, 0);
+       }},
       {"slice display of volumes", "[3D View]\nIsolines Show=0\nSlice Gradients Show=1",
        [] {
          EXPECT_FALSE(IsolinesShow);
