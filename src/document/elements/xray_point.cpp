@@ -1,6 +1,7 @@
 #include "document/elements/xray_point.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
 
 std::unique_ptr<TXRPoint> TXRPoint::Build(double x, double y)
@@ -73,8 +74,13 @@ void TXRPoint::SetXYZ(double newX, double newY, double newZ)
 
 TScreenPoint TXRPoint::AsTPoint()
 {
-  const double rx = std::nearbyint(GetX());
-  const double ry = std::nearbyint(GetY());
+  double rx = 0, ry = 0;
+  try {
+    rx = std::nearbyint(GetX());
+    ry = std::nearbyint(GetY());
+  } catch (const std::exception&) {
+    return {};
+  }
   constexpr double lo = std::numeric_limits<int32_t>::min();
   constexpr double hi = std::numeric_limits<int32_t>::max();
   if (!(rx >= lo && rx <= hi && ry >= lo && ry <= hi)) return {};
@@ -83,7 +89,11 @@ TScreenPoint TXRPoint::AsTPoint()
 
 TFloatPoint TXRPoint::AsFloatPoint()
 {
-  return {GetX(), GetY()};
+  try {
+    return {GetX(), GetY()};
+  } catch (const std::exception&) {
+    return {0, 0};
+  }
 }
 
 void TXRPoint::Rotate(double theta, TFloatPoint rotationPt)

@@ -32,8 +32,10 @@ public:
 
   void SetXY(double newX, double newY);
   void SetXYZ(double newX, double newY, double newZ);
-  // Integer screen coordinates, rounded half to even; (0, 0) when out of range.
+  // Integer screen coordinates, rounded half to even; (0, 0) when out of range or when a
+  // computing getter fails.
   TScreenPoint AsTPoint();
+  // (x, y) through the getters; (0, 0) when a computing getter fails.
   TFloatPoint AsFloatPoint();
   // Turns a valid point by theta radians about rotationPt in the x-y plane.
   void Rotate(double theta, TFloatPoint rotationPt);

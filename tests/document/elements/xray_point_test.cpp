@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,22 @@ TEST(XRPoint, RotateAndScreenCoordinates)
     EXPECT_EQ(q->AsTPoint().x, c.ex) << c.x;
     EXPECT_EQ(q->AsTPoint().y, c.ey) << c.y;
   }
+}
+
+TEST(XRPoint, ScreenAndFloatCoordinatesNeverFail)
+{
+  // A point that computes on read and whose computation fails.
+  struct FailingPoint : TXRPoint {
+    double GetX() override { throw std::runtime_error("cannot compute"); }
+  } failing;
+  failing.SetXYZ(4, 5, 6);
+  EXPECT_EQ(failing.AsTPoint().x, 0);
+  EXPECT_EQ(failing.AsTPoint().y, 0);
+  EXPECT_EQ(failing.AsFloatPoint().x, 0);
+  EXPECT_EQ(failing.AsFloatPoint().y, 0);
+  auto p = TXRPoint::Build(-1.25, 3.5);
+  EXPECT_EQ(p->AsFloatPoint().x, -1.25);
+  EXPECT_EQ(p->AsFloatPoint().y, 3.5);
 }
 
 TEST(PointKindElement, ValidPointsChecksTheLeadingSlotsAfterTransfer)
