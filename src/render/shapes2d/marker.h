@@ -21,6 +21,7 @@ extern std::vector<Bitmap> ImageListMarkers;
 // 1 rotate (a ring), 6 previous and 7 next point (triangles pointing left and right),
 // 12 scale (a square's corner); the others a dot. The curve handles need their extent.
 std::vector<Bitmap> DrawnMarkerPictures();
+enum : int32_t { MovePicture = 0, RotatePicture = 1 };
 
 // A point marker centred on origin; size is half its extent in drawing units.
 class TMarker : public TMyShape {

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/display2d/tools/program_cursors.h"
+#include "app/display2d/tools/tool_selection.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/views/captured_views.h"
@@ -488,6 +490,11 @@ TEST_F(Views3DWindow, TheWheelImagesTurnWithEachStepAndShowThePanWheelWhileRotat
   TOrbitStrip* zoom = strip("OrbitZoomIm");
   auto* lock = Form().findChild<QToolButton*>(QStringLiteral("Orbit3DImage"));
   ASSERT_TRUE(leftRight && upDown && zoom && lock);
+  // The zoom strip shows the 3D zoom cursor, the turning strips their drag directions.
+  EXPECT_EQ(zoom->cursor().shape(), ProgramCursorShape(crZoomGL));
+  EXPECT_EQ(zoom->cursor().shape(), Qt::CrossCursor);
+  EXPECT_EQ(leftRight->cursor().shape(), Qt::SizeHorCursor);
+  EXPECT_EQ(upDown->cursor().shape(), Qt::SizeVerCursor);
   const auto picture = [](QWidget* control) { return control->grab().toImage(); };
   const auto icon = [](const QIcon& i) { return i.pixmap(16, 16).toImage(); };
   EXPECT_EQ(icon(lock->icon()), icon(RotationLockIcon(false)));

@@ -319,6 +319,12 @@ TEST_F(MainFormImageCommands, ImagePageMenusChangeTheSelectionAndTheBrushSize)
   EXPECT_EQ(patient->ChildCount(), 2) << "without a selection nothing is made";
   EXPECT_TRUE(selection->actions().contains(Form().Action(ActionId::ActionImageImageToSelection)));
 
+  // The brush starts at 10 pixels, the one size checked.
+  EXPECT_EQ(Form().Tools2D().Tools().BrushSize, 10);
+  QStringList checked;
+  for (QAction* item : Form().PopupMenuImBrushSize->actions())
+    if (item->isChecked()) checked << item->text();
+  EXPECT_EQ(checked, QStringList{QStringLiteral("10")});
   choose(page->RadImBrushSizeBut, Form().PopupMenuImBrushSize, "PopImBrushSize3");
   EXPECT_EQ(Form().Tools2D().Tools().BrushSize, 20);
   EXPECT_TRUE(Form().PopupMenuImBrushSize->findChild<QAction*>("PopImBrushSize3")->isChecked());

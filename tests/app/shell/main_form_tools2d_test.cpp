@@ -931,6 +931,37 @@ TEST_F(MainFormTools, DigitizedDotsShowTheLandmarksWhileDigitizing)
 
 // The image frame of the Orbit tool carries the rotation centre's round handle: white
 // inside a black ring of 2 mm over the grey centre mark.
+// The selection's handles show their pictures: the move handles a cross through their
+// centre, the rotate handles a ring around an empty centre.
+TEST_F(MainFormTools, SelectionHandlesShowTheirPictures)
+{
+  const auto picture = [this] {
+    form_->DrawDisplay();
+    return Box()->grab().toImage();
+  };
+  // The darkest grey from (dx0, dy0) to (dx1, dy1) pixels off a handle's centre.
+  const auto darkest = [](const QImage& image, QPoint at, int dx0, int dy0, int dx1, int dy1) {
+    int grey = 255;
+    for (int dy = dy0; dy <= dy1; ++dy)
+      for (int dx = dx0; dx <= dx1; ++dx)
+        grey = std::min(grey, qGray(image.pixel(at.x() + dx, at.y() + dy)));
+    return grey;
+  };
+  AddDataset();
+  form_->Action(ActionId::ActionChooser)->trigger();
+  form_->Action(ActionId::ActionSelectAll)->trigger();
+  Tools().PlaceChooserMarkers();
+  const QPoint move =
+      Device(Tools().ChooserMarkers[1]->origin.x, Tools().ChooserMarkers[1]->origin.y);
+  const QPoint rotate =
+      Device(Tools().ChooserMarkers[5]->origin.x, Tools().ChooserMarkers[5]->origin.y);
+  const QImage shown = picture();
+  EXPECT_LT(darkest(shown, move, 0, 0, 0, 0), 100) << "the cross's centre";
+  EXPECT_LT(darkest(shown, move, 0, -6, 0, -4), 100) << "its upright arm";
+  EXPECT_GT(darkest(shown, rotate, -1, -1, 1, 1), 200) << "the ring's empty centre";
+  EXPECT_LT(darkest(shown, rotate, 4, 0, 8, 0), 100) << "the ring";
+}
+
 TEST_F(MainFormTools, TheImageFrameDrawsItsRotationCentreHandle)
 {
   AddImage();

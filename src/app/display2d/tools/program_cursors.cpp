@@ -109,7 +109,8 @@ Qt::CursorShape ProgramCursorShape(int32_t cursor)
     case crRuler:
     case crDigitizer:
     case crRotationPt:
-    case crZoom: return Qt::CrossCursor;
+    case crZoom:
+    case crZoomGL: return Qt::CrossCursor;
     case crRotate:
     case crSmallRotate:
     case crRotateFree: return Qt::PointingHandCursor;

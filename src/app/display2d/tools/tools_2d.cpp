@@ -28,6 +28,15 @@ std::unique_ptr<TMarkerExtended> Handle(const char* action, int32_t cursor, TOGL
   return m;
 }
 
+// A handle drawn as the given picture of the marker pictures.
+std::unique_ptr<TMarkerExtended> PictureHandle(const std::string& action, int32_t cursor,
+                                               int32_t image)
+{
+  auto m = Handle(action.c_str(), cursor, oglmImage);
+  m->imageIdx = image;
+  return m;
+}
+
 }  // namespace
 
 TTools2D::TTools2D(TToolHost& host) : host_(host)
@@ -42,8 +51,9 @@ void TTools2D::CreateMarkers()
   // The rotation centre is round and hit within 2 mm at every zoom.
   ChooserMarkers.push_back(Handle("1", crSmallMover, oglmCircle));
   ChooserMarkers[0]->size = 2 * 10;
-  for (int i = 0; i < 4; ++i) ChooserMarkers.push_back(Handle("2", crMover, oglmSquare));
-  for (int i = 0; i < 4; ++i) ChooserMarkers.push_back(Handle("3", crRotate, oglmSquare));
+  for (int i = 0; i < 4; ++i) ChooserMarkers.push_back(PictureHandle("2", crMover, MovePicture));
+  for (int i = 0; i < 4; ++i) ChooserMarkers.push_back(PictureHandle("3", crRotate, RotatePicture));
+  // The image frame's handles abut at their own size: squares, which keep to it.
   static constexpr std::array<int32_t, 8> sizing{crSizeNWSE, crSizeNS,   crSizeNESW, crSizeWE,
                                                  crSizeWE,   crSizeNESW, crSizeNS,   crSizeNWSE};
   for (size_t i = 0; i < 13; ++i) {

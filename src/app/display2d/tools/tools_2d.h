@@ -145,7 +145,7 @@ public:
   int32_t GestureButton = 0;  // 0 none, 1 left, 2 middle, 3 right
   int32_t ChooserMode = 0;
   // Radius of the Paintbrush in image pixels.
-  int32_t BrushSize = 5;
+  int32_t BrushSize = 10;
 
   TFloatPoint RotationPt{};
   // Called whenever SetRotationPt moved the rotation point (the Move 2D window shows it).

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/display2d/tools/program_cursors.h"
+#include "app/display2d/tools/tool_selection.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/views/wheel_images.h"
@@ -13,7 +15,10 @@ TOrbitStrip::TOrbitStrip(TView3D& view, TOrbitStripKind kind, QWidget* parent)
   const bool vertical = kind == TOrbitStripKind::UpDown;
   setFixedSize(vertical ? QSize(WheelImageThickness, WheelImageLength)
                         : QSize(WheelImageLength, WheelImageThickness));
-  setCursor(vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+  if (kind == TOrbitStripKind::Zoom)
+    setCursor(ProgramCursor(crZoomGL));
+  else
+    setCursor(vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
   ShowFrame(0);
 }
 
