@@ -386,8 +386,10 @@ int32_t DatasetPositionInCsvFile(TXRay& aXRay, const std::string& aFileName)
 
 TReturnStruct SaveDatasetToCsvFileReplace(TXRay& aXRay, const std::string& aFileName)
 {
+  std::error_code ec;
+  if (aFileName.empty() || !std::filesystem::exists(aFileName, ec)) return Fatal(kNoFileName);
   std::string bytes;
-  if (aFileName.empty() || !TryReadWholeFile(aFileName, bytes)) return Fatal(kNoFileName);
+  if (!TryReadWholeFile(aFileName, bytes)) return Fatal(kSaveError, "The file cannot be read.");
   const std::string head = HeadBytes(aXRay);
   std::vector<std::string> lines = SplitCsvLines(bytes);
   size_t matches = 0;

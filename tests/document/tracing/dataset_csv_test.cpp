@@ -285,6 +285,9 @@ TEST_F(CsvDatasets, ReplaceRefusesAmbiguousOrMissingHeadsAndLeavesTheFile)
     EXPECT_EQ(ReadBytes(file), bytes);
   }
   EXPECT_EQ(SaveDatasetToCsvFileReplace(*Sample(), work.File("none.csv")).title, "No file name");
+  EXPECT_EQ(SaveDatasetToCsvFileReplace(*Sample(), "").title, "No file name");
+  // A file that is there but cannot be read is a failed save, not a missing name.
+  EXPECT_EQ(SaveDatasetToCsvFileReplace(*Sample(), work.Str()).title, "Error saving Dataset.");
 }
 
 TEST_F(CsvDatasets, AppendAndBlocks)
