@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <memory>
 
+#include "document/construct/point_sets.h"
 #include "document/elements/area_protocol.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
@@ -113,23 +115,15 @@ void TRadiograph::DrawMarkers(const TShapeCanvas& canvas)
 bool TRadiograph::BoundingMarkers(double& Fx, double& Fy, int32_t idx)
 {
   if (!visible()) return false;
-  bool any = false;
-  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  // Area handles stand for whole areas, not positions of the selection.
+  std::vector<std::unique_ptr<TXRPoint>> held;
+  std::vector<TXRPoint*> points;
   for (auto& m : theMarkers) {
     if (dynamic_cast<TArea*>(static_cast<TXRayElement*>(m->Owner()))) continue;
-    const double x = m->origin.x, y = m->origin.y;
-    minX = any ? std::min(minX, x) : x;
-    maxX = any ? std::max(maxX, x) : x;
-    minY = any ? std::min(minY, y) : y;
-    maxY = any ? std::max(maxY, y) : y;
-    any = true;
+    held.push_back(TXRPoint::Build(m->origin.x, m->origin.y));
+    points.push_back(held.back().get());
   }
-  if (!any || idx < 0 || idx > 8) return false;
-  const double xs[3] = {minX, (minX + maxX) / 2, maxX};
-  const double ys[3] = {minY, (minY + maxY) / 2, maxY};
-  Fx = xs[idx % 3];
-  Fy = ys[idx / 3];
-  return true;
+  return BoundingMarkerPos2D(points, idx, Fx, Fy);
 }
 
 std::vector<TXRayElement*> TRadiograph::ListOfAreasAt(double ax, double ay,

@@ -234,7 +234,13 @@ TEST(Template, MarkersAreDrawnFoundAndBoundedAtTheSelectedPoints)
   ASSERT_TRUE(t->BoundingMarkers(x, y, 4));
   EXPECT_EQ(x, 20);
   EXPECT_EQ(y, 30);
-  EXPECT_FALSE(t->BoundingMarkers(x, y, 9));
+  ASSERT_TRUE(t->BoundingMarkers(x, y, 2));  // top row, right column
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 20);
+  // An index beyond the nine handles gives the origin, as every bounding-box handle does.
+  ASSERT_TRUE(t->BoundingMarkers(x, y, 9));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
 
   const int32_t saved = CanvasUnitScale;
   CanvasUnitScale = 1;
