@@ -546,9 +546,10 @@ TEST_F(MainWindowTest, PivotAndCurveIconEntriesRunTheirCommandsFromTheMenus)
   ResetTracingState();
 }
 
-// "Original Area", "Current Area" and "Movement: Compile" of the Object menu, and
-// "Selected Area of Locked Dataset", are the movements window's own switches: its check marks and status panels follow them, and the
-// menu's check marks follow a change made in that window.
+// "Original Area", "Current Area" and "Movement: Compile" of the Object menu are the
+// movements window's own switches: its check marks and status panels follow them, and the
+// menu's check marks follow a change made in that window. "Selected Area of Locked
+// Dataset" of the Move menu switches the same option as the window's entry.
 TEST_F(MainWindowTest, MovementSwitchesOfTheObjectMenuRunTheMovementsWindowsOwn)
 {
   auto* object = Form().findChild<QMenu*>(QStringLiteral("MenuObject"));
