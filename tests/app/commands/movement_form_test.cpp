@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPrinter>
+#include <QSplitter>
 #include <QTest>
 #include <cerrno>
 #include <cmath>
@@ -192,6 +196,68 @@ TEST_F(MovementWindow, DoubleClickedPanelsSwitchCompilingAndTheArea)
   QTest::mouseDClick(form->PanelMoveOriginal, Qt::LeftButton);
   EXPECT_TRUE(MoveOriginalAreas);
   EXPECT_EQ(form->PanelMoveOriginal->text(), " Move Original");
+}
+
+// "Selected Area of Locked Dataset" of the Options > Move menu switches the option, its
+// check mark following.
+TEST_F(MovementWindow, LockedDatasetSwitchOfTheMoveMenu)
+{
+  auto* move = form->findChild<QMenu*>(QStringLiteral("MenuMove"));
+  ASSERT_NE(move, nullptr);
+  QAction* locked = nullptr;
+  for (QAction* a : move->actions())
+    if (a->text() == QStringLiteral("Selected Area of Locked Dataset")) locked = a;
+  ASSERT_EQ(locked, form->ActionDatasetLockMove);
+  const bool before = LockedDatasetSelectedArea;
+  locked->trigger();
+  EXPECT_NE(LockedDatasetSelectedArea, before);
+  EXPECT_EQ(locked->isChecked(), LockedDatasetSelectedArea);
+  locked->trigger();
+  EXPECT_EQ(LockedDatasetSelectedArea, before);
+  EXPECT_EQ(locked->isChecked(), before);
+}
+
+// Dragging the splitter to either end leaves both lists at their minimum height, and the
+// window cannot be made lower than its menu, both lists at that height, the splitter and
+// the status panels.
+TEST_F(MovementWindow, SplitterAndWindowKeepBothListsOpen)
+{
+  form->resize(400, 400);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  auto* splitter = form->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+  ASSERT_NE(splitter, nullptr);
+  const auto drag = [splitter](int dy) {
+    QWidget* handle = splitter->handle(1);
+    const QPointF from = QPointF(handle->rect().center());
+    const QPointF to = from + QPointF(0, dy);
+    QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    QMouseEvent moveTo(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(handle, &moveTo);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &release);
+    QApplication::processEvents();
+  };
+  const int undoMin = form->ListBox->minimumHeight(), redoMin = form->ListBoxRedo->minimumHeight();
+  ASSERT_GT(undoMin, 0);
+  ASSERT_GT(redoMin, 0);
+  drag(-1000);
+  EXPECT_EQ(form->ListBox->height(), undoMin);
+  EXPECT_GT(form->ListBoxRedo->height(), 200);
+  drag(1000);
+  EXPECT_EQ(form->ListBoxRedo->height(), redoMin);
+  EXPECT_GT(form->ListBox->height(), 200);
+
+  form->resize(400, 1);
+  QApplication::processEvents();
+  EXPECT_GE(form->height(), form->MainMenu->sizeHint().height() + undoMin + redoMin +
+                                splitter->handleWidth() + form->PanelCompile->sizeHint().height());
+  EXPECT_GE(form->ListBox->height(), undoMin);
+  EXPECT_GE(form->ListBoxRedo->height(), redoMin);
 }
 
 // Reverse, Repeat and Select Area need a selected entry and a tracing that is not being

@@ -548,7 +548,8 @@ TEST_F(MainWindowTest, PivotAndCurveIconEntriesRunTheirCommandsFromTheMenus)
 
 // "Original Area", "Current Area" and "Movement: Compile" of the Object menu are the
 // movements window's own switches: its check marks and status panels follow them, and the
-// menu's check marks follow a change made in that window.
+// menu's check marks follow a change made in that window. "Selected Area of Locked
+// Dataset" of the Move menu switches the same option as the window's entry.
 TEST_F(MainWindowTest, MovementSwitchesOfTheObjectMenuRunTheMovementsWindowsOwn)
 {
   auto* object = Form().findChild<QMenu*>(QStringLiteral("MenuObject"));
@@ -588,6 +589,23 @@ TEST_F(MainWindowTest, MovementSwitchesOfTheObjectMenuRunTheMovementsWindowsOwn)
   Form().UpdateActionsAndMenus();
   EXPECT_TRUE(current->isChecked()) << "the menu shows the window's choice";
   movements.ActionMoveOriginal->trigger();
+
+  // "Selected Area of Locked Dataset" of the Options > Move menu likewise.
+  QMenu* move = nullptr;
+  for (QMenu* m : Form().findChildren<QMenu*>(QStringLiteral("MenuMove")))
+    if (!movements.isAncestorOf(m)) move = m;
+  ASSERT_NE(move, nullptr);
+  QAction* locked = MenuEntry(*move, QStringLiteral("Selected Area of Locked Dataset"));
+  ASSERT_NE(locked, nullptr);
+  const bool before = LockedDatasetSelectedArea;
+  locked->trigger();
+  EXPECT_NE(LockedDatasetSelectedArea, before);
+  EXPECT_EQ(movements.ActionDatasetLockMove->isChecked(), !before);
+  EXPECT_EQ(locked->isChecked(), !before);
+  movements.ActionDatasetLockMove->trigger();
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(LockedDatasetSelectedArea, before);
+  EXPECT_EQ(locked->isChecked(), before);
   movements.close();
 }
 
