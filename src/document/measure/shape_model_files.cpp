@@ -251,7 +251,7 @@ void TXRPCA::ReadFromFile(TTextLineReader& file, const TElementList& all, const 
   size_t i = 0;
   for (s = file.ReadLine(); s != "\tend"; s = file.ReadLine(), ++i) {
     if (i >= cols) throw EElementRead(Format("Shape model \"%s\" has too many variances.", {name}));
-    Variances[i] = StrToFloatDef(s.substr(1), 0.0);
+    Variances[i] = StrToFloatDef(s.empty() ? s : s.substr(1), 0.0);
   }
   PCs.assign(static_cast<size_t>(NumOfColumns()), std::vector<double>(cols, 0.0));
   file.ReadLine();

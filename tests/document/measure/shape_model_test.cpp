@@ -186,4 +186,34 @@ TEST(ShapeModelFiles, OlderBlocks)
   EXPECT_THROW(ReadTemplateText(cut, truncated), EElementRead);
 }
 
+// A consensus with a row too few empties the model and the reader passes over the rest of
+// the block; a blank variance line reads as 0, as any variance that does not convert.
+TEST(ShapeModelFiles, OlderBlockOddLines)
+{
+  const std::string refs =
+      " 1 DigPoint3D \"a\" 0 0 0\r\n 2 DigPoint3D \"b\" 0 0 0\r\n 3 DigPoint3D \"c\" 0 0 0\r\n";
+  const std::string rest =
+      "\tConsensusLnCS\r\n\t 2.5\r\n\tend\r\n\tSample data\r\n\t 10 1 2\r\n\tend\r\n"
+      "\tVariances\r\n\t 3\r\n\r\n\tx\r\n\t 1\r\n\tend\r\n\tLoadings\r\n\t 1 2\r\n\tend\r\n";
+  const std::string head =
+      "TEMPLATE\r\n" + refs + " 4 PCA \"m\" 0 0\r\n\t 1 2 3 end\r\n\tConsensus\r\n";
+  const std::string after = " 5 DigPoint3D \"d\" 0 0 0\r\n";
+
+  TElementContainer shortConsensus;
+  ReadTemplateText(head + "\t 1 2\r\n\t 3 4\r\n\tend\r\n" + rest + after, shortConsensus);
+  auto* s = static_cast<TXRPCA*>(shortConsensus.List(xrPCA)[0].get());
+  EXPECT_FALSE(s->dataValid());
+  EXPECT_TRUE(s->Consensus.empty());
+  EXPECT_EQ(shortConsensus.List(xrDigPoint).size(), 4u);
+
+  TElementContainer blank;
+  ReadTemplateText(head + "\t 1 2\r\n\t 3 4\r\n\t 5 6\r\n\tend\r\n" + rest + after, blank);
+  auto* m = static_cast<TXRPCA*>(blank.List(xrPCA)[0].get());
+  EXPECT_TRUE(m->dataValid());
+  EXPECT_EQ(m->ConsensusLnCS, 2.5);
+  EXPECT_EQ(m->Samples, 10);
+  EXPECT_EQ(m->Variances, (T1DRealVector{3, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(m->PCs[0], (T1DRealVector{1, 2, 0, 0, 0, 0}));
+}
+
 }  // namespace
