@@ -5,6 +5,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "document/construct/point_lists.h"
+#include "document/traced/element_transform.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 
@@ -169,34 +171,27 @@ void TDigSnake::ReverseSnakePoints()
 
 void TDigSnake::Translate(double dx, double dy)
 {
-  for (TXROwnedPoint* p : activePoints)
-    if (p->GetValid()) p->SetXY(p->GetX() + dx, p->GetY() + dy);
+  TranslatePointList2D(Vertices(), dx, dy);
 }
 
 void TDigSnake::Scale(double dx, double dy, double scale)
 {
-  for (TXROwnedPoint* p : activePoints)
-    if (p->GetValid()) p->SetXY((p->GetX() - dx) * scale + dx, (p->GetY() - dy) * scale + dy);
+  ScalePointList2D(Vertices(), scale, dx, dy);
 }
 
 void TDigSnake::Rotate(double dx, double dy, double theta)
 {
-  if (theta == 0) return;
-  for (TXROwnedPoint* p : activePoints) p->TXRPoint::Rotate(theta, {dx, dy});
+  RotatePointList2D(Vertices(), theta, dx, dy);
 }
 
-void TDigSnake::MatrixTransform(const TMatrix4d& m)
+void TDigSnake::MatrixTransform(const TMatrix4d& theMatrix)
 {
-  for (TXROwnedPoint* p : activePoints) {
-    if (!p->GetValid()) continue;
-    const double v[4] = {p->GetX(), p->GetY(), p->GetZ(), 1.0};
-    double r[4] = {0, 0, 0, 0};
-    for (int c = 0; c < 4; ++c)
-      for (int k = 0; k < 4; ++k) r[c] += v[k] * m[static_cast<size_t>(4 * k + c)];
-    if (r[3] != 0 && r[3] != 1)
-      for (int c = 0; c < 3; ++c) r[c] /= r[3];
-    p->SetXYZ(static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2]));
-  }
+  TransformElementPoints({this}, theMatrix);
+}
+
+std::vector<TXRPoint*> TDigSnake::Vertices() const
+{
+  return {activePoints.begin(), activePoints.end()};
 }
 
 TElementLinks TDigSnake::Links()

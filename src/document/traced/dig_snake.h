@@ -42,12 +42,12 @@ public:
   // Reverses the order of the vertices' positions; the objects stay in place.
   void ReverseSnakePoints();
 
-  // Plane transformations of the valid active vertices.
+  // Plane transformations of the valid active vertices (the point-list helpers).
   void Translate(double dx, double dy);
   void Scale(double dx, double dy, double scale);
   void Rotate(double dx, double dy, double theta);
-  // Full 3D transform as row vectors, divided by w unless w is 0 or 1; the results pass
-  // through single precision.
+  // Full 3D transform as TransformElementPoints does it: row vectors, divided by w unless
+  // w is 0 or 1, in single precision.
   void MatrixTransform(const TMatrix4d& theMatrix);
 
   // Places the active vertices (first changing their count to aNum when aNum > 1)
@@ -198,6 +198,8 @@ protected:
 private:
   // A new vertex owned by this curve, not yet in either list.
   std::unique_ptr<TXROwnedPoint> NewVertex();
+  // The active vertices as a plain point list.
+  std::vector<TXRPoint*> Vertices() const;
   void NameVertex(TXROwnedPoint* p, int number) const;
   // A vertex read from a template file, which is named without its number.
   void NameReadVertex(TXROwnedPoint* p) const;

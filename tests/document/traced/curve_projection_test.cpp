@@ -40,6 +40,42 @@ public:
   }
 };
 
+// The plane z = 0 as a whole mesh whose active selection group, when it has one, lies in
+// z = 1.
+class TSelectableMesh : public TGenericRecord, public TMeshSurfaceProjector {
+public:
+  explicit TSelectableMesh(bool selection) : selection_(selection) {}
+  bool ClosestToPtNN(const vectord3& p, const vectord3&, vectord3& closest) override
+  {
+    closest = {p[0], p[1], 0};
+    return true;
+  }
+  bool ClosestToPtOnSelection(const vectord3& p, vectord3& closest) override
+  {
+    if (!selection_) return false;
+    closest = {p[0], p[1], 1};
+    return true;
+  }
+  vectord3 ClosestToPt(const vectord3& p) override { return {p[0], p[1], 0}; }
+  float AverageTriangleSize() override { return 1; }
+
+private:
+  bool selection_;
+};
+
+// Three planes through the origin across the axes; the active plane is z = 7.
+class TThreePlanes : public TGenericRecord, public TSlicePlaneProjector {
+public:
+  void ProjectPtOnSlicePlane(const vectord3& p, int32_t thePlane, vectord3& found) const override
+  {
+    found = p;
+    if (thePlane >= 0 && thePlane <= 2)
+      found[size_t(thePlane)] = 0;
+    else
+      found[2] = 7;
+  }
+};
+
 void Trace(TDigSnake& c, const std::vector<vectord3>& points)
 {
   for (const vectord3& p : points) c.AddPoint(p[0], p[1], p[2], -1);
@@ -87,6 +123,49 @@ TEST(CurveProjection, MeshAndIsosurface)
     for (size_t i = 0; i < 2; ++i)
       for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(Vertices(c)[i][k], expected[i][k], 1e-6);
     EXPECT_TRUE(c.isDirty);
+  }
+}
+
+TEST(CurveProjection, SelectionGroupAndSlicePlanes)
+{
+  const std::vector<vectord3> start{{1, 2, 3}, {4, 5, 6}};
+  const struct {
+    bool selection, selectedOnly;
+    double z;
+  } meshCases[] = {{true, true, 1}, {false, true, 0}, {true, false, 0}};
+  for (const auto& k : meshCases) {
+    SCOPED_TRACE(testing::Message() << k.selection << k.selectedOnly);
+    TSelectableMesh mesh(k.selection);
+    TDigSnake c;
+    Trace(c, start);
+    c.ProjectPoints(&mesh, k.selectedOnly);
+    EXPECT_EQ(Vertices(c), (std::vector<vectord3>{{1, 2, k.z}, {4, 5, k.z}}));
+    TDigSnake one;
+    Trace(one, start);
+    one.ProjectPoint(1, &mesh, k.selectedOnly);
+    EXPECT_EQ(Vertices(one), (std::vector<vectord3>{{1, 2, 3}, {4, 5, k.z}}));
+  }
+
+  TThreePlanes slice;
+  const struct {
+    int32_t plane;
+    std::vector<vectord3> expected;
+  } sliceCases[] = {{0, {{0, 2, 3}, {0, 5, 6}}},
+                    {1, {{1, 0, 3}, {4, 0, 6}}},
+                    {2, {{1, 2, 0}, {4, 5, 0}}},
+                    {-1, {{1, 2, 7}, {4, 5, 7}}},
+                    {3, {{1, 2, 7}, {4, 5, 7}}}};
+  for (const auto& k : sliceCases) {
+    SCOPED_TRACE(k.plane);
+    TDigSnake c;
+    Trace(c, start);
+    c.ProjectPoints(&slice, false, k.plane);
+    EXPECT_EQ(Vertices(c), k.expected);
+    EXPECT_TRUE(c.isDirty);
+    TDigSnake one;
+    Trace(one, start);
+    one.ProjectPoint(0, &slice, false, k.plane);
+    EXPECT_EQ(Vertices(one)[0], k.expected[0]);
   }
 }
 

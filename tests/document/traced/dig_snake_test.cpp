@@ -1,6 +1,7 @@
 #include "document/traced/dig_snake.h"
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,28 @@ TEST(DigSnake, ReverseCopyAndTransforms)
   TMatrix4d shift = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
   copy.MatrixTransform(shift);
   EXPECT_EQ(copy.activePoints[0]->GetZ(), 3);
+}
+
+TEST(DigSnake, TurnsAndPerspectiveKeepToValidVertices)
+{
+  TDigSnake s;
+  s.AddPoint(11, 0, 0, -1);
+  s.AddPoint(20, 5, 0, -1);
+  s.activePoints[1]->SetValid(false);
+  s.Rotate(10, 0, std::acos(-1.0) / 2);  // a quarter turn about (10, 0): y runs down
+  EXPECT_NEAR(s.activePoints[0]->GetX(), 10, 1e-12);
+  EXPECT_NEAR(s.activePoints[0]->GetY(), 1, 1e-12);
+  EXPECT_EQ(s.activePoints[1]->GetX(), 20);
+
+  // The product is rounded to Single before the division by w = 3, as for landmarks:
+  // 11/7 becomes 1.5714285373687744, whose third in Single is 0.5238094925880432 (the
+  // exact 11/21 would round to 0.523809552...).
+  TDigSnake p;
+  p.AddPoint(0, 0, 0, -1);
+  p.activePoints[0]->SetXYZ(11.0 / 7, 0, 0);
+  TMatrix4d perspective = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 3};
+  p.MatrixTransform(perspective);
+  EXPECT_EQ(p.activePoints[0]->GetX(), 0.5238094925880432);
 }
 
 TEST(DigSnakeFiles, XmlBlockDetails)
