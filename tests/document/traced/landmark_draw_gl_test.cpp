@@ -4,6 +4,7 @@
 #include "../../render/primitives/primitive_test_fixture.h"
 #include "document/elements/element_view_settings.h"
 #include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
 #include "render/shapes2d/marker.h"
@@ -57,6 +58,47 @@ TEST_F(LandmarkGL, SphereWithSurfaceArrowAndSymmetryLine)
   p.DrawPlain(nullptr, false, 2);
   Read();
   EXPECT_EQ(Count(125, 61, 135, 67, 0x008000u), 0);
+}
+
+// With lineFlag: the blue edge-lock arrow from (20, 64) to (100, 64) and, for an extreme
+// whose reference direction is up (y down) turned a quarter, the red 100-pixel arrow to
+// (160, 64); the direction is along +x in window pixels too.
+TEST_F(LandmarkGL, EdgeLockAndReferenceArrowsOnlyWithLineFlag)
+{
+  TDigSnake curve;
+  for (double x : {20.0, 60.0, 100.0}) curve.AddPoint(x, 20, 0, -1);
+  curve.isDirty = true;
+  const auto a = TXRPoint::Build(0, 0), b = TXRPoint::Build(0, -10);
+  TDigPoint p;
+  p.SetKind(dk_Extreme);
+  p.points = {&curve, nullptr, nullptr, a.get(), b.get()};
+  p.aux1 = 900;
+  p.GetValid();
+  p.SetXYZ(60, 64, 0);
+  p.edgeExtent = 40;
+  p.orientOnly = false;
+  p.DrawPlain(nullptr, false, 0);
+  Read();
+  EXPECT_EQ(Count(0, 0, 255, 127, 0x0000FFu), 0);
+  EXPECT_EQ(Count(0, 0, 255, 127, 0xFF0000u), 0);
+
+  Clear();
+  p.DrawPlain(nullptr, true, 0);
+  Read();
+  EXPECT_GT(Count(20, 62, 45, 66, 0x0000FFu), 0);  // the edge-lock shaft left of the sphere
+  EXPECT_EQ(Count(0, 62, 15, 66, 0x0000FFu), 0);
+  EXPECT_GT(Count(110, 62, 150, 66, 0xFF0000u), 0);  // the direction arrow right of it
+  EXPECT_EQ(Count(165, 0, 255, 127, 0xFF0000u), 0);
+  EXPECT_EQ(Count(0, 80, 255, 127, 0xFF0000u), 0);
+
+  // A dk_Normal landmark shows only its edge-lock line.
+  Clear();
+  p.SetKind(dk_Normal);
+  p.SetXYZ(60, 64, 0);
+  p.DrawPlain(nullptr, true, 0);
+  Read();
+  EXPECT_GT(Count(20, 62, 45, 66, 0x0000FFu), 0);
+  EXPECT_EQ(Count(0, 0, 255, 127, 0xFF0000u), 0);
 }
 
 }  // namespace
