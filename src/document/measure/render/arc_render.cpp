@@ -160,7 +160,14 @@ void CircleSector3D(const TXRGraphic& g, TXRPoint* c, TXRPoint* s, TXRPoint* e,
   if (e) {
     const vector3 E = Single(e);
     if (!SignedAngle3S(C, S, C, E, vector3{0, 0, 0}, n, alpha)) return;
-    m = VectorNormalize3S(VectorCross3S(VectorSub3S(S, C), VectorSub3S(E, C)));
+    const vector3 cross = VectorCross3S(VectorSub3S(S, C), VectorSub3S(E, C));
+    if (VectorDot3S(cross, cross) > 0) {
+      m = VectorNormalize3S(cross);
+    } else if (VectorDot3S(VectorSub3S(S, C), VectorSub3S(E, C)) < 0) {
+      // An end point opposite the start spans no plane and has no signed angle: the half
+      // circle turns about the normal, as the canvas draws it.
+      alpha = 180;
+    }
     if (VectorDot3S(m, n) < 0) m = VectorScale3S(m, -1);
     if (alpha < 0) alpha += 360;
   }

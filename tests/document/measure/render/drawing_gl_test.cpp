@@ -134,26 +134,29 @@ TEST_F(DrawingGL, SectorWithoutNormalPointsTurnsAboutZ)
 // A circle sector from S right of the centre to an end point E: the sweep is the angle
 // S-C-E signed about the normal (0, 0, 1 without normal points, else N2 - N1) and made
 // positive, so E below sweeps 270 degrees counterclockwise; the normal -z turns the sweep
-// clockwise; coincident normal points skip the group.
+// clockwise; coincident normal points skip the group. An end point opposite the start
+// spans no plane of its own: the half circle turns about the normal.
 TEST_F(DrawingGL, SectorEndPointSweepsAboutTheNormal)
 {
   struct Case {
     const char* name;
-    double endY;
+    double endX, endY;
     std::vector<double> normalZ;  // z of N1 and N2 at the centre
-    bool upperRight, lowerRight, lowerLeft;
+    bool upperRight, lowerRight, lowerLeft, upperLeft;
   } cases[] = {
-      {"end above", 94, {}, true, false, false},
-      {"end below", 34, {}, true, false, true},
-      {"end above, normal -z", 94, {1, 0}, false, true, true},
-      {"coincident normal points", 94, {1, 1}, false, false, false},
+      {"end above", 100, 94, {}, true, false, false, false},
+      {"end below", 100, 34, {}, true, false, true, true},
+      {"end above, normal -z", 100, 94, {1, 0}, false, true, true, true},
+      {"coincident normal points", 100, 94, {1, 1}, false, false, false, false},
+      {"end opposite", 70, 64, {}, true, false, false, true},
+      {"end opposite, normal -z", 70, 64, {1, 0}, false, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     graphic.points.clear();
     owned.clear();
     FilledSector(10);  // the sweep is replaced by the end point's angle
-    Point(100, c.endY);
+    Point(c.endX, c.endY);
     for (double z : c.normalZ) Point(100, 64, true, z);
     Clear();
     Draw();
@@ -161,6 +164,7 @@ TEST_F(DrawingGL, SectorEndPointSweepsAboutTheNormal)
     EXPECT_EQ(Pixel(115, 80) == 0x0000FFu, c.upperRight);
     EXPECT_EQ(Pixel(115, 48) == 0x0000FFu, c.lowerRight);
     EXPECT_EQ(Pixel(85, 48) == 0x0000FFu, c.lowerLeft);
+    EXPECT_EQ(Pixel(85, 80) == 0x0000FFu, c.upperLeft);
   }
 }
 
