@@ -70,7 +70,7 @@ int32_t SlideGroupStep(const TWarpTarget& target, const TXRSlidingGroup& group, 
 {
   auto* dataset = dynamic_cast<TXRay*>(target.current);
   if (group.points.empty() || !dataset || !dataset->xRType) return -1;
-  const TSlidingArrays a = ModeOrderedConfiguration(group, *dataset->xRType);
+  const TSlidingArrays a = SlidingArraysOf(group, *dataset->xRType);
   int32_t status = 0;
   if (minimize == 0) {
     status = SlideByBendingEnergy(*dataset, target, a, group.name, step, hooks);
