@@ -616,6 +616,18 @@ TEST_F(PropertyDialogTest, TemplateDialogFiltersTheNameAndLoadsPicturesByType)
   EXPECT_EQ(startFolders, std::vector<QString>(3, QString::fromStdString(data + "icons/")))
       << "the picture dialog starts in the template icons folder";
   TemplateIconsFolder = savedIcons;
+  dialog.close();
+
+  // A stored picture that does not show is not lost by renaming the template.
+  const std::vector<uint8_t> unreadable = {'B', 'M', 1, 2, 3};
+  type.SetIconData(unreadable, false);
+  Open(dialog);
+  EXPECT_TRUE(dialog.ImagePict->pixmap().isNull());
+  QTest::keyClicks(dialog.NameEd, "2");
+  dialog.OKBut->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.ImageData, unreadable);
+  EXPECT_FALSE(dialog.ImageType);
 }
 
 }  // namespace
