@@ -8,6 +8,7 @@
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
 #include "document/traced/sliding_group.h"
+#include "document/tracing/sliding_semilandmarks.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "stats/warp/warp_operations.h"
@@ -22,7 +23,17 @@ void TMainFormScriptProgram::SlideSemilandmarks(TRadiograph* aRad, TXRSlidingGro
   TRadiograph* reference = theRef ? theRef : form_.OpenPatients().theReference();
   if (!reference) reference = dataset->xRType;
   TRadChild* surface = theSurface ? theSurface : form_.OpenPatients().ReferenceObject;
-  SlideGroupStep({dataset, reference, surface}, *aSlidG, optMinimize, slidingStep, {});
+  const TSlidingArrays a = SlidingArraysOf(*aSlidG, *dataset->xRType);
+  double before = 0, after = 0;
+  if (optMinimize == 0 || optMinimize == 1) {
+    const int32_t status =
+        optMinimize == 0
+            ? dataset->RelaxSlide_Ref2Self_Fast(reference, a.landmarks, a.slidingAr, a.slidingObjAr,
+                                                surface, before, after, slidingStep)
+            : dataset->SlideByProcrustesDist(reference, a.landmarks, a.slidingAr, a.slidingObjAr,
+                                             surface, before, after, slidingStep, nullptr);
+    ReportSlideStep(status, optMinimize, aSlidG->name, before, after);
+  }
   dataset->UpdateMarkers();
   dataset->SaveTransformCoords(snapshot->redoPList);
   KeepTheMovement(*snapshot, *dataset);

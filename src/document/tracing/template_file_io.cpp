@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "document/elements/element_io.h"
 #include "document/elements/reference_cycles.h"
+#include "document/elements/element_io.h"
 #include "document/measure/shape_model.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
