@@ -134,6 +134,7 @@ TDefaultsPreview::TDefaultsPreview(QWidget* button, std::vector<TField> fields,
                                    QRadioButton* female, QRadioButton* male,
                                    std::function<bool()> defaultFemale)
     : QObject(button),
+      button_(button),
       fields_(std::move(fields)),
       female_(female),
       male_(male),
@@ -153,7 +154,7 @@ bool TDefaultsPreview::eventFilter(QObject*, QEvent* event)
 
 void TDefaultsPreview::Enter()
 {
-  if (previewing_) return;
+  if (previewing_ || !button_->isEnabled()) return;
   previewing_ = true;
   saved_.clear();
   for (const TField& field : fields_) {

@@ -48,7 +48,7 @@ QString MagnificationText(double magnification);
 
 // The defaults preview of a "Defaults" button: moving the pointer onto it saves the
 // edits' texts (and the sex) and shows the defaults in bold; moving off restores them;
-// a click keeps the defaults.
+// a click keeps the defaults. A disabled button previews nothing.
 class TDefaultsPreview : public QObject {
 public:
   struct TField {
@@ -68,6 +68,7 @@ protected:
 
 private:
   void SetBold(bool bold);
+  QWidget* button_;
   std::vector<TField> fields_;
   std::vector<QString> saved_;
   QRadioButton* female_;

@@ -105,12 +105,11 @@ void TXRProperties::FormShow()
 {
   if (!theXRType) return;
   NameEd->setText(QString::fromStdString(theXRType->name));
-  ImageData.clear();
   ImagePict->clear();
-  if (!theXRType->ImageData.empty() && LoadPicture(theXRType->ImageData, theXRType->ImageType)) {
-    ImageData = theXRType->ImageData;
-    ImageType = theXRType->ImageType;
-  }
+  // Bytes that do not show stay the template's picture unless another is chosen.
+  ImageData = theXRType->ImageData;
+  ImageType = theXRType->ImageType;
+  if (!ImageData.empty()) LoadPicture(ImageData, ImageType);
 }
 
 bool TXRProperties::LoadPicture(const std::vector<uint8_t>& data, bool isIcon)

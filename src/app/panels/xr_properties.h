@@ -28,7 +28,8 @@ public:
 
   // Set by the caller; empty once the template is freed.
   TRecordLink<TXRayType> theXRType;
-  // The picture shown: its file bytes (empty: none) and whether they are an icon.
+  // The template's picture: its file bytes (empty: none) and whether they are an icon;
+  // the template's own bytes are kept even when they do not show.
   std::vector<uint8_t> ImageData;
   bool ImageType = false;
 

@@ -11,15 +11,7 @@
 #include "document/tracing/sliding_semilandmarks.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "framework/text/format_settings.h"
-
-namespace {
-
-constexpr const char* kCoincident =
-    "Error in sliding, some points of the reference dataset are coincident. No movement applied.";
-constexpr const char* kFailed = "Error in sliding. No movement applied.";
-
-}  // namespace
+#include "stats/warp/warp_operations.h"
 
 void TMainFormScriptProgram::SlideSemilandmarks(TRadiograph* aRad, TXRSlidingGroup* aSlidG, TRadiograph* theRef,
                                                 TRadChild* theSurface, int32_t optMinimize, double slidingStep)
@@ -32,26 +24,15 @@ void TMainFormScriptProgram::SlideSemilandmarks(TRadiograph* aRad, TXRSlidingGro
   if (!reference) reference = dataset->xRType;
   TRadChild* surface = theSurface ? theSurface : form_.OpenPatients().ReferenceObject;
   const TSlidingArrays a = SlidingArraysOf(*aSlidG, *dataset->xRType);
-  const TFormatSettings settings = DefaultLocaleFormatSettings();
-  if (optMinimize == 0) {
-    double e0 = 0, e1 = 0;
-    const int32_t status = dataset->RelaxSlide_Ref2Self_Fast(reference, a.landmarks, a.slidingAr,
-                                                             a.slidingObjAr, surface, e0, e1, slidingStep);
-    if (status == -2) form_.PostToConsole(kCoincident, 2);
-    else if (status == -1) form_.PostToConsole(kFailed, 2);
-    else if (status == 0)
-      form_.PostToConsole(Format("%s: Points relaxed. Bending Energy changed from: %g to %g.",
-                           {aSlidG->name, e0, e1}, settings),
-                    0);
-  } else if (optMinimize == 1) {
-    double d0 = 0, d1 = 0;
-    // A step that moved nothing has no distances to report.
-    if (dataset->SlideByProcrustesDist(reference, a.landmarks, a.slidingAr, a.slidingObjAr, surface, d0,
-                                       d1, slidingStep, nullptr) == 0)
-      form_.PostToConsole(Format("Points relaxed. Procrustes distance changed from: %g to %g.", {d0, d1}, settings),
-                    0);
-    else
-      form_.PostToConsole(kFailed, 2);
+  double before = 0, after = 0;
+  if (optMinimize == 0 || optMinimize == 1) {
+    const int32_t status =
+        optMinimize == 0
+            ? dataset->RelaxSlide_Ref2Self_Fast(reference, a.landmarks, a.slidingAr, a.slidingObjAr,
+                                                surface, before, after, slidingStep)
+            : dataset->SlideByProcrustesDist(reference, a.landmarks, a.slidingAr, a.slidingObjAr,
+                                             surface, before, after, slidingStep, nullptr);
+    ReportSlideStep(status, optMinimize, aSlidG->name, before, after);
   }
   dataset->UpdateMarkers();
   dataset->SaveTransformCoords(snapshot->redoPList);

@@ -10,6 +10,7 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
+#include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
 #include "math/text/age_format.h"
@@ -257,7 +258,8 @@ void TXRay::ApplyProperties(const TXRayPropertyTexts& texts)
 {
   const TFormatSettings locale = DefaultLocaleFormatSettings();
   TDateTime date = 0;
-  if (!TryStrToDateTime(texts.dateTaken, date, locale))
+  // The same rule the dataset dialog accepted the date by.
+  if (!TryParseDateTakenText(texts.dateTaken, date))
     throw EConvertError("'" + texts.dateTaken + "' is not a valid date");
   const double magn = StrToFloat(texts.magnification, locale);
   DateTaken = date;

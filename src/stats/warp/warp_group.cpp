@@ -38,20 +38,6 @@ TSlidingArrays GroupConfiguration(const TXRSlidingGroup& group, const TXRayType&
   return out;
 }
 
-TSlidingArrays ModeOrderedConfiguration(const TXRSlidingGroup& group, const TXRayType& aTemplate)
-{
-  const TSlidingArrays all = GroupConfiguration(group, aTemplate);
-  TSlidingArrays out;
-  for (int32_t type = skFixed; type <= skFree; ++type)
-    for (size_t i = 0; i < all.landmarks.size(); ++i) {
-      if (all.slidingAr[i] != type) continue;
-      out.landmarks.push_back(all.landmarks[i]);
-      out.slidingAr.push_back(type);
-      out.slidingObjAr.push_back(all.slidingObjAr[i]);
-    }
-  return out;
-}
-
 void SplitFixedAffected(const TXRSlidingGroup& group, const TXRayType& aTemplate,
                         T1DIntegerArray& fixedPts, T1DIntegerArray& affectedPts)
 {

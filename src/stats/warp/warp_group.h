@@ -23,10 +23,6 @@ extern float WarpAmount;
 // are left out.
 TSlidingArrays GroupConfiguration(const TXRSlidingGroup& group, const TXRayType& aTemplate);
 
-// The members by sliding type (fixed, curve, surface, free; group order within a type),
-// ignored members left out: what a sliding step takes.
-TSlidingArrays ModeOrderedConfiguration(const TXRSlidingGroup& group, const TXRayType& aTemplate);
-
 // The landmark indices of the fixed members (type 0) and of all others, in group order.
 void SplitFixedAffected(const TXRSlidingGroup& group, const TXRayType& aTemplate,
                         T1DIntegerArray& fixedPts, T1DIntegerArray& affectedPts);

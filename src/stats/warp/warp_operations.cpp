@@ -39,20 +39,34 @@ int32_t SlideByBendingEnergy(TXRay& dataset, const TWarpTarget& target, const TS
     if (hooks.targetAlive && !hooks.targetAlive()) return -1;
     status = job.Publish(dataset, e0, e1, hooks.progress);
   }
-  if (status == -2)
-    Report("Error in sliding, some points of the reference dataset are coincident. No movement "
-           "applied.",
-           2);
-  else if (status == -1)
-    Report(kSlideFailed, 2);
-  else if (status == 0)
-    Report(Text("%s: Points relaxed. Bending Energy changed from: %g to %g.",
-                {groupName, e0, e1}),
-           0);
+  ReportSlideStep(status, 0, groupName, e0, e1);
   return status;
 }
 
 }  // namespace
+
+void ReportSlideStep(int32_t status, int32_t minimize, const std::string& groupName, double before,
+                     double after)
+{
+  if (minimize == 1) {
+    // A step that moved nothing has no distances to report.
+    if (status == 0)
+      Report(Text("Points relaxed. Procrustes distance changed from: %g to %g.", {before, after}),
+             0);
+    else
+      Report(kSlideFailed, 2);
+  } else if (status == -2) {
+    Report("Error in sliding, some points of the reference dataset are coincident. No movement "
+           "applied.",
+           2);
+  } else if (status == -1) {
+    Report(kSlideFailed, 2);
+  } else if (status == 0) {
+    Report(Text("%s: Points relaxed. Bending Energy changed from: %g to %g.",
+                {groupName, before, after}),
+           0);
+  }
+}
 
 int32_t MatchGroupTPS(const TWarpTarget& target, const TXRSlidingGroup* group, double amount,
                       T2DRealArray& Xinit, T2DRealArray& Wmatrix)
@@ -70,7 +84,7 @@ int32_t SlideGroupStep(const TWarpTarget& target, const TXRSlidingGroup& group, 
 {
   auto* dataset = dynamic_cast<TXRay*>(target.current);
   if (group.points.empty() || !dataset || !dataset->xRType) return -1;
-  const TSlidingArrays a = ModeOrderedConfiguration(group, *dataset->xRType);
+  const TSlidingArrays a = SlidingArraysOf(group, *dataset->xRType);
   int32_t status = 0;
   if (minimize == 0) {
     status = SlideByBendingEnergy(*dataset, target, a, group.name, step, hooks);
@@ -78,11 +92,7 @@ int32_t SlideGroupStep(const TWarpTarget& target, const TXRSlidingGroup& group, 
     double d0 = 0, d1 = 0;
     status = dataset->SlideByProcrustesDist(target.reference, a.landmarks, a.slidingAr,
                                             a.slidingObjAr, target.surface, d0, d1, step, nullptr);
-    // A step that moved nothing has no distances to report.
-    if (status == 0)
-      Report(Text("Points relaxed. Procrustes distance changed from: %g to %g.", {d0, d1}), 0);
-    else
-      Report(kSlideFailed, 2);
+    ReportSlideStep(status, 1, group.name, d0, d1);
   }
   if (hooks.progress) hooks.progress(3, 0);
   return status;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
+#include <string>
 
 #include "document/tracing/radiograph.h"
 #include "document/tracing/sliding_solve.h"
@@ -50,6 +51,13 @@ int32_t MatchGroupTPS(const TWarpTarget& target, const TXRSlidingGroup* group, d
 // status (0 success). Reports the energies or distances, or the error.
 int32_t SlideGroupStep(const TWarpTarget& target, const TXRSlidingGroup& group, int32_t minimize,
                        double step, const TSlideHooks& hooks);
+
+// Reports a sliding step of the group on the console: after a step made, the energies
+// (minimize 0) or the distances (1) before and after; else the error, naming coincident
+// reference points when the relaxation found them. Nothing for a relaxation whose energy
+// is not a number (status 1).
+void ReportSlideStep(int32_t status, int32_t minimize, const std::string& groupName, double before,
+                     double after);
 
 // Moves the valid curve members to the closest point of their curve and the surface
 // members onto the surface, in group order, stopping before the next member once stop is

@@ -76,6 +76,20 @@ protected:
     BalloonTip->Close();
   }
 
+  // The pointer onto the button and off it again, onto the dialog's corner; each waits
+  // until the window system has told the button.
+  static void Hover(QWidget* button)
+  {
+    QTest::mouseMove(button->window(), QPoint(1, 1));
+    QTest::mouseMove(button, button->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor([button] { return button->underMouse(); }));
+  }
+  static void Unhover(QWidget* button)
+  {
+    QTest::mouseMove(button->window(), QPoint(1, 1));
+    EXPECT_TRUE(QTest::qWaitFor([button] { return !button->underMouse(); }));
+  }
+
   TempFolder templates_;
   std::string savedTemplatePath_;
 };
@@ -240,19 +254,30 @@ TEST_F(PropertyDialogTest, DefaultsPreviewShowsDefaultsInBoldUntilLeftAndClickKe
   dialog.NameEd->setText(QStringLiteral("Typed"));
   dialog.RBMale->setChecked(true);
   Open(dialog);
-  dialog.Defaults->Enter();
+  Hover(dialog.DefBut);
   EXPECT_EQ(dialog.NameEd->text(), QStringLiteral("New patient"));
   EXPECT_TRUE(dialog.NameEd->font().bold());
   EXPECT_TRUE(dialog.RBFemale->isChecked());
-  dialog.Defaults->Leave();
+  Unhover(dialog.DefBut);
   EXPECT_EQ(dialog.NameEd->text(), QStringLiteral("Typed"));
   EXPECT_FALSE(dialog.NameEd->font().bold());
   EXPECT_TRUE(dialog.RBMale->isChecked());
-  dialog.Defaults->Enter();
-  dialog.DefBut->click();
-  dialog.Defaults->Leave();
+  Hover(dialog.DefBut);
+  QTest::mouseClick(dialog.DefBut, Qt::LeftButton);
+  Unhover(dialog.DefBut);
   EXPECT_EQ(dialog.NameEd->text(), QStringLiteral("New patient"));
   EXPECT_FALSE(dialog.NameEd->font().bold());
+  dialog.hide();
+
+  // A template patient's identity and defaults cannot be changed: hovering the disabled
+  // button shows no defaults.
+  dialog.Options |= TPatientPropDlg::ppTemplatePatient;
+  dialog.NameEd->setText(QStringLiteral("Typed"));
+  Open(dialog);
+  Hover(dialog.DefBut);
+  EXPECT_EQ(dialog.NameEd->text(), QStringLiteral("Typed"));
+  EXPECT_FALSE(dialog.NameEd->font().bold());
+  Unhover(dialog.DefBut);
 }
 
 TEST_F(PropertyDialogTest, FileForSavingStartsInTheFolderOfTheShownFile)
@@ -472,9 +497,16 @@ TEST_F(PropertyDialogTest, NewDatasetDefaultsFollowRememberAndShowTheirAge)
   EXPECT_EQ(dialog.AgeAtObjLbl->text(), QStringLiteral("Age on this date: 5:0"));
 
   dialog.DateTakenEd->setText(Date(2001, 1, 1));
-  dialog.Defaults->Enter();
-  dialog.DefBut->click();
-  dialog.Defaults->Leave();
+  Hover(dialog.DefBut);
+  EXPECT_EQ(dialog.CommentsEd->text(), QStringLiteral("plain"));
+  EXPECT_TRUE(dialog.MagnEd->font().bold());
+  Unhover(dialog.DefBut);
+  EXPECT_EQ(dialog.CommentsEd->text(), QStringLiteral("kept"));
+  EXPECT_EQ(dialog.DateTakenEd->text(), Date(2001, 1, 1));
+  EXPECT_FALSE(dialog.MagnEd->font().bold());
+  Hover(dialog.DefBut);
+  QTest::mouseClick(dialog.DefBut, Qt::LeftButton);
+  Unhover(dialog.DefBut);
   EXPECT_EQ(dialog.DateTakenEd->text(), Date(2010, 1, 1));
   EXPECT_EQ(dialog.AgeAtObjLbl->text(), QStringLiteral("Age on this date: 10:0"));
   dialog.hide();
@@ -584,6 +616,18 @@ TEST_F(PropertyDialogTest, TemplateDialogFiltersTheNameAndLoadsPicturesByType)
   EXPECT_EQ(startFolders, std::vector<QString>(3, QString::fromStdString(data + "icons/")))
       << "the picture dialog starts in the template icons folder";
   TemplateIconsFolder = savedIcons;
+  dialog.close();
+
+  // A stored picture that does not show is not lost by renaming the template.
+  const std::vector<uint8_t> unreadable = {'B', 'M', 1, 2, 3};
+  type.SetIconData(unreadable, false);
+  Open(dialog);
+  EXPECT_TRUE(dialog.ImagePict->pixmap().isNull());
+  QTest::keyClicks(dialog.NameEd, "2");
+  dialog.OKBut->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.ImageData, unreadable);
+  EXPECT_FALSE(dialog.ImageType);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "../patient/file_test_support.h"
@@ -5,6 +7,7 @@
 #include "document/patient/display_defaults.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
+#include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
@@ -123,6 +126,15 @@ TEST(Dataset, PropertiesApplyAllFieldsOrNone)
   EXPECT_EQ(d->DateTaken, EncodeDate(2021, 2, 3));
   EXPECT_EQ(d->Magn, 12);
   EXPECT_EQ(d->Comments, "after");
+  // A date the dataset dialog accepts in its digit positions, with another separator.
+  std::string otherSeparator = goodDate;
+  std::replace(otherSeparator.begin(), otherSeparator.end(), locale.DateSeparator,
+               locale.DateSeparator == '.' ? '/' : '.');
+  TDateTime accepted = 0;
+  ASSERT_TRUE(TryParseDateTakenText(otherSeparator, accepted));
+  d->DateTaken = before;
+  d->ApplyProperties({otherSeparator, "12", "after"});
+  EXPECT_EQ(d->DateTaken, EncodeDate(2021, 2, 3));
   EXPECT_FALSE(d->Properties());  // no dialog installed: nothing changes
 }
 

@@ -66,7 +66,7 @@ TEST(WarpGroup, ConfigurationsInGroupAndTypeOrder)
   const TSlidingArrays all = GroupConfiguration(g, t);
   EXPECT_EQ(all.landmarks, (T1DIntegerArray{5, 3, 1, 0, 2}));
   EXPECT_EQ(all.slidingAr, (T1DIntegerArray{3, 1, 4, 0, 2}));
-  const TSlidingArrays ordered = ModeOrderedConfiguration(g, t);
+  const TSlidingArrays ordered = SlidingArraysOf(g, t);
   EXPECT_EQ(ordered.landmarks, (T1DIntegerArray{0, 3, 2, 5}));
   EXPECT_EQ(ordered.slidingAr, (T1DIntegerArray{0, 1, 2, 3}));
   EXPECT_EQ(ordered.slidingObjAr[1], t.DigSnakeAt(0));
