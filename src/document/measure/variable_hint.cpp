@@ -14,6 +14,7 @@
 #include "document/traced/dig_snake.h"
 #include "platform/drawing_graphics.h"
 #include "platform/drawing_pen.h"
+#include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
@@ -142,6 +143,8 @@ void TXRVariable::DrawCurveHint(TShapeCanvas* aCanvas, TElementHost* aXR)
     return;
   }
   pen.penWidth = float(HintLineWidth);
+  // The curve's line takes the current colour in OpenGL.
+  SetCurrentColor4f(1, 0, 0, 1);
   glLineWidth(float(HintLineWidth));
   curve->Draw(nullptr, pen, MainEye());
   glLineWidth(1.0f);

@@ -9,6 +9,7 @@
 #include "document/support/translated_text.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
+#include "render/primitives/draw_settings.h"
 
 namespace {
 
@@ -153,6 +154,100 @@ TEST(Drawing, CopyKeepsTheTargetsNameAndDisplays)
   untouched.CopyFrom(&pen);
   EXPECT_EQ(untouched.GetGraphicKind(), gk_Line);
   EXPECT_TRUE(untouched.points.empty());
+}
+
+// Every stored field away from its default (the container numbers points, drawings, then
+// variables): the XML block holds each under its tag and attribute, and both formats read
+// back what they keep.
+TEST(DrawingFiles, EveryFieldRoundTrips)
+{
+  TElementContainer c;
+  auto* pen = Add<TXRVariable>(c, "pen");
+  auto* fill = Add<TXRVariable>(c, "fill");
+  auto* a = Add<TDigPoint>(c, "a");
+  auto* b = Add<TDigPoint>(c, "b");
+  auto* g = Add<TXRGraphic>(c, "Arch & <rim>");
+  g->SetGraphicKind(gk_Markers);
+  g->points = {a, b};
+  g->drawOption = 1;
+  g->displayOption = 0;
+  g->color = 0x123456;
+  g->fillColor = 0x654321;
+  g->style = DashStyleDashDot;
+  g->penDashPattern = DashStylePatterns[DashStyleDashDot];
+  g->penDashFactor = 2.5;
+  g->fillStyle = bsBDiagonal;
+  g->fillMode = true;
+  g->penWidth = 30;
+  g->penUnits = 0;
+  g->aux1 = 12.5;
+  g->aux2 = 45;
+  g->auxTxt = "dropped";
+  g->linkVar = pen;
+  g->fillLinkVar = fill;
+  g->morphing = true;
+  g->markerType = 2;
+  g->option1 = 1;
+
+  const std::string xml = WriteTemplateXml(c);
+  const std::string lines[] = {
+      "\t\t<name>Arch &amp; &lt;rim&gt;</name>\n",
+      "\t\t<type>Markers</type>\n",
+      "\t\t<typeParams marker=\"2\" aux1=\"12.5\" aux2=\"45\" auxTxt=\"\" opt1=\"1\" "
+      "morph=\"1\"/>\n",
+      "\t\t<display show=\"1\" draw=\"0\"/>\n",
+      "\t\t<colour link=\"4\" rgb=\"1193046\"/>\n",
+      "\t\t<pen rgb=\"1193046\" style=\"3\" width=\"30\" units=\"0\" dashfactor=\"2.5\" "
+      "dashpattern=\"" +
+          std::to_string(DashStylePatterns[DashStyleDashDot]) + "\" link=\"4\"/>\n",
+      "\t\t<fill rgb=\"6636321\" style=\"5\" transparent=\"1\" link=\"5\"/>\n",
+  };
+  for (const std::string& line : lines) EXPECT_NE(xml.find(line), std::string::npos) << line;
+
+  for (const bool asXml : {true, false}) {
+    SCOPED_TRACE(asXml ? "xml" : "text");
+    TElementContainer r;
+    if (asXml)
+      ReadTemplateXml(xml, r);
+    else
+      ReadTemplateText(WriteTemplateText(c), r);
+    const auto* rg = static_cast<TXRGraphic*>(r.List(xrDrawing)[0].get());
+    const TXRayElement* rpen = r.List(xrVariable)[0].get();
+    const TXRayElement* rfill = r.List(xrVariable)[1].get();
+    EXPECT_EQ(rg->name, g->name);
+    EXPECT_EQ(rg->GetGraphicKind(), gk_Markers);
+    EXPECT_EQ(rg->points, (std::vector<TXRayElement*>{r.List(xrDigPoint)[0].get(),
+                                                      r.List(xrDigPoint)[1].get()}));
+    EXPECT_EQ(rg->drawOption, 1);
+    EXPECT_EQ(rg->displayOption, 0);
+    EXPECT_EQ(rg->color, 0x123456);
+    EXPECT_EQ(rg->style, DashStyleDashDot);
+    EXPECT_EQ(rg->fillStyle, bsBDiagonal);
+    EXPECT_TRUE(rg->fillMode);
+    EXPECT_EQ(rg->penWidth, 30);
+    EXPECT_EQ(rg->aux1, 12.5);
+    EXPECT_EQ(rg->linkVar, rpen);
+    EXPECT_TRUE(rg->morphing);
+    EXPECT_EQ(rg->markerType, 2);
+    EXPECT_EQ(rg->auxTxt, "");
+    if (asXml) {
+      EXPECT_EQ(rg->fillColor, 0x654321);
+      EXPECT_EQ(rg->fillLinkVar, rfill);
+      EXPECT_EQ(rg->penUnits, 0);
+      EXPECT_EQ(rg->penDashFactor, 2.5);
+      EXPECT_EQ(rg->penDashPattern, DashStylePatterns[DashStyleDashDot]);
+      EXPECT_EQ(rg->aux2, 45);
+      EXPECT_EQ(rg->option1, 1);
+    } else {
+      // The text format keeps no fill colour, fill link, units, dash factor or option.
+      EXPECT_EQ(rg->fillColor, 0x123456);
+      EXPECT_EQ(rg->fillLinkVar, rpen);
+      EXPECT_EQ(rg->penUnits, 1);
+      EXPECT_EQ(rg->penDashFactor, 1.0);
+      EXPECT_EQ(rg->aux2, 0);
+      EXPECT_EQ(rg->option1, 0);
+    }
+  }
 }
 
 TEST(DrawingFiles, PenAttributes)

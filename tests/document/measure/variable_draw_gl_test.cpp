@@ -5,6 +5,8 @@
 
 #include "../../render/primitives/primitive_test_fixture.h"
 #include "../calc/calc_fixture.h"
+#include "document/traced/dig_snake.h"
+#include "render/draw_color.h"
 #include "render/opengl_font.h"
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
@@ -113,6 +115,28 @@ TEST_F(VariableGL, ValueTextRecordsItsWindowRectangle)
   Read();
   EXPECT_EQ(Count(0, 0, kWidth - 1, kHeight - 1, 0), kWidth * kHeight);
   EXPECT_EQ(d->textRect, r);
+}
+
+// The length of a traced curve: the curve is drawn in red whatever colour was current.
+TEST_F(VariableGL, CurveHintIsRed)
+{
+  t->AddElement("c", xrDigSnake);
+  set = MakeDataset(*t);
+  set->parent = &patient;
+  TDigSnake& traced = *set->Snakes.at(0);
+  traced.SetNumberOfPoints(3);
+  traced.activePoints[0]->SetXYZ(40, 64, 0);
+  traced.activePoints[1]->SetXYZ(120, 64, 0);
+  traced.activePoints[2]->SetXYZ(200, 64, 0);
+  traced.isDirty = true;
+  TXRVariable* length = Var("len", "Length", {t->DigSnakeAt(0)});
+  Calc(length);
+  ASSERT_TRUE(length->GetValid());
+  SetCurrentColor4f(0, 1, 0, 1);
+  length->DrawHintDrawing(nullptr, set.get(), eye_);
+  Read();
+  EXPECT_GT(Count(60, 60, 180, 68, kRgbRed), 100);
+  EXPECT_EQ(Count(0, 0, kWidth - 1, kHeight - 1, 0x00FF00u), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "../calc/calc_fixture.h"
 #include "document/elements/element_view_settings.h"
 #include "document/elements/presentation_slide.h"
+#include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
 #include "document/patient/display_defaults.h"
 #include "platform/bitmap.h"
@@ -361,6 +362,84 @@ TEST_F(VariableCanvas, AngleArcKeepsItsSmallestRadius)
   Fresh(kGrey);
   d->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
   EXPECT_EQ(Count(kRed) + Count(kBlue), 0);
+}
+
+// Projected distance: P1 (40, 50) and P2 (160, 80) drop on the base line y = 200 at
+// F1 (40, 200) and F2 (160, 200); the measured part F1-F2 is red, the rest blue.
+TEST_F(VariableCanvas, ProjectionHintDropsBothPointsOnTheBaseLine)
+{
+  d = Var("d3", "Distance3", {L(0), L(1), L(2), L(3)});
+  Set(0, 40, 50);
+  Set(1, 160, 80);
+  Set(2, 20, 200);
+  Set(3, 220, 200);
+  Calc(d);
+  ASSERT_TRUE(d->GetValid());
+  d->textRect = {300, 20, 340, 40};
+  Fresh(kWhite);
+  d->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
+  EXPECT_EQ(Px(100, 200), kRed);
+  EXPECT_EQ(Px(30, 200), kBlue);
+  EXPECT_EQ(Px(200, 200), kBlue);
+  int down1 = 0, down2 = 0;
+  for (int y = 60; y < 190; ++y) {
+    down1 += Px(40, y) == kBlue;
+    down2 += Px(160, y) == kBlue;
+  }
+  // Dotted perpendiculars: ink and gaps.
+  EXPECT_GT(down1, 20);
+  EXPECT_LT(down1, 130);
+  EXPECT_GT(down2, 20);
+  EXPECT_LT(down2, 110);
+  EXPECT_NE(Px(160, 70), kBlue);  // the second perpendicular starts at P2 (y 80)
+}
+
+// Difference of distances: P1 (60, 50) has its foot F1 (60, 200) on the base line y = 200;
+// P2 (160, 120) drops on the normal x = 60 at F2 (60, 120). Red runs from P1 to F2 only.
+TEST_F(VariableCanvas, DifferenceHintMeasuresAlongTheNormal)
+{
+  d = Var("d4", "Distance4", {L(0), L(1), L(2), L(3)});
+  Set(0, 60, 50);
+  Set(1, 160, 120);
+  Set(2, 20, 200);
+  Set(3, 220, 200);
+  Calc(d);
+  ASSERT_TRUE(d->GetValid());
+  d->textRect = {300, 20, 340, 40};
+  Fresh(kWhite);
+  d->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
+  EXPECT_EQ(Px(60, 85), kRed);
+  EXPECT_EQ(Px(60, 110), kRed);
+  int redBelow = 0, blueAcross = 0;
+  for (int y = 130; y < 195; ++y) redBelow += Px(60, y) == kRed;
+  for (int x = 70; x < 150; ++x) blueAcross += Px(x, 120) == kBlue;
+  EXPECT_EQ(redBelow, 0);
+  EXPECT_GT(blueAcross, 15);
+  EXPECT_LT(blueAcross, 80);
+  EXPECT_EQ(Px(120, 200), kBlue);
+}
+
+// Length of a drawing: the drawing is redrawn in the red highlight pen whatever its own
+// colour.
+TEST_F(VariableCanvas, LengthHintRedrawsTheDrawingInRed)
+{
+  t->AddElement("path", xrDrawing);
+  auto* path = static_cast<TXRGraphic*>(t->Xgraphics.back().get());
+  path->SetGraphicKind(gk_Line);
+  path->color = 0x00FF00;
+  path->points = {L(0), L(1), L(2)};
+  Set(0, 40, 100);
+  Set(1, 200, 100);
+  Set(2, 200, 250);
+  TXRVariable* length = Var("len", "Length", {path});
+  Calc(length);
+  ASSERT_TRUE(length->GetValid());
+  length->textRect = {300, 20, 340, 40};
+  Fresh(kWhite);
+  length->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
+  EXPECT_EQ(Px(120, 100), kRed);
+  EXPECT_EQ(Px(200, 180), kRed);
+  EXPECT_EQ(Count(0xFF00FF00u), 0);
 }
 
 }  // namespace
