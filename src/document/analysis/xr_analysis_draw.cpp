@@ -50,18 +50,11 @@ vector3 CameraEye()
   return MainCamera ? MainCamera->cameraPos.eye : vector3{0, 0, 1};
 }
 
-// Draws a drawing with its own pen whatever its draw option, which is restored after.
+// Draws a drawing with its own pen whatever its draw option.
 void DrawShown(TXRayElement* e, TShapeCanvas* aCanvas, TElementHost* aXR)
 {
-  auto* g = dynamic_cast<TXRGraphic*>(e);
-  if (!g) return;
-  struct TRestore {
-    TXRGraphic& g;
-    int32_t saved;
-    ~TRestore() { g.drawOption = saved; }
-  } restore{*g, g->drawOption};
-  g->drawOption = 0;
-  g->Draw(aCanvas, aXR, -1, CameraEye());
+  if (auto* g = dynamic_cast<TXRGraphic*>(e))
+    g->DrawWhateverItsOption(aCanvas, aXR, -1, CameraEye());
 }
 
 TXRVariable* AsVariable(TXRayElement* e)

@@ -102,6 +102,9 @@ public:
   // the drawing's own pen. Nothing for a drawing drawn on request. Raises
   // std::out_of_range for a dash pattern beyond 16 bits, before drawing.
   void Draw(TShapeCanvas* aCanvas, TElementHost* aXR, int aPos, const vector3& eye);
+  // Draw whatever the drawing's own display option says; the option is kept.
+  void DrawWhateverItsOption(TShapeCanvas* aCanvas, TElementHost* aXR, int aPos,
+                             const vector3& eye);
   // Prepares the outline shown while graphics are moved; false (nothing to show) for a
   // drawing drawn on request. On a canvas ghostPen receives the pen the caller draws
   // the outline with (black, hairline, dotted, unfilled); without one the OpenGL

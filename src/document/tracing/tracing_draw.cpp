@@ -71,21 +71,6 @@ void DrawAreaHandles(TXRayType& t, TShapeCanvas* aCanvas)
   for (auto& e : t.Areas) static_cast<TArea&>(*e).DrawHandle(aCanvas);
 }
 
-// Draws a drawing whatever its own display option says; the option is kept.
-void DrawUnconditionally(TXRGraphic& g, TShapeCanvas* aCanvas, TElementHost* aXR, int32_t aPos,
-                         const vector3& eye)
-{
-  const int32_t kept = g.drawOption;
-  g.drawOption = 0;
-  try {
-    g.Draw(aCanvas, aXR, aPos, eye);
-  } catch (...) {
-    g.drawOption = kept;
-    throw;
-  }
-  g.drawOption = kept;
-}
-
 }  // namespace
 
 void TXRayType::Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
@@ -116,7 +101,8 @@ void TXRayType::DrawDrawings(TShapeCanvas* aCanvas, int32_t aPos, const vector3&
   // A view lists its drawings in its points; the shared "<none>" view lists none.
   if (auto* view = dynamic_cast<TXRPointElement*>(currentView))
     for (TXRayElement* e : view->points)
-      if (auto* g = dynamic_cast<TXRGraphic*>(e)) DrawUnconditionally(*g, aCanvas, this, aPos, eye);
+      if (auto* g = dynamic_cast<TXRGraphic*>(e))
+        g->DrawWhateverItsOption(aCanvas, this, aPos, eye);
 }
 
 void TXRayType::DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
@@ -137,7 +123,7 @@ void TXRayType::DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& 
       curve->DrawMarkers(aCanvas, handles ? 67 : 0, this);
     }
     if (auto* g = dynamic_cast<TXRGraphic*>(current))
-      DrawUnconditionally(*g, aCanvas, this, aPos, eye);
+      g->DrawWhateverItsOption(aCanvas, this, aPos, eye);
   }
   if (AreaHandlesShown) DrawAreaHandles(*this, aCanvas);
   if (Aligning) TracingAlignment().DrawAlignTracingPoints(*this, aCanvas);

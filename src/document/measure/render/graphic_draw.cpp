@@ -7,6 +7,18 @@
 #include "render/recorder/vdraw_canvas.h"
 #include "render/shapes2d/shape_canvas.h"
 
+void TXRGraphic::DrawWhateverItsOption(TShapeCanvas* aCanvas, TElementHost* aXR, int aPos,
+                                       const vector3& eye)
+{
+  struct TRestore {
+    TXRGraphic& g;
+    int32_t saved;
+    ~TRestore() { g.drawOption = saved; }
+  } restore{*this, drawOption};
+  drawOption = 0;
+  Draw(aCanvas, aXR, aPos, eye);
+}
+
 void TXRGraphic::Draw(TShapeCanvas* aCanvas, TElementHost* aXR, int aPos, const vector3& eye)
 {
   if (drawOption == 1) return;
