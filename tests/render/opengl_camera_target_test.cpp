@@ -1,10 +1,14 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "gl_test_context.h"
+#include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "render/primitive_meshes.h"
+#include "render/primitives/vertex_primitives.h"
 #include "render/recorder/draw_object.h"
 #include "render/recorder/vdraw_canvas.h"
 #include "render/shader_programs.h"
@@ -97,6 +101,47 @@ TEST_F(CameraTarget, OtherAxesStyleRecordsAnEmptyAxesObject)
   ASSERT_NE(axes, nullptr);
   EXPECT_EQ(axes->lnNPos, 0);
   EXPECT_EQ(Object(canvas, "Camera Target"), nullptr);
+}
+
+// Axes not integrated with the scene show over a nearer surface, in the single axes colour
+// when that is chosen; integrated ones are hidden by it. Depth writing and the depth test
+// are left as the scene draws.
+TEST_F(CameraTarget, SeparateAxesDrawOverTheSceneInTheirColour)
+{
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  AxesColorStyle = 1;
+  AxesColor.rgbtRed = 0;
+  AxesColor.rgbtGreen = 200;
+  AxesColor.rgbtBlue = 255;
+  DrawTargetBox = false;
+  for (const bool integrated : {true, false}) {
+    SCOPED_TRACE(integrated);
+    AxesIntegrated = integrated;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A dark surface 1000 units in front of the target plane.
+    SetCurrentColor4f(0.2f, 0.2f, 0.2f, 1);
+    GLDrawVertices(GL_TRIANGLE_FAN,
+                   {{-600, -300, 1000}, {600, -300, 1000}, {600, 300, 1000}, {-600, 300, 1000}});
+    camera.DrawTarget();
+    const std::vector<uint8_t> px = ReadPixels();
+    auto axisColoured = [&](int x, int y) {
+      const uint8_t* p = &px[4 * (size_t(y) * kWidth + x)];
+      return p[0] < 10 && std::abs(p[1] - 200) <= 2 && p[2] > 250;
+    };
+    // Along the x axis right of the centre and along the y axis above it.
+    const bool xAxis = axisColoured(170, 63) || axisColoured(170, 64);
+    const bool yAxis = axisColoured(127, 100) || axisColoured(128, 100);
+    EXPECT_EQ(xAxis, !integrated);
+    EXPECT_EQ(yAxis, !integrated);
+    GLboolean depthWrite = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+    EXPECT_EQ(depthWrite, GL_TRUE);
+    GLint depthFunc = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    EXPECT_EQ(depthFunc, GL_LEQUAL);
+  }
+  glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "render/gl_entry_points.h"
 #include "render/glyph_distance_field.h"
 #include "render/matrix_stack.h"
+#include "render/primitives/vertex_primitives.h"
 #include "render/shader_programs.h"
 
 namespace {
@@ -218,6 +219,61 @@ TEST_F(FontPrint, CentredTextIsSymmetricAboutTheAnchor)
   EXPECT_NEAR(rect.Left + rect.Right, 2 * 128, 1);
   const TRect drawn = DrawnBox();
   EXPECT_NEAR(drawn.Left + drawn.Right, 2 * 128, 4);
+}
+
+// Left, centred and right alignment put the anchor at the left edge, the middle and the
+// right edge; vertical centring moves the 40-pixel em box down by half its height.
+TEST_F(FontPrint, AlignmentPlacesTheTextAboutTheAnchor)
+{
+  struct TCase {
+    uint8_t align;
+    bool vertAlign;
+  };
+  for (const TCase c : {TCase{0, false}, TCase{1, false}, TCase{2, false}, TCase{0, true},
+                        TCase{1, true}, TCase{2, true}}) {
+    SCOPED_TRACE(testing::Message() << "align " << int(c.align) << " vertAlign " << c.vertAlign);
+    TOpenGLFontPrintPos rec;
+    rec.x = 128;
+    rec.y = 64;
+    rec.align = c.align;
+    rec.vertAlign = c.vertAlign;
+    const TRect rect = font.Print("357", rec);
+    ASSERT_GT(rect.Right - rect.Left, 40);
+    if (c.align == 0) EXPECT_EQ(rect.Left, 128);
+    if (c.align == 1) EXPECT_NEAR(rect.Left + rect.Right, 2 * 128, 1);
+    if (c.align == 2) EXPECT_NEAR(rect.Right, 128, 1);
+    EXPECT_EQ(rect.Bottom - rect.Top, 40);
+    EXPECT_EQ(rect.Bottom, c.vertAlign ? kHeight - 64 + 20 : kHeight - 64);
+  }
+}
+
+// A text behind a nearer surface is hidden unless it is drawn over everything.
+TEST_F(FontPrint, DepthAlwaysDrawsTheTextOverANearerSurface)
+{
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  for (const bool always : {false, true}) {
+    SCOPED_TRACE(always);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A light surface at z = 0.5, in front of the text's anchor plane z = 0.
+    SetCurrentColor4f(0.9f, 0.9f, 0.9f, 1);
+    GLDrawVertices(GL_TRIANGLE_FAN,
+                   {{0, 0, 0.5f}, {256, 0, 0.5f}, {256, 128, 0.5f}, {0, 128, 0.5f}});
+    TOpenGLFontPrintPos rec;
+    rec.x = 20;
+    rec.y = 30;
+    rec.depthAlways = always;
+    font.Print("0.5-42", rec);
+    const TRect drawn = DrawnBox();
+    if (always)
+      EXPECT_GT(drawn.Right - drawn.Left, 60);
+    else
+      EXPECT_LT(drawn.Right, 0) << "the text showed through the surface";
+  }
+  GLint depthFunc = 0;
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+  EXPECT_EQ(depthFunc, GL_LEQUAL);
+  glDisable(GL_DEPTH_TEST);
 }
 
 TEST_F(FontPrint, NoZoomKeepsThePixelHeightAtEveryZoom)

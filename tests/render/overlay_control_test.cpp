@@ -88,6 +88,31 @@ TEST_F(OverlayDraw, ImageCoversTheRectangleOverTheSceneTopRowAtZero)
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The picture is opaque: its alpha is the current colour's. Without gamma correction in the
+// shaders the picture is an sRGB texture, linearised when sampled for the framebuffer's own
+// conversion: mid grey 128 reads back as (128 / 255)^2.2 = 0.2195 (56) with that conversion off.
+TEST_F(OverlayDraw, AlphaFromTheCurrentColourAndSRGBPictureWithoutShaderGamma)
+{
+  TOGLOverlayControl control;
+  control.Assign(OneImage, 0);
+  SetCurrentColor4f(1, 1, 1, 0.5f);
+  control.DrawSimple(30, 20);
+  auto px = ReadPixels();
+  EXPECT_EQ(Pixel(px, 5, 5)[0], 255);
+  EXPECT_NEAR(Pixel(px, 5, 5)[3], 128, 1);
+
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ShaderGammaCorrection = false;
+  SetCurrentColor4f(1, 1, 1, 1);
+  control.DrawSimple(30, 20);
+  ShaderGammaCorrection = true;
+  px = ReadPixels();
+  EXPECT_EQ(Pixel(px, 5, 5), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+  EXPECT_NEAR(Pixel(px, 25, 15)[0], 56, 1);
+  EXPECT_NEAR(Pixel(px, 25, 15)[2], 56, 1);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(OverlayDraw, PickingRectangleHoldsExactlyTheIdentifier)
 {
   TOGLOverlayControl control;

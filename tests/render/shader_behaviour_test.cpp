@@ -1,6 +1,7 @@
 // What the programs compute, checked on pixels of a full-viewport quad
 // against hand-worked values.
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -168,6 +169,82 @@ TEST_F(ShaderBehaviour, HatchDrawsOnePixelLineInEightOrNothing)
   glUniform1i(glGetUniformLocation(p, "hatchStyle"), 6);
   px = DrawQuad(p, {});
   for (size_t i = 0; i < px.size(); i += 4) ASSERT_EQ(px[i], 0);
+}
+
+// Flat colour (0.5, 0.25, 1, 0.6): unchanged through lin and enc with gamma correction;
+// without it the linear value is written: 0.5^2.2 = 0.2176 (55.5), 0.25^2.2 = 0.0474 (12.1).
+TEST_F(ShaderBehaviour, FlatProgramWritesLinearColourOnlyWithoutGammaCorrection)
+{
+  for (bool gamma : {true, false}) {
+    SCOPED_TRACE(gamma);
+    Rebuild(gamma);
+    const GLuint p = Use(ProgFlat);
+    glUniform4f(glGetUniformLocation(p, "vertexColor"), 0.5f, 0.25f, 1.0f, 0.6f);
+    const uint8_t* c = At(DrawQuad(p, {}), 40, 30);
+    EXPECT_NEAR(c[0], gamma ? 128 : 56, 1);
+    EXPECT_NEAR(c[1], gamma ? 64 : 12, 1);
+    EXPECT_EQ(c[2], 255);
+    EXPECT_EQ(c[3], 153);
+  }
+}
+
+// A one-texel distance field d with threshold 0 and border width 0.5: the text colour at
+// and above 0, the border colour from -0.5 up to 0, nothing below; alpha always 1.
+TEST_F(ShaderBehaviour, TextProgramCutsTheFieldAtThresholdAndBorder)
+{
+  const GLuint p = Use(ProgText);
+  glUniform1f(glGetUniformLocation(p, "threshold"), 0.0f);
+  glUniform1f(glGetUniformLocation(p, "borderWidth"), 0.5f);
+  glUniform4f(glGetUniformLocation(p, "vertexColor"), 1, 0, 0, 0.25f);
+  glUniform4f(glGetUniformLocation(p, "borderColor"), 0, 1, 0, 0.25f);
+  glUniform1i(glGetUniformLocation(p, "myTexture"), 0);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  struct TCase {
+    float d;
+    std::array<uint8_t, 4> pixel;
+  };
+  for (const TCase c : {TCase{0.3f, {255, 0, 0, 255}}, TCase{0.0f, {255, 0, 0, 255}},
+                        TCase{-0.3f, {0, 255, 0, 255}}, TCase{-0.7f, {0, 0, 0, 0}}}) {
+    SCOPED_TRACE(c.d);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, 1, 1, 0, GL_RED, GL_FLOAT, &c.d);
+    const uint8_t* px = At(DrawQuad(p, {}), 40, 30);
+    EXPECT_EQ((std::array<uint8_t, 4>{px[0], px[1], px[2], px[3]}), c.pixel);
+  }
+  glDeleteTextures(1, &texture);
+}
+
+// Texel (0.6, 0.3, 0.9) under a full mask with selAlpha 0.5: f = 0.5 and the colour
+// (0.6, 0.3 + 0.5, 0.9) / 1.5 = (0.4, 0.533, 0.6); alpha texel 1 x vertexColor 0.5.
+TEST_F(ShaderBehaviour, SelectionMaskTintsTheImageGreen)
+{
+  const GLuint p = Use(ProgTextureSelection);
+  glUniform4f(glGetUniformLocation(p, "vertexColor"), 1, 1, 1, 0.5f);
+  glUniform1i(glGetUniformLocation(p, "myTexture"), 0);
+  glUniform1i(glGetUniformLocation(p, "mySelTexture"), 1);
+  glUniform1f(glGetUniformLocation(p, "selAlpha"), 0.5f);
+  glUniform1i(glGetUniformLocation(p, "squares"), 0);
+  glUniform1i(glGetUniformLocation(p, "xpixels"), 0);
+  GLuint textures[2] = {0, 0};
+  glGenTextures(2, textures);
+  const float image[4] = {0.6f, 0.3f, 0.9f, 1.0f}, mask[4] = {1, 0, 0, 1};
+  for (int unit = 0; unit < 2; ++unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, textures[unit]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1, 1, 0, GL_RGBA, GL_FLOAT, unit ? mask : image);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  const uint8_t* c = At(DrawQuad(p, {{"texCoord", {3, Repeat({0.5f, 0.5f, 0})}}}), 40, 30);
+  EXPECT_NEAR(c[0], 102, 1);
+  EXPECT_NEAR(c[1], 136, 1);
+  EXPECT_NEAR(c[2], 153, 1);
+  EXPECT_NEAR(c[3], 128, 1);
+  glDeleteTextures(2, textures);
 }
 
 class MeshProgram : public ShaderBehaviour {
