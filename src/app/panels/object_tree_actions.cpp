@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/state/open_patients.h"
+#include "document/analysis/xr_analysis.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
 #include "document/tracing/xray_type.h"
@@ -22,7 +23,7 @@ TViewsMenu ViewsMenuFor(const TRadChild& aRecord)
   const auto* tracing = dynamic_cast<const TRadiograph*>(&aRecord);
   if (!tracing) return menu;
   menu.viewItems = true;
-  menu.views = {"<all>", "<none>"};
+  menu.views = {"<all>", NoneView().name};
   if (tracing->xRType)
     for (std::string& name : tracing->xRType->ElementNames({xrView})) menu.views.push_back(name);
   menu.checked = 0;

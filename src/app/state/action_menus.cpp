@@ -4,6 +4,7 @@
 
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
+#include "document/analysis/xr_analysis.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
@@ -57,7 +58,7 @@ TDatasetPanel FillDatasetPanel(const TRadiograph* current,
                                const std::string& selectedSuperimposition)
 {
   TDatasetPanel panel;
-  panel.views.items = {"<all>", "<none>"};
+  panel.views.items = {"<all>", NoneView().name};
   if (!current) return panel;
 
   panel.statusText = current->CurrentAreaName();

@@ -4,6 +4,7 @@
 
 #include "document/calc/measurement_primitives.h"
 #include "document/elements/element_io.h"
+#include "framework/program/silent_abort.h"
 #include "framework/text/format_settings.h"
 #include "framework/xml/xml_lists.h"
 
@@ -47,7 +48,8 @@ int TXRSlotKindElement::KindOfStoredName(const std::string& text) const
 
 void TXRSlotKindElement::SetKind(int tempKind)
 {
-  if (tempKind < 0 || tempKind == FKind) return;
+  if (tempKind < 0) throw EAbort();
+  if (tempKind == FKind) return;
   const array4ElementType& slots = Slots(tempKind);
   for (size_t i = 0; i < slots.size(); ++i)
     if (points[i] && !FitsSlotType(points[i], slots[i])) points[i] = nullptr;

@@ -22,8 +22,8 @@ struct TSlotKindRow {
 class TXRSlotKindElement : public TXRPointKindElement {
 public:
   // Empties every slot whose element does not fit the new kind's slot type, then takes
-  // the kind. A negative kind changes nothing (the editors pass one when nothing is
-  // chosen); one beyond the table raises std::out_of_range.
+  // the kind. A negative kind (no kind chosen) ends the calling operation silently with
+  // EAbort, changing nothing; one beyond the table raises std::out_of_range.
   void SetKind(int tempKind);
   int GetKind() const { return FKind; }
   array4ElementType GetPointsTypes() const { return Slots(FKind); }

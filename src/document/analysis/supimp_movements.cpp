@@ -4,7 +4,7 @@
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
-#include "math/geometry/matrix_ops.h"
+#include "document/traced/element_transform.h"
 #include "math/geometry/vector_ops.h"
 
 namespace {
@@ -27,14 +27,12 @@ TXRPoint* Counterpart(TElementHost& aR, const TXRPoint& p)
   return o && o->GetValid() ? o : nullptr;
 }
 
-// Moves the free copies as the movement moves a record, through single precision.
+// Moves the free copies by the movement's matrix, as the movement moves a record.
 void MoveCopies(TPointCopies& copies, const TMovement& m)
 {
-  for (auto& p : copies)
-    if (p->GetValid()) {
-      const vectord3 r = MatrixTransformPoint3D({p->GetX(), p->GetY(), p->GetZ()}, m.theMatrix);
-      p->SetXYZ(static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2]));
-    }
+  TElementList list;
+  for (auto& p : copies) list.push_back(p.get());
+  TransformElementPoints(list, m.theMatrix);
 }
 
 std::unique_ptr<TMovement> Translation(TXRPoint& to, TXRPoint& from)

@@ -30,11 +30,13 @@
 #include "app/shell/main_form_properties.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
+#include "document/analysis/xr_analysis.h"
 #include "document/elements/template_editor.h"
 #include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/translation/resource_string.h"
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
 #include "recording_display_control.h"
@@ -438,6 +440,41 @@ TEST_F(MainFormActionsTest, TheViewListOfTheCurrentDatasetSetsItsView)
   CloseAll();
   EXPECT_FALSE(views->isEnabled());
   EXPECT_EQ(views->count(), 2);
+}
+
+// The shared empty view keeps its translated name in the view list and in the record's
+// views menu, and choosing it there selects it.
+TEST_F(MainFormActionsTest, TheEmptyViewIsListedAndChosenByItsTranslatedName)
+{
+  const ResourceString* noneText = nullptr;
+  for (const ResourceString* text : ResourceString::All())
+    if (text->Name() == "xray_type.SNoneView") noneText = text;
+  ASSERT_NE(noneText, nullptr);
+  const std::string translated = "<keine>";
+  noneText->SetTranslated(&translated);
+  struct TUndo {
+    const ResourceString* text;
+    ~TUndo() { text->SetTranslated(nullptr); }
+  } undo{noneText};
+
+  TQXPatient* patient = AddPatient("1");
+  auto* dataset = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  dataset->AddElement("Lines", xrView);
+  Form().OpenPatients().SetSelected(patient, dataset);
+  Form().OpenPatients().SetCurrent(dataset);
+  Form().UpdateActionsAndMenus();
+  QComboBox* views = Form().ViewCB;
+  ASSERT_EQ(views->count(), 3);
+  EXPECT_EQ(views->itemText(1), QString::fromStdString(translated));
+  views->setCurrentIndex(1);
+  Form().ViewCBChange();
+  EXPECT_EQ(dataset->currentView, static_cast<TXRayElement*>(&NoneView()));
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(views->currentIndex(), 1);
+
+  const TViewsMenu menu = ViewsMenuFor(*dataset);
+  EXPECT_EQ(menu.views, (std::vector<std::string>{"<all>", translated, "Lines"}));
+  EXPECT_EQ(menu.checked, 1);
 }
 
 // The open view list previews the view under the pointer on the current dataset, row by

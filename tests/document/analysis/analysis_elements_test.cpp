@@ -12,6 +12,7 @@
 #include "document/measure/shape_model.h"
 #include "document/measure/variable.h"
 #include "document/traced/dig_point.h"
+#include "framework/program/silent_abort.h"
 
 namespace {
 
@@ -59,8 +60,12 @@ TEST_F(KindElements, KindTablesGiveSlotCountsNamesAndLabels)
   EXPECT_EQ(s.StoredKindName(), "Centered angle");
   EXPECT_THROW(s.SetKind(6), std::out_of_range);
   EXPECT_THROW(o.SetKind(6), std::out_of_range);
-  s.SetKind(-1);
+  // No kind chosen ends the operation silently and changes nothing.
+  s.points = {p, q, r, nullptr};
+  EXPECT_THROW(s.SetKind(-1), EAbort);
+  EXPECT_THROW(o.SetKind(-1), EAbort);
   EXPECT_EQ(s.GetKind(), 1);
+  EXPECT_EQ(s.points, (std::vector<TXRayElement*>{p, q, r, nullptr}));
 }
 
 TEST_F(KindElements, SetKindEmptiesOnlySlotsThatNoLongerFit)

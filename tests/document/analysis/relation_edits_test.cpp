@@ -14,6 +14,7 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/traced/sliding_group_edits.h"
+#include "framework/program/silent_abort.h"
 
 namespace {
 
@@ -153,6 +154,14 @@ TEST(RelationEdits, SettingsAlreadyHeldOrNotGivenStay)
   EXPECT_TRUE(t.marks.empty());
   EXPECT_TRUE(SetShapeDimensions(t, shape, true));
   EXPECT_TRUE(shape.data3D);
+
+  // An editor's kind list with nothing chosen: the edit stops before marking anything.
+  auto& supimp = t.Add<TXRSupimp>(xrSupImp, "Sella");
+  auto& orient = t.Add<TXROrient>(xrOrient, "FH");
+  t.marks.clear();
+  EXPECT_THROW(SetSupimpKind(t, supimp, -1), EAbort);
+  EXPECT_THROW(SetOrientKind(t, orient, -1), EAbort);
+  EXPECT_TRUE(t.marks.empty());
 
   auto& protocol = t.Add<TXRProtocol>(xrProtocol, "Ceph");
   SetProtocolAdvance(t, protocol, false, true, std::nullopt);
