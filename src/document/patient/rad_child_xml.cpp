@@ -5,13 +5,9 @@
 #include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
 #include "math/text/text_helpers.h"
+#include "platform/string_list.h"
 
 namespace {
-
-bool IsBlankOrControl(char c)
-{
-  return static_cast<unsigned char>(c) <= ' ';
-}
 
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to)
 {
@@ -53,28 +49,6 @@ int32_t LeadingInteger(std::string_view s)
   if (negative) value = -value;
   if (value > INT32_MAX || value < INT32_MIN) return 0;
   return static_cast<int32_t>(value);
-}
-
-// Items separated by commas and runs of white space; double quotes group an item.
-std::vector<std::string> SplitItems(std::string_view s)
-{
-  std::vector<std::string> items;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && (s[i] == ',' || IsBlankOrControl(s[i]))) ++i;
-    if (i >= s.size()) break;
-    std::string item;
-    if (s[i] == '"') {
-      size_t close = s.find('"', i + 1);
-      if (close == std::string_view::npos) close = s.size();
-      item = std::string(s.substr(i + 1, close - i - 1));
-      i = close + 1;
-    } else {
-      while (i < s.size() && s[i] != ',' && !IsBlankOrControl(s[i])) item += s[i++];
-    }
-    items.push_back(item);
-  }
-  return items;
 }
 
 bool ReadFiniteDouble(std::string_view text, double& value)
@@ -155,8 +129,10 @@ void TRadChild::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag)
   } else if (Path == "object grouping") {
     lockGroup = LeadingInteger(Trim(Tag.Name));
   } else if (Path == "object transformMatrix") {
-    const std::vector<std::string> items = SplitItems(Trim(Tag.Name));
-    if (items.size() != 16) return;
+    // Each comma ends an item (an empty one too); blanks between items only separate.
+    StringList items;
+    items.SetCommaText(Trim(Tag.Name));
+    if (items.Count() != 16) return;
     // Read in double precision: the writer keeps 15 significant digits.
     for (int i = 0; i < 16; ++i) {
       double v;
