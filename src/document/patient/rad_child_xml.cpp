@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "document/patient/linked_object_xml.h"
 #include "document/patient/rad_child.h"
 #include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
@@ -59,34 +60,21 @@ bool ReadFiniteDouble(std::string_view text, double& value)
   return true;
 }
 
-// The number form of the file; placement matrices are mostly zeros and ones, whose text
-// is taken once.
-std::string NumberText(double v)
-{
-  static const std::string zero = FloatToStr(0.0, FileFormatSettings);
-  static const std::string one = FloatToStr(1.0, FileFormatSettings);
-  if (v == 0.0 && !std::signbit(v)) return zero;
-  if (v == 1.0) return one;
-  return FloatToStr(v, FileFormatSettings);
-}
-
 }  // namespace
 
 void TRadChild::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
                                int32_t indent)
 {
   const std::string in(static_cast<size_t>(indent < 0 ? 0 : indent), '\t');
-  std::string matrix;
-  for (int i = 0; i < 16; ++i) matrix += (i ? " " : "") + NumberText(theMatrix[i]);
   const std::string element = XMLElementName();
   std::string text = in + "<" + element + " type=\"" + XMLEscapeAttribute(XMLTypeName()) + "\">\n";
   text += in + "\t<link>" + XMLEscape(fileName) + "</link>\n";
   text += in + "\t<name>" + XMLEscape(name) + "</name>\n";
   text +=
       in + "\t<date>" + FormatDateTime(FileFormatSettings.ShortDateFormat, DateTaken) + "</date>\n";
-  text += in + "\t<opacity>" + NumberText(FOpacity) + "</opacity>\n";
+  text += in + "\t<opacity>" + LinkedNumberText(FOpacity) + "</opacity>\n";
   text += in + "\t<grouping>" + IntToStr(lockGroup) + "</grouping>\n";
-  text += in + "\t<transformMatrix>" + matrix + "</transformMatrix>\n";
+  text += in + "\t<transformMatrix>" + LinkedMatrixText(theMatrix) + "</transformMatrix>\n";
   text += WriteXMLExtraChildren(in + "\t");
   text += in + "</" + element + ">\n";
   aStream += EncodeText(text, theEncoding);
