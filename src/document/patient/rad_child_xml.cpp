@@ -1,17 +1,14 @@
 #include <cmath>
 #include <string_view>
 
+#include "document/patient/linked_object_xml.h"
 #include "document/patient/rad_child.h"
 #include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
 #include "math/text/text_helpers.h"
+#include "platform/string_list.h"
 
 namespace {
-
-bool IsBlankOrControl(char c)
-{
-  return static_cast<unsigned char>(c) <= ' ';
-}
 
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to)
 {
@@ -55,28 +52,6 @@ int32_t LeadingInteger(std::string_view s)
   return static_cast<int32_t>(value);
 }
 
-// Items separated by commas and runs of white space; double quotes group an item.
-std::vector<std::string> SplitItems(std::string_view s)
-{
-  std::vector<std::string> items;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && (s[i] == ',' || IsBlankOrControl(s[i]))) ++i;
-    if (i >= s.size()) break;
-    std::string item;
-    if (s[i] == '"') {
-      size_t close = s.find('"', i + 1);
-      if (close == std::string_view::npos) close = s.size();
-      item = std::string(s.substr(i + 1, close - i - 1));
-      i = close + 1;
-    } else {
-      while (i < s.size() && s[i] != ',' && !IsBlankOrControl(s[i])) item += s[i++];
-    }
-    items.push_back(item);
-  }
-  return items;
-}
-
 bool ReadFiniteDouble(std::string_view text, double& value)
 {
   double v;
@@ -85,34 +60,21 @@ bool ReadFiniteDouble(std::string_view text, double& value)
   return true;
 }
 
-// The number form of the file; placement matrices are mostly zeros and ones, whose text
-// is taken once.
-std::string NumberText(double v)
-{
-  static const std::string zero = FloatToStr(0.0, FileFormatSettings);
-  static const std::string one = FloatToStr(1.0, FileFormatSettings);
-  if (v == 0.0 && !std::signbit(v)) return zero;
-  if (v == 1.0) return one;
-  return FloatToStr(v, FileFormatSettings);
-}
-
 }  // namespace
 
 void TRadChild::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
                                int32_t indent)
 {
   const std::string in(static_cast<size_t>(indent < 0 ? 0 : indent), '\t');
-  std::string matrix;
-  for (int i = 0; i < 16; ++i) matrix += (i ? " " : "") + NumberText(theMatrix[i]);
   const std::string element = XMLElementName();
   std::string text = in + "<" + element + " type=\"" + XMLEscapeAttribute(XMLTypeName()) + "\">\n";
   text += in + "\t<link>" + XMLEscape(fileName) + "</link>\n";
   text += in + "\t<name>" + XMLEscape(name) + "</name>\n";
   text +=
       in + "\t<date>" + FormatDateTime(FileFormatSettings.ShortDateFormat, DateTaken) + "</date>\n";
-  text += in + "\t<opacity>" + NumberText(FOpacity) + "</opacity>\n";
+  text += in + "\t<opacity>" + LinkedNumberText(FOpacity) + "</opacity>\n";
   text += in + "\t<grouping>" + IntToStr(lockGroup) + "</grouping>\n";
-  text += in + "\t<transformMatrix>" + matrix + "</transformMatrix>\n";
+  text += in + "\t<transformMatrix>" + LinkedMatrixText(theMatrix) + "</transformMatrix>\n";
   text += WriteXMLExtraChildren(in + "\t");
   text += in + "</" + element + ">\n";
   aStream += EncodeText(text, theEncoding);
@@ -155,8 +117,10 @@ void TRadChild::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag)
   } else if (Path == "object grouping") {
     lockGroup = LeadingInteger(Trim(Tag.Name));
   } else if (Path == "object transformMatrix") {
-    const std::vector<std::string> items = SplitItems(Trim(Tag.Name));
-    if (items.size() != 16) return;
+    // Each comma ends an item (an empty one too); blanks between items only separate.
+    StringList items;
+    items.SetCommaText(Trim(Tag.Name));
+    if (items.Count() != 16) return;
     // Read in double precision: the writer keeps 15 significant digits.
     for (int i = 0; i < 16; ++i) {
       double v;

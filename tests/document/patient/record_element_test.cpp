@@ -89,6 +89,15 @@ TEST(RecordElement, MatrixNeedsSixteenItemsAndKeepsDoublePrecision)
   EXPECT_EQ(r->theMatrix, identity);
   r->ReadXMLStream("object transformMatrix", Text("2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1 7"));
   EXPECT_EQ(r->theMatrix, identity);
+  // Every comma ends an item, so a doubled or a final comma makes an empty item too.
+  for (const char* text : {"2,,0 0 0 0 2 0 0 0 0 2 0 0 0 0 1", "2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1,",
+                           "2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 , ,1"}) {
+    r->ReadXMLStream("object transformMatrix", Text(text));
+    EXPECT_EQ(r->theMatrix, identity) << text;
+  }
+  r->ReadXMLStream("object transformMatrix", Text("2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 , 1"));
+  EXPECT_EQ(r->theMatrix[0], 2) << "blanks around a comma belong to it";
+  r->theMatrix = identity;
   r->ReadXMLStream("object transformMatrix",
                    Text("2,0,0,0 abc 2 0 0\n0 0 2 0\t\"123456.789012345\" 0 0 1"));
   EXPECT_EQ(r->theMatrix[0], 2);
