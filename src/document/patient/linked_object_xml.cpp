@@ -18,7 +18,12 @@ bool NearlyEqual(double a, double b)
 
 std::string LinkedNumberText(double v)
 {
-  return FloatToStr(v == 0.0 ? 0.0 : v, FileFormatSettings);
+  // Placement matrices are mostly zeros and ones, whose text is taken once.
+  static const std::string zero = FloatToStr(0.0, FileFormatSettings);
+  static const std::string one = FloatToStr(1.0, FileFormatSettings);
+  if (v == 0.0) return zero;
+  if (v == 1.0) return one;
+  return FloatToStr(v, FileFormatSettings);
 }
 
 std::string LinkedMatrixText(const TMatrix4d& matrix)
