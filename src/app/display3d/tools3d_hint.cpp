@@ -11,6 +11,7 @@
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
+#include "framework/widgets/control_helpers.h"
 
 void TView3D::ChooserShowHintVariable(int32_t x, int32_t y)
 {
@@ -37,5 +38,5 @@ void TView3D::ChooserShowHintVariable(int32_t x, int32_t y)
   if (text.isEmpty())
     QToolTip::hideText();
   else
-    QToolTip::showText(box->mapToGlobal(QPoint(x, y)), text, box);
+    QToolTip::showText(box->mapToGlobal(QPoint(x, y)), ShortHint(text), box);
 }

@@ -143,8 +143,15 @@ TProgressGauge* TMainForm::MainGauge()
 bool TMainForm::OnShowHint(QWidget* control, const QPoint& globalPos)
 {
   if (control == IconListBox) return ShowTreeRowHint(globalPos);
-  QString text = control->toolTip();
-  if (text.isEmpty()) return false;
+  const QString hint = control->toolTip();
+  if (hint.isEmpty()) return false;
+  // A hint kept as "short|long" shows its short part; one with only a long part (for the
+  // status bar) shows no tip.
+  QString text = ShortHint(hint);
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    return true;
+  }
   text.replace(QStringLiteral("##"), QStringLiteral("\n"));
   QPoint at = globalPos;
   if (control == TabSheet2D || TabSheet2D->isAncestorOf(control))

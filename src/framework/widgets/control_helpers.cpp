@@ -215,15 +215,25 @@ void FitComboDropDownOnDrop(QComboBox* combo, int extra)
   combo->installEventFilter(fitter);
 }
 
+QString ShortHint(const QString& hint)
+{
+  const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+  return bar < 0 ? hint : hint.left(bar);
+}
+
+QString LongHint(const QString& hint)
+{
+  const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+  return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
 namespace {
 
 template <class Control>
 void SetHintOf(Control* control, const QString& hint)
 {
-  const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-  const QString shortHint = bar < 0 ? hint : hint.left(bar);
-  control->setToolTip(QString(shortHint).replace(QLatin1String("##"), QLatin1String("\n")));
-  control->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+  control->setToolTip(ShortHint(hint).replace(QLatin1String("##"), QLatin1String("\n")));
+  control->setStatusTip(LongHint(hint));
 }
 
 }  // namespace

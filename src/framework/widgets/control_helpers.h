@@ -102,6 +102,10 @@ void FitComboDropDownWidth(QWidget* control, int extra);
 void FitComboDropDownsOnDrop(QWidget* form);
 // The same for one combo box, with `extra` pixels for what it draws beside its items.
 void FitComboDropDownOnDrop(QComboBox* combo, int extra);
+// The parts of a hint of the form "short|long": the text before the first "|" and the
+// text after it; a hint without "|" is both.
+QString ShortHint(const QString& hint);
+QString LongHint(const QString& hint);
 // A control's hint of the form "short|long": the short part (where "##" breaks a line) as
 // its tool tip, the long part (the whole text when it has no "|") as its status tip.
 void SetControlHint(QWidget* control, const QString& hint);

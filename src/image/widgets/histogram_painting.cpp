@@ -9,6 +9,7 @@
 
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
+#include "framework/widgets/control_helpers.h"
 #include "image/widgets/paint_box.h"
 
 namespace {
@@ -77,7 +78,7 @@ QString LevelHintText(int32_t level, const TLevelHistogram& histogram, int32_t b
 void ShowLevelHint(QWidget* box, const QString& text, const QPoint& position)
 {
   // The whole text is the short hint: what comes before the "|".
-  const QString shortHint = text.section(QLatin1Char('|'), 0, 0);
+  const QString shortHint = ShortHint(text);
   if (box->toolTip() == shortHint) return;
   box->setToolTip(shortHint);
   QToolTip::showText(box->mapToGlobal(position), shortHint, box);

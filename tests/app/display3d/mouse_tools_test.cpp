@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -1815,6 +1816,9 @@ TEST_F(MouseTools3D, HoveringAMeasurementsTextShowsItsHint)
     return PaintBox()->toolTip().toStdString();
   };
   EXPECT_EQ(hintAt(text.center()), expected);
+  // The tip shows the whole hint but its closing "|".
+  ASSERT_EQ(expected.back(), '|');
+  EXPECT_EQ(QToolTip::text().toStdString(), expected.substr(0, expected.size() - 1));
   EXPECT_EQ(hintAt(Background()), "");
   EXPECT_EQ(hintAt(text.center()), expected);
   // Not with Ctrl held (the tip stays as it was), nor without the switches.

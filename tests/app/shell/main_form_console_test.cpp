@@ -218,6 +218,33 @@ TEST_F(MainFormConsoleTest, HintsBreakLinesAtDoubleHashes)
   QToolTip::hideText();
 }
 
+// A hint kept as "short|long" shows its short part; one with only a long part shows none.
+TEST_F(MainFormConsoleTest, HintsShowTheirShortPart)
+{
+  QWidget& control = *Form().TabSheet2D;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  const struct {
+    const char* hint;
+    const char* shown;  // empty: no tip
+  } cases[] = {
+      {"Name: SNA\r\nType: Angle 180|", "Name: SNA\r\nType: Angle 180"},
+      {"Zoom|Zooms the 2D display", "Zoom"},
+      {"|Movement cancelled", ""},
+      {"Plain", "Plain"},
+  };
+  for (const auto& c : cases) {
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    control.setToolTip(QString::fromUtf8(c.hint));
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), control.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&control, &help);
+    EXPECT_EQ((QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString(), c.shown)
+        << c.hint;
+  }
+  control.setToolTip({});
+  QToolTip::hideText();
+}
+
 TEST_F(MainFormConsoleTest, TheObjectTreeHintsRowsThatDoNotFitOrCarryACaution)
 {
   TOpenPatients& open = Form().OpenPatients();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -202,6 +203,10 @@ TEST_F(MainFormTracingListsTest, HoveringAMeasurementsValueShowsItsHint)
   const std::string hint = Form().Tools2D().DisplayHint();
   EXPECT_FALSE(hint.empty());
   EXPECT_EQ(hint, sn->HintText(current_));
+  // The tip shows the whole hint but its closing "|", and the status bar nothing of it.
+  ASSERT_EQ(hint.back(), '|');
+  EXPECT_EQ(QToolTip::text().toStdString(), hint.substr(0, hint.size() - 1));
+  EXPECT_EQ(box->statusTip(), QString());
   EXPECT_GE(redAlongSN(), 15) << "the distance drawn in red";
   QTest::mouseMove(box, QPoint(box->width() - 3, box->height() - 3));
   EXPECT_EQ(Form().Tools2D().DisplayHint(), "");

@@ -21,6 +21,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
@@ -247,14 +248,14 @@ void TDisplayToolHost::SetDisplayHint(const std::string& hint)
 {
   hint_ = hint;
   display_.PaintBox()->setToolTip({});
-  display_.PaintBox()->setStatusTip(QString::fromStdString(hint.size() > 1 ? hint.substr(1) : ""));
+  display_.PaintBox()->setStatusTip(LongHint(QString::fromStdString(hint)));
 }
 
 void TDisplayToolHost::ShowHintAt(double x, double y, const std::string& text)
 {
   const TFloatPoint d = DataToDevice(x, y);
   const QPoint at = display_.PaintBox()->mapToGlobal(QPoint(int(d.x), int(d.y)));
-  QToolTip::showText(at, QString::fromStdString(text), display_.PaintBox());
+  QToolTip::showText(at, ShortHint(QString::fromStdString(text)), display_.PaintBox());
 }
 
 void TDisplayToolHost::SetDisplayCursor(int32_t cursor)
