@@ -13,6 +13,7 @@
 #include "document/patient/rad_child.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/sliding_group.h"
+#include "document/traced/sliding_group_edits.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
@@ -121,16 +122,8 @@ void SetSlide(TCommandContext& window, TWarpTPSForm* form)
   for (QAction* item : sliding->actions())
     if (item->isChecked()) mode = Tag(item);
   auto& points = current->xRType->DigPoints;
-  if (mode >= 0 && index >= 0 && size_t(index) < points.size()) {
-    auto* point = static_cast<TDigPoint*>(points[size_t(index)].get());
-    if (mode == skIgnored) {
-      group->DeletePoint(point);
-    } else {
-      const size_t k = size_t(group->AddPoint(point));
-      group->slidingModes.at(k) = mode;
-      if (mode != skCurve) group->slidingCurves.at(k) = nullptr;
-    }
-  }
+  if (mode >= 0 && index >= 0 && size_t(index) < points.size())
+    SetLandmarkSlidingMode(*group, static_cast<TDigPoint*>(points[size_t(index)].get()), mode);
   form->RepaintPoints();
 }
 

@@ -3,6 +3,7 @@
 #include "document/elements/hard_soft.h"
 #include "document/elements/movement.h"
 #include "document/elements/xray_point.h"
+#include "math/geometry/matrix_ops.h"
 
 std::vector<std::unique_ptr<TMovement>> TXRHardSoft::MovementFor(
     const std::vector<TXRayElement*>& selection, const TMovement& aMov)
@@ -30,17 +31,8 @@ std::vector<std::unique_ptr<TMovement>> TXRHardSoft::MovementFor(
                                   .axisIsDirection = true}));
   } else if (aMov.moveType == mRot) {
     // The master's position through the movement's matrix in single precision.
-    const float m[3] = {static_cast<float>(Master->GetX()), static_cast<float>(Master->GetY()),
-                        static_cast<float>(Master->GetZ())};
-    float r[4] = {0, 0, 0, 0};
-    for (int col = 0; col < 4; ++col) {
-      float sum = static_cast<float>(aMov.theMatrix[static_cast<size_t>(12 + col)]);
-      for (int k = 0; k < 3; ++k)
-        sum += m[k] * static_cast<float>(aMov.theMatrix[static_cast<size_t>(4 * k + col)]);
-      r[col] = sum;
-    }
-    if (r[3] != 0 && r[3] != 1)
-      for (int k = 0; k < 3; ++k) r[k] /= r[3];
+    const vector3 r = MatrixTransformPoint3S(
+        {float(Master->GetX()), float(Master->GetY()), float(Master->GetZ())}, aMov.theMatrix);
     result.push_back(
         followerTranslation(r[0] - Master->GetX(), r[1] - Master->GetY(), r[2] - Master->GetZ()));
   }

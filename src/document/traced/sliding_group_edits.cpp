@@ -15,23 +15,27 @@ bool IsMember(const TXRSlidingGroup& g, const TDigPoint* point)
 
 }  // namespace
 
+bool SetLandmarkSlidingMode(TXRSlidingGroup& g, TDigPoint* point, int mode)
+{
+  const bool member = IsMember(g, point);
+  if (mode == kNotSliding) {
+    g.DeletePoint(point);
+    return member;
+  }
+  const size_t i = size_t(g.AddPoint(point));
+  const bool changed =
+      !member || g.slidingModes[i] != mode || (mode != 1 && g.slidingCurves[i] != nullptr);
+  g.slidingModes[i] = mode;
+  if (mode != 1) g.slidingCurves[i] = nullptr;
+  return changed;
+}
+
 bool SetSlidingMode(TEditedTemplate& t, TXRSlidingGroup& g, const std::vector<TDigPoint*>& points,
                     int mode)
 {
   bool changed = false;
-  for (TDigPoint* point : points) {
-    const bool member = IsMember(g, point);
-    if (mode == kNotSliding) {
-      changed = changed || member;
-      g.DeletePoint(point);
-      continue;
-    }
-    const size_t i = size_t(g.AddPoint(point));
-    changed = changed || !member || g.slidingModes[i] != mode ||
-              (mode != 1 && g.slidingCurves[i] != nullptr);
-    g.slidingModes[i] = mode;
-    if (mode != 1) g.slidingCurves[i] = nullptr;
-  }
+  for (TDigPoint* point : points)
+    if (SetLandmarkSlidingMode(g, point, mode)) changed = true;
   if (changed) t.MarkEdited(d_ChangedSliding, g.name);
   return changed;
 }

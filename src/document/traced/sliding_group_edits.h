@@ -12,6 +12,10 @@ class TEditedTemplate;
 // How a landmark no longer in the group is shown: its mode past the sliding modes 0..3.
 constexpr int kNotSliding = 4;
 
+// Gives one landmark the mode (0..3, appending it when new; any mode but 1 drops its
+// curve), or with kNotSliding takes it out of the group. True when the group changed.
+// Marks nothing: temporary groups are set this way too.
+bool SetLandmarkSlidingMode(TXRSlidingGroup& g, TDigPoint* point, int mode);
 // Gives the landmarks the mode (0..3; a mode on no curve drops their curve), or with
 // kNotSliding takes them out of the group. False, marking nothing, when every landmark
 // had it already.

@@ -261,6 +261,26 @@ TEST_F(MovementCase, RotationsTurnOrTranslate)
   EXPECT_EQ(still[0]->moveType, mTrans);
   EXPECT_NEAR(still[0]->dx, 0, 1e-5);
   EXPECT_NEAR(still[0]->dy, 0, 1e-5);
+
+  // A quarter turn carries the master (5, 5) to (-5, 5) about the origin and to (5, 15)
+  // about (0, 10); the followers take XMinus 50 and YPlus 70 per cent of those shifts.
+  const struct {
+    vectord3 centre;
+    double dx, dy;
+  } quarterTurns[] = {{{0, 0, 0}, -5, 0}, {{0, 10, 0}, 0, 7}};
+  for (const auto& t : quarterTurns) {
+    const auto quarter = TMovement::BuildRotation(mRot, nullptr,
+                                                  {.centre = t.centre,
+                                                   .axis = {0, 0, 1},
+                                                   .theta = std::numbers::pi / 2,
+                                                   .axisIsDirection = true});
+    const auto shift = r.MovementFor({&master}, *quarter);
+    ASSERT_EQ(shift.size(), 1u);
+    EXPECT_EQ(shift[0]->moveType, mTrans);
+    EXPECT_NEAR(shift[0]->dx, t.dx, 1e-5) << t.centre[1];
+    EXPECT_NEAR(shift[0]->dy, t.dy, 1e-5) << t.centre[1];
+    EXPECT_NEAR(shift[0]->dz, 0, 1e-5);
+  }
 }
 
 }  // namespace

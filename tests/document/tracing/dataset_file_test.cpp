@@ -292,6 +292,22 @@ TEST_F(DatasetFile, UnknownElementInADatasetIsRefused)
   }
 }
 
+// A curve stored without points is read as digitized with no vertices; the next save
+// leaves it out.
+TEST_F(DatasetFile, CurveWithoutPointsReadsDigitizedAndEmpty)
+{
+  WriteBytes(work.File("empty.xml"),
+             "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients><patient>"
+             "<dataset type=\"Ceph &amp; &lt;Test&gt;\" file=\"ceph.qxrx\">"
+             "<curves><curve id=\"0\"></curve></curves></dataset></patient></patients>\n");
+  auto p = Read(work.File("empty.xml"));
+  TXRay& d = Dataset(*p);
+  ASSERT_EQ(d.Snakes.size(), 1u);
+  EXPECT_TRUE(d.Snakes[0]->isDirty);
+  EXPECT_TRUE(d.Snakes[0]->activePoints.empty());
+  EXPECT_EQ(PatientsFileBytes({p.get()}, TTextEncoding::UTF8()).find("<curve "), std::string::npos);
+}
+
 // The lists of live tracings and movements outlive the loaded templates: a program that
 // ends with a template loaded, a dataset bound to it and a movement kept exits cleanly
 // (the registries are made here after the template list, as in the program).

@@ -129,17 +129,26 @@ TEST_F(TemplateFiles, TemplateNameWithMarkupSurvivesTheXmlFile)
 
 // The first line of a text template holds the name in the Windows code page, as the
 // writer puts it and older files have it: the name reads back as it was, and the template
-// is found by it.
+// is found by it. The element lines after it are UTF-8: a curve's name and description
+// are written and read as they are.
 TEST_F(TemplateFiles, TextTemplateNameIsReadFromTheWindowsCodePage)
 {
   auto t = MakeSampleTemplate();
   t->name = "C\xc3\xa9ph";  // UTF-8
-  WriteBytes(folder.File("accent.qxr"), "C\xe9ph\r\nVersion 4.0\r\n" + t->TextTemplateSection());
+  Curve(*t, 0).name = "Profil \xc3\xa9";
+  Curve(*t, 0).description = "B\xc3\xa4nder";
+  const std::string section = t->TextTemplateSection();
+  EXPECT_NE(section.find(" DigSnake \"Profil \xc3\xa9\" \"B\xc3\xa4nder\" "), std::string::npos);
+  WriteBytes(folder.File("accent.qxr"), "C\xe9ph\r\nVersion 4.0\r\n" + section);
   EXPECT_EQ(ReadName(folder.File("accent.qxr")), t->name);
   EXPECT_EQ(GetTemplateFileName(t->name), folder.File("accent.qxr"));
   TXRayType back;
   ASSERT_TRUE(back.ReadFromFile(folder.File("accent.qxr")));
   EXPECT_EQ(back.name, t->name);
+  ASSERT_EQ(back.DigSnakes.size(), 1u);
+  EXPECT_EQ(Curve(back, 0).name, "Profil \xc3\xa9");
+  EXPECT_EQ(Curve(back, 0).description, "B\xc3\xa4nder");
+  EXPECT_EQ(Curve(back, 0).activePoints[0]->name, "Point on Profil \xc3\xa9");
 }
 
 TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)

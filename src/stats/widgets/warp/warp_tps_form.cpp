@@ -33,6 +33,7 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/traced/sliding_group.h"
+#include "document/traced/sliding_group_edits.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
@@ -516,6 +517,9 @@ void TWarpTPSForm::SelectionEcho()
   WarpFilling = filling;
 }
 
+// The window's sliding kinds are the group's modes, "Ignored" the mode past them.
+static_assert(skCurve == 1 && skIgnored == kNotSliding);
+
 void TWarpTPSForm::SetSlidingType(TXRSlidingGroup& aSlidG, int32_t aType)
 {
   TRadiograph* current = host_.currentRecord();
@@ -524,14 +528,7 @@ void TWarpTPSForm::SetSlidingType(TXRSlidingGroup& aSlidG, int32_t aType)
     if (!PointsLB->item(i)->isSelected()) continue;
     auto* p = dynamic_cast<TDigPoint*>(current->xRType->FindElement(
         current->xRType->DigPointAt(size_t(i))->name, xrDigPoint));
-    if (!p) continue;
-    if (aType == skIgnored) {
-      aSlidG.DeletePoint(p);
-      continue;
-    }
-    const size_t k = size_t(aSlidG.AddPoint(p));
-    aSlidG.slidingModes.at(k) = aType;
-    if (aType != skCurve) aSlidG.slidingCurves.at(k) = nullptr;
+    if (p) SetLandmarkSlidingMode(aSlidG, p, aType);
   }
 }
 
