@@ -104,7 +104,7 @@ void InstallPlot(TPCAViewForm& form, TPlotRenderPane renderPane)
   });
   QObject::connect(form.ActionPlotOptions, &QAction::triggered, &form, [&form] {
     if (!form.PlotOptionsForm) {
-      form.PlotOptionsForm = new TPCAPlotOptionsForm(
+      form.PlotOptionsForm = CreateForm<TPCAPlotOptionsForm>(
           TPlotOptionsHost{[&form](bool prepare, bool regressions) {
             if (prepare) form.plotDirty = true;
             if (regressions) form.CalcAllRegressions();
