@@ -585,6 +585,7 @@ void TOpenXRayDlg::DeleteSelected()
   LoadGrid();
   if (folders.empty()) return;
   TDeleteFoldersForm form(this);
+  form.AfterConstruction();
   form.FillList(std::filesystem::path(FFileName).parent_path().string(), folders);
   form.exec();
 }
@@ -614,7 +615,7 @@ int32_t OpenBrowserSelection(TOpenPatients& open, TPatientQuestions* ask,
 int32_t ActionOpenExecute(TOpenPatients& open, TPatientQuestions& ask, QWidget* owner)
 {
   auto* browser = owner ? owner->findChild<TOpenXRayDlg*>("OpenXRayDlg") : nullptr;
-  if (!browser) browser = new TOpenXRayDlg(open, ask, owner);
+  if (!browser) browser = CreateForm<TOpenXRayDlg>(open, ask, owner);
   browser->PrepareShow(RadiographSettings.defaultFile);
   const bool ok = browser->exec() == QDialog::Accepted;
   IncludeLinkedObjects = browser->IncludeImage;  // kept also when the browser is cancelled

@@ -104,7 +104,7 @@ TDicomUpdateQuestion DicomUpdateDialog(QWidget* owner)
 {
   return [owner](const TQXPatient& pat, TDicomPatientData& data) {
     auto* dialog = owner ? owner->findChild<TUpdateDICMDlg*>("UpdateDICMDlg") : nullptr;
-    if (!dialog) dialog = new TUpdateDICMDlg(owner);
+    if (!dialog) dialog = CreateForm<TUpdateDICMDlg>(owner);
     dialog->Prepare(pat, data);
     bool ok = false;
     {

@@ -101,6 +101,7 @@ void RegisterMeshCreationCommands(TCommandRegistry& commands, TCommandContext& w
     TMeshSurface* mesh = selectedMesh();
     if (!mesh) return;
     TBallPivotOptForm dialog(window.DialogParent());
+    dialog.AfterConstruction();
     if (dialog.exec() != QDialog::Accepted) return;
     if (CreateBallPivotSurface(window.OpenPatients(), *mesh, dialog.Radius(),
                                dialog.FrontRB->isChecked(), look()))

@@ -58,6 +58,7 @@ void RegisterMeshFlattenCommand(TCommandRegistry& commands, TCommandContext& win
     auto* mesh = dynamic_cast<TMeshSurface*>(SelectedRecord(window));
     if (!mesh) return;
     TFlattenMeshToZOptForm dialog(window.DialogParent());
+    dialog.AfterConstruction();
     if (dialog.exec() != QDialog::Accepted) return;
     FlattenMesh(*mesh, dialog, window);
     window.UpdateActionsAndMenus();

@@ -51,7 +51,7 @@ void ResizeDataset(TCommandContext& window, TResizeDialogs& dialogs, TRadiograph
 
 void ResizeImage(TCommandContext& window, TResizeDialogs& dialogs, TRawImage& image)
 {
-  if (!dialogs.image) dialogs.image = std::make_unique<TImageScaleForm>(window.DialogParent());
+  if (!dialogs.image) dialogs.image.reset(CreateForm<TImageScaleForm>(window.DialogParent()));
   if (!dialogs.image->Execute(&image, float(GeneralSettings.bmpScaleX),
                                 float(GeneralSettings.bmpScaleY)))
     return;

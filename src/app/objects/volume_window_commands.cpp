@@ -128,7 +128,7 @@ void RegisterVolumeWindowCommands(TCommandRegistry& commands, TCommandContext& w
   commands.Register(ActionId::ActionVolSaveImageStack, [&window, stackForm] {
     TRawVolume* volume = SelectedVolume(window);
     if (!volume) return;
-    if (!*stackForm) *stackForm = new TVolumeSaveStackForm(window.DialogParent());
+    if (!*stackForm) *stackForm = CreateForm<TVolumeSaveStackForm>(window.DialogParent());
     TVolumeSaveStackForm& dialog = **stackForm;
     dialog.theVolume = volume;
     dialog.exec();

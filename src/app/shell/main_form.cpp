@@ -67,6 +67,7 @@
 #include "framework/translation/translation.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/dpi_scale.h"
+#include "framework/widgets/form_translation.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/task_message.h"
 #include "framework/widgets/window_utilities.h"
@@ -109,6 +110,8 @@ TMainForm::TMainForm(std::vector<std::string> programArgs)
   qApp->installEventFilter(this);
   MainForm = this;
   FormCreate();
+  // Captions and control texts from the language file's TMainForm section.
+  TranslateForm(this);
   PlaceConcernActions();
   DisableActionsWithoutCommands();
 }

@@ -89,7 +89,10 @@ bool TMainForm::event(QEvent* event)
   if (relayout && PanelDown) PanelDown->FitToStatusBar();
   // The owner-drawn menus take their colours from the system palette.
   if (event->type() == QEvent::ApplicationPaletteChange) SetMenuColors();
-  return QMainWindow::event(event);
+  const bool handled = QMainWindow::event(event);
+  // A moving window leaves no tip pointing beside its control.
+  if (event->type() == QEvent::Move && BalloonTip) BalloonTip->Close();
+  return handled;
 }
 
 void TMainForm::PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx)

@@ -16,7 +16,7 @@ TFileQuestions& TMainForm::FileQuestions()
 TMovementForm& TMainForm::MovementWindow()
 {
   if (movementForm_) return *movementForm_;
-  movementForm_ = new TMovementForm(*openPatients_, FileQuestions(), this);
+  movementForm_ = CreateForm<TMovementForm>(*openPatients_, FileQuestions(), this);
   openPatients_->AddOpenWindowRefresh(TOpenWindowStep::movements, [this] {
     if (TQXPatient* patient = openPatients_->CurrentPatient)
       movementForm_->GetMovements(patient->SelectedChild);

@@ -18,7 +18,7 @@
 
 void TMainForm::InstallTransferFunctionWindow()
 {
-  TransferFunctDlg = new TTransferFunctDlg(*transferFunctLinks_, this);
+  TransferFunctDlg = CreateForm<TTransferFunctDlg>(*transferFunctLinks_, this);
   OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::transferFunction, [this] {
     if (TransferFunctDlg) TransferFunctDlg->UpdateData();
   });

@@ -34,7 +34,7 @@ void TMainForm::InstallVolumeWindows()
 bool TMainForm::EditThreshold(TRawVolume& volume, int32_t index)
 {
   if (!thresholdPropDlg_) {
-    thresholdPropDlg_ = new TThresholdPropDlg(this);
+    thresholdPropDlg_ = CreateForm<TThresholdPropDlg>(this);
     thresholdPropDlg_->changed = [this] {
       DrawDisplayConditional(dcpIsovalue, thresholdPropDlg_->tIndex);
     };

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -39,6 +40,8 @@ QByteArray DesignAlias(const QObject* obj, const QString& name)
 {
   const QString e = name.toLower();
   if (e == QLatin1String("caption")) {
+    // A menu is a popup window of its own: its caption is the title its item shows.
+    if (qobject_cast<const QMenu*>(obj)) return "title";
     const auto* widget = qobject_cast<const QWidget*>(obj);
     if (widget && widget->isWindow()) return "windowTitle";
     for (const char* candidate : {"text", "title"})

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
@@ -38,12 +39,15 @@ public:
     action->setObjectName(QStringLiteral("ActionOpen"));
     panel = new TkzExpandPanel(this);
     panel->setObjectName(QStringLiteral("LightPanel"));
+    menu = new QMenu(QStringLiteral("View"), this);
+    menu->setObjectName(QStringLiteral("MenuView"));
   }
   QLabel* label;
   QPushButton* button;
   QComboBox* combo;
   QAction* action;
   TkzExpandPanel* panel;
+  QMenu* menu;
 };
 
 // A language file in a temporary folder, made the active one for the test's duration.
@@ -89,6 +93,7 @@ TEST_F(LanguageFileFixture, DottedPathsReachComponentsAndProperties)
       "TranslatedForm.ActionOpen.Caption=\xC3\x96"
       "ffnen\r\n"
       "TranslatedForm.LightPanel.ButtonCaption=Licht\r\n"
+      "TranslatedForm.MenuView.Caption=&Ansicht\r\n"
       "TranslatedForm.Missing.Caption=ignored\r\n"
       "TranslatedForm.UnitCombo.Items.Strings[7]=out of range\r\n"
       "TranslatedForm.UnitCombo.Items=no index\r\n"
@@ -108,6 +113,8 @@ TEST_F(LanguageFileFixture, DottedPathsReachComponentsAndProperties)
   EXPECT_EQ(form->action->text(), QStringLiteral("Öffnen"));
   EXPECT_EQ(form->panel->ButtonCaption(), QStringLiteral("Licht"));
   EXPECT_EQ(form->panel->HeaderButton()->text(), QStringLiteral("Licht"));
+  // A menu's caption is the title its item shows, not the caption of its popup window.
+  EXPECT_EQ(form->menu->title(), QStringLiteral("&Ansicht"));
   // A non-string property is stepped over: the next element applies to the same object;
   // values are used unchanged (no escapes).
   EXPECT_EQ(form->button->text(), QStringLiteral("Ja\\n"));

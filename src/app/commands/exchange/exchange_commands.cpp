@@ -62,7 +62,8 @@ bool PickPatientRecords(TCommandContext& window, std::string& file, std::vector<
 {
   QWidget* parent = window.DialogParent();
   auto* browser = parent->findChild<TOpenXRayDlg*>(QStringLiteral("OpenXRayDlg"));
-  if (!browser) browser = new TOpenXRayDlg(window.OpenPatients(), window.PatientQuestions(), parent);
+  if (!browser)
+    browser = CreateForm<TOpenXRayDlg>(window.OpenPatients(), window.PatientQuestions(), parent);
   browser->PrepareShow(RadiographSettings.defaultFile);
   if (browser->exec() != QDialog::Accepted) return false;
   file = browser->FFileName;

@@ -104,13 +104,13 @@ void InstallPlot(TPCAViewForm& form, TPlotRenderPane renderPane)
   });
   QObject::connect(form.ActionPlotOptions, &QAction::triggered, &form, [&form] {
     if (!form.PlotOptionsForm) {
-      form.PlotOptionsForm = new TPCAPlotOptionsForm(
-          TPlotOptionsHost{[&form](bool prepare, bool regressions) {
-            if (prepare) form.plotDirty = true;
-            if (regressions) form.CalcAllRegressions();
-            form.DrawDisplay();
-          }},
-          &form);
+      form.PlotOptionsForm =
+          CreateForm<TPCAPlotOptionsForm>(TPlotOptionsHost{[&form](bool prepare, bool regressions) {
+                                            if (prepare) form.plotDirty = true;
+                                            if (regressions) form.CalcAllRegressions();
+                                            form.DrawDisplay();
+                                          }},
+                                          &form);
       form.PlotOptionsForm->CenterInOwner();
     }
     form.PlotOptionsForm->LoadSettings();
