@@ -139,11 +139,13 @@ void TXRayType::AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ct
   auto hit = [&](size_t i) { return static_cast<TArea&>(*Areas[i]).Contains(ax, ay, aCanvas); };
   size_t start = 0;
   if (ctrl) {
-    for (size_t i = 0; i < n; ++i) {
-      auto sel = std::find(currentArea.begin(), currentArea.end(), Areas[i].get());
-      if (sel == currentArea.end() || !hit(i)) continue;
+    // The first area of the selection, in selection order, under the point steps on to the
+    // next area after it.
+    for (auto sel = currentArea.begin(); sel != currentArea.end(); ++sel) {
+      auto at = std::find_if(Areas.begin(), Areas.end(), [&](auto& a) { return a.get() == *sel; });
+      if (at == Areas.end() || !hit(size_t(at - Areas.begin()))) continue;
+      start = (size_t(at - Areas.begin()) + 1) % n;
       currentArea.erase(sel);
-      start = (i + 1) % n;
       break;
     }
   }

@@ -22,6 +22,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "fake_file_questions.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "support/outside_tool.h"
 
 namespace {
@@ -175,6 +176,59 @@ TEST_F(MovementWindow, AreasShowAsRecordedOrAsTheCurrentSelection)
   ASSERT_TRUE(form->ActionSelectArea->isEnabled());
   form->ActionSelectArea->trigger();
   EXPECT_EQ(xray->currentArea, area);
+}
+
+// Every menu of the window with its items in order ("-" a separator), each drawn with the
+// program's menu style; opening a menu reads the states again.
+TEST_F(MovementWindow, MenusListTheirItemsAndRefreshWhenOpened)
+{
+  const auto rows = [](const QMenu* menu) {
+    std::vector<std::string> texts;
+    for (const QAction* a : menu->actions())
+      texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    return texts;
+  };
+  std::vector<std::string> bar;
+  for (const QAction* a : form->MainMenu->actions()) bar.push_back(a->text().toStdString());
+  EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Options"}));
+  const struct {
+    const char* menu;
+    std::vector<std::string> items;
+  } menus[] = {
+      {"MenuFile", {"&Save...", "&Print...", "-", "&Close"}},
+      {"MenuEdit",
+       {"&Undo", "&Redo", "-", "Re&verse Selected", "R&epeat Selected", "-", "&Delete",
+        "&Clear Undo List", "C&lear Redo List", "-", "Select &Area"}},
+      {"MenuOptions", {"Movement: &Compile", "&Move"}},
+      {"MenuMove", {"&Original Area", "&Current Area", "-", "Selected Area of Locked Dataset"}},
+  };
+  for (const auto& m : menus) {
+    auto* menu = form->findChild<QMenu*>(QString::fromLatin1(m.menu));
+    ASSERT_NE(menu, nullptr) << m.menu;
+    EXPECT_EQ(rows(menu), m.items) << m.menu;
+    EXPECT_NE(qobject_cast<TMenuStyle*>(menu->style()), nullptr) << m.menu;
+  }
+
+  Translate(1, 0);
+  form->GetMovements(xray);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  QTest::mouseClick(form->ListBox->viewport(), Qt::LeftButton, {},
+                    form->ListBox->visualItemRect(form->ListBox->item(0)).center());
+  ASSERT_TRUE(form->ActionReverseSel->isEnabled());
+  // Digitizing starts and compiling is switched off behind the window's back.
+  xray->Digitizing = true;
+  CompileMovements = false;
+  auto* edit = form->findChild<QMenu*>(QStringLiteral("MenuEdit"));
+  edit->popup(form->mapToGlobal(QPoint(0, 0)));
+  QApplication::processEvents();
+  EXPECT_FALSE(form->ActionReverseSel->isEnabled());
+  EXPECT_FALSE(form->ActionRepeatSel->isEnabled());
+  EXPECT_FALSE(form->ActionSelectArea->isEnabled());
+  EXPECT_TRUE(form->ActionDelete->isEnabled());
+  EXPECT_FALSE(form->ActionMCompile->isChecked());
+  edit->close();
+  xray->Digitizing = false;
 }
 
 // The status panels switch their options on a double click; the actions follow.

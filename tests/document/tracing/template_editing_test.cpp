@@ -172,6 +172,11 @@ TEST(TemplateEditing, CtrlClicksStepThroughOverlappingAreasAndShiftToggles)
   t->AddRemoveAreaToCurrent(10, 20, true, false,
                             HitCanvas(2));  // Shift on a selected area removes it
   EXPECT_TRUE(t->currentArea.empty());
+  // Ctrl with Shift takes the first area of the selection under the point (C, listed first),
+  // steps on after it, wrapping to the first area, A, which is selected too: both go.
+  t->currentArea = {t->Areas[2].get(), t->Areas[0].get()};
+  t->AddRemoveAreaToCurrent(10, 20, true, true, HitCanvas(2));
+  EXPECT_TRUE(t->currentArea.empty());
   t->currentArea = {t->Areas[1].get()};
   t->AddRemoveAreaToCurrent(500, 500, false, false,
                             HitCanvas(2));  // nothing there: selection emptied
