@@ -1,7 +1,9 @@
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -181,19 +183,28 @@ TEST_F(ExportFormTest, SameInputAndOutputAndAnEmptyTemplateListAreRefused)
 
 // The output file chosen without an extension gets ".txt"; an existing file is not
 // questioned by the file dialog (the Export button asks).
-TEST_F(ExportFormTest, OutputFileDialogAddsTheTextExtension)
+// The output file dialog opens in the default patient-file folder (not the folder of the
+// default patient file) and adds the text extension.
+TEST_F(ExportFormTest, OutputFileDialogOpensInThePatientFolderAndAddsTheTextExtension)
 {
-  QString suffix;
+  const std::string savedFolder = DataFilePath;
+  DataFilePath = work.File("patient files");
+  std::filesystem::create_directories(DataFilePath);
+  QString suffix, folder;
   WhenModalShown([&](QWidget* dialog) {
     auto* chooser = qobject_cast<QFileDialog*>(dialog);
     ASSERT_NE(chooser, nullptr);
     suffix = chooser->defaultSuffix();
+    folder = chooser->directory().absolutePath();
     EXPECT_TRUE(chooser->testOption(QFileDialog::DontConfirmOverwrite));
     ChooseFile(*chooser, QString::fromStdString(work.File("coordinates")));
   });
   form->SendFileRB->setChecked(true);
   form->FileOutBut->click();
+  DataFilePath = savedFolder;
   EXPECT_EQ(suffix, QStringLiteral("txt"));
+  EXPECT_EQ(folder.toStdString(),
+            QDir(QString::fromStdString(work.File("patient files"))).absolutePath().toStdString());
   EXPECT_EQ(form->ExportOutFileName, work.File("coordinates.txt"));
   EXPECT_EQ(form->FileOutEd->text().toStdString(), work.File("coordinates.txt"));
 }
@@ -549,6 +560,17 @@ TEST_F(ExchangeTest, ImportFormsMissingFileBalloonClosesWhenTheDialogIsResized)
   ASSERT_FALSE(BalloonTip->hWndTip.isNull()) << "the missing input file shows its balloon";
   EXPECT_EQ(BalloonTip->ti.hwnd, form.FileInBut);
   form.resize(form.width() + 40, form.height() + 20);
+  EXPECT_TRUE(BalloonTip->hWndTip.isNull());
+}
+
+// A refusal's balloon goes when the user switches to another program.
+TEST_F(ExportFormTest, TheRefusalBalloonClosesWhenTheProgramIsLeft)
+{
+  ASSERT_NE(BalloonTip, nullptr);
+  form->OKBtn->click();
+  ASSERT_FALSE(BalloonTip->hWndTip.isNull()) << "no input chosen shows its balloon";
+  EXPECT_EQ(BalloonTip->ti.hwnd, form->FileInBut);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
   EXPECT_TRUE(BalloonTip->hWndTip.isNull());
 }
 
