@@ -563,6 +563,19 @@ TEST_F(ExchangeTest, ImportFormsMissingFileBalloonClosesWhenTheDialogIsResized)
   EXPECT_TRUE(BalloonTip->hWndTip.isNull());
 }
 
+// The underlined letters of "Template:" and "Analysis:" take the focus to their lists.
+TEST_F(ExportFormTest, LabelAcceleratorsFocusTheTemplateAndAnalysisLists)
+{
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->PgCtrl->setCurrentWidget(form->TabAnalysis);
+  form->OKBtn->setFocus();
+  QTest::keyClick(form.get(), Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form->AnalysesCB);
+  QTest::keyClick(form.get(), Qt::Key_T, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form->TypeNamesCB);
+}
+
 // A refusal's balloon goes when the user switches to another program.
 TEST_F(ExportFormTest, TheRefusalBalloonClosesWhenTheProgramIsLeft)
 {

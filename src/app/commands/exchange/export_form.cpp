@@ -96,8 +96,10 @@ void TExportForm::BuildControls()
   auto* top = new QVBoxLayout(this);
   top->setSizeConstraint(QLayout::SetFixedSize);
   auto* typeRow = new QHBoxLayout;
-  typeRow->addWidget(new QLabel(QStringLiteral("&Template:"), this));
+  auto* typeLabel = new QLabel(QStringLiteral("&Template:"), this);
+  typeRow->addWidget(typeLabel);
   TypeNamesCB = Named(new QComboBox(this), "TypeNamesCB");
+  typeLabel->setBuddy(TypeNamesCB);
   typeRow->addWidget(TypeNamesCB, 1);
   top->addLayout(typeRow);
 
@@ -110,8 +112,10 @@ void TExportForm::BuildControls()
   top->addWidget(PgCtrl);
 
   auto* an = new QVBoxLayout(TabAnalysis);
-  an->addWidget(new QLabel(QStringLiteral("&Analysis:"), TabAnalysis));
+  auto* analysisLabel = new QLabel(QStringLiteral("&Analysis:"), TabAnalysis);
+  an->addWidget(analysisLabel);
   AnalysesCB = Named(new QComboBox(TabAnalysis), "AnalysesCB");
+  analysisLabel->setBuddy(AnalysesCB);
   an->addWidget(AnalysesCB);
   FullPrecisionCB = Check(TabAnalysis, "FullPrecisionCB", "Full numeric precision", false);
   SkipLabelsCB = Check(TabAnalysis, "SkipLabelsCB", "Skip labels", true);
