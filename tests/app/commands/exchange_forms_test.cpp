@@ -563,6 +563,42 @@ TEST_F(ExchangeTest, ImportFormsMissingFileBalloonClosesWhenTheDialogIsResized)
   EXPECT_TRUE(BalloonTip->hWndTip.isNull());
 }
 
+// The options clicked and typed in the window reach the file: fields, delimiter typed in
+// "Other:", decimal comma, no byte-order mark, a point per line, abbreviated names.
+TEST_F(ExportFormTest, OptionsSetInTheWindowShapeTheFileWritten)
+{
+  OpenWorkedExample();
+  const std::string out = work.File("clicked.txt");
+  form->chooseOutputFile = [&] { return out; };
+  form->GetDataLoadedRB->click();
+  form->SendFileRB->click();
+  form->FileOutBut->click();
+  struct Case {
+    std::vector<QAbstractButton*> clicks;
+    const char* delimiter;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {{form->NameCB, form->DecimalCommaRB, form->EncodeUtf8RB, form->NewLineAfterPointCB},
+       ";;",
+       "ID;;Name;;S\r\nN\r\nAr\r\nP01;;Case 1\r\n10,25;;-3,5\r\nnil;;nil\r\n1,2346;;7\r\n"},
+      {{form->SexNumCB, form->DecimalDotRB, form->DelimRB3, form->ExportZcoordCB, form->AbbCB},
+       nullptr,
+       "\xEF\xBB\xBFID SexNum XS YS ZS XN YN ZN XAr YAr ZAr\r\nP01 1 10.25 -3.5 0 nil nil nil "
+       "1.2346 7 0\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (QAbstractButton* b : c.clicks) b->click();
+    if (c.delimiter) QTest::keyClicks(form->DelimEd, c.delimiter);
+    form->OKBtn->click();
+    EXPECT_EQ(messages.titles.back(), "Total Datasets exported to file: 1");
+    EXPECT_EQ(Read(out), c.bytes);
+    for (QAbstractButton* b : c.clicks)
+      if (b->isCheckable() && qobject_cast<QCheckBox*>(b)) b->click();  // back off
+    form->EncodeBomRB->click();
+  }
+}
+
 // The underlined letters of "Template:" and "Analysis:" take the focus to their lists.
 TEST_F(ExportFormTest, LabelAcceleratorsFocusTheTemplateAndAnalysisLists)
 {
