@@ -560,6 +560,10 @@ TEST_F(PatientBrowser, HeaderClicksDoubleClickAndLoadDatasetsThroughTheWindow)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   dlg.FileOpen(file);
   QTreeWidget& list = *dlg.ListView;
+  for (const QTreeWidget* l : {dlg.ListView, dlg.ListViewXML})
+    EXPECT_EQ(l->toolTip().toStdString(),
+              "Double-click to load a radiograph\nClick on column "
+              "header to sort\nRight-click for menu");
   auto names = [&list] {
     std::vector<std::string> shown;
     for (int i = 0; i < list.topLevelItemCount(); ++i)
