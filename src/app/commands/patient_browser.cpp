@@ -128,8 +128,8 @@ QTreeWidget* MakeList(const char* const captions[BrowserColumnCount])
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setToolTip(
-      "Double-click to load a radiograph\nClick on column header to sort\nRight-click for menu");
+  SetControlHint(list, QStringLiteral("Double-click to load a radiograph##Click on column header "
+                                      "to sort##Right-click for menu|"));
   list->setColumnCount(BrowserColumnCount);
   QStringList headers;
   for (int c = 0; c < BrowserColumnCount; ++c) headers << captions[c];

@@ -1,7 +1,9 @@
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -181,19 +183,28 @@ TEST_F(ExportFormTest, SameInputAndOutputAndAnEmptyTemplateListAreRefused)
 
 // The output file chosen without an extension gets ".txt"; an existing file is not
 // questioned by the file dialog (the Export button asks).
-TEST_F(ExportFormTest, OutputFileDialogAddsTheTextExtension)
+// The output file dialog opens in the default patient-file folder (not the folder of the
+// default patient file) and adds the text extension.
+TEST_F(ExportFormTest, OutputFileDialogOpensInThePatientFolderAndAddsTheTextExtension)
 {
-  QString suffix;
+  const std::string savedFolder = DataFilePath;
+  DataFilePath = work.File("patient files");
+  std::filesystem::create_directories(DataFilePath);
+  QString suffix, folder;
   WhenModalShown([&](QWidget* dialog) {
     auto* chooser = qobject_cast<QFileDialog*>(dialog);
     ASSERT_NE(chooser, nullptr);
     suffix = chooser->defaultSuffix();
+    folder = chooser->directory().absolutePath();
     EXPECT_TRUE(chooser->testOption(QFileDialog::DontConfirmOverwrite));
     ChooseFile(*chooser, QString::fromStdString(work.File("coordinates")));
   });
   form->SendFileRB->setChecked(true);
   form->FileOutBut->click();
+  DataFilePath = savedFolder;
   EXPECT_EQ(suffix, QStringLiteral("txt"));
+  EXPECT_EQ(folder.toStdString(),
+            QDir(QString::fromStdString(work.File("patient files"))).absolutePath().toStdString());
   EXPECT_EQ(form->ExportOutFileName, work.File("coordinates.txt"));
   EXPECT_EQ(form->FileOutEd->text().toStdString(), work.File("coordinates.txt"));
 }
@@ -549,6 +560,66 @@ TEST_F(ExchangeTest, ImportFormsMissingFileBalloonClosesWhenTheDialogIsResized)
   ASSERT_FALSE(BalloonTip->hWndTip.isNull()) << "the missing input file shows its balloon";
   EXPECT_EQ(BalloonTip->ti.hwnd, form.FileInBut);
   form.resize(form.width() + 40, form.height() + 20);
+  EXPECT_TRUE(BalloonTip->hWndTip.isNull());
+}
+
+// The options clicked and typed in the window reach the file: fields, delimiter typed in
+// "Other:", decimal comma, no byte-order mark, a point per line, abbreviated names.
+TEST_F(ExportFormTest, OptionsSetInTheWindowShapeTheFileWritten)
+{
+  OpenWorkedExample();
+  const std::string out = work.File("clicked.txt");
+  form->chooseOutputFile = [&] { return out; };
+  form->GetDataLoadedRB->click();
+  form->SendFileRB->click();
+  form->FileOutBut->click();
+  struct Case {
+    std::vector<QAbstractButton*> clicks;
+    const char* delimiter;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {{form->NameCB, form->DecimalCommaRB, form->EncodeUtf8RB, form->NewLineAfterPointCB},
+       ";;",
+       "ID;;Name;;S\r\nN\r\nAr\r\nP01;;Case 1\r\n10,25;;-3,5\r\nnil;;nil\r\n1,2346;;7\r\n"},
+      {{form->SexNumCB, form->DecimalDotRB, form->DelimRB3, form->ExportZcoordCB, form->AbbCB},
+       nullptr,
+       "\xEF\xBB\xBFID SexNum XS YS ZS XN YN ZN XAr YAr ZAr\r\nP01 1 10.25 -3.5 0 nil nil nil "
+       "1.2346 7 0\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (QAbstractButton* b : c.clicks) b->click();
+    if (c.delimiter) QTest::keyClicks(form->DelimEd, c.delimiter);
+    form->OKBtn->click();
+    EXPECT_EQ(messages.titles.back(), "Total Datasets exported to file: 1");
+    EXPECT_EQ(Read(out), c.bytes);
+    for (QAbstractButton* b : c.clicks)
+      if (b->isCheckable() && qobject_cast<QCheckBox*>(b)) b->click();  // back off
+    form->EncodeBomRB->click();
+  }
+}
+
+// The underlined letters of "Template:" and "Analysis:" take the focus to their lists.
+TEST_F(ExportFormTest, LabelAcceleratorsFocusTheTemplateAndAnalysisLists)
+{
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->PgCtrl->setCurrentWidget(form->TabAnalysis);
+  form->OKBtn->setFocus();
+  QTest::keyClick(form.get(), Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form->AnalysesCB);
+  QTest::keyClick(form.get(), Qt::Key_T, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form->TypeNamesCB);
+}
+
+// A refusal's balloon goes when the user switches to another program.
+TEST_F(ExportFormTest, TheRefusalBalloonClosesWhenTheProgramIsLeft)
+{
+  ASSERT_NE(BalloonTip, nullptr);
+  form->OKBtn->click();
+  ASSERT_FALSE(BalloonTip->hWndTip.isNull()) << "no input chosen shows its balloon";
+  EXPECT_EQ(BalloonTip->ti.hwnd, form->FileInBut);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
   EXPECT_TRUE(BalloonTip->hWndTip.isNull());
 }
 

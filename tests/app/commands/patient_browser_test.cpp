@@ -532,3 +532,83 @@ TEST_F(PatientBrowser, LookupsFindOldDatasetLinesByNumberAndName)
 }
 
 }  // namespace
+
+namespace {
+
+// Clicks the header of a list at the middle of a column.
+void ClickHeader(QTreeWidget& list, int column)
+{
+  QHeaderView* header = list.header();
+  QTest::mouseClick(
+      header->viewport(), Qt::LeftButton, {},
+      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+             header->height() / 2));
+}
+
+}  // namespace
+
+// Header clicks sort both lists by one shared choice, a double-click loads the rows, and
+// "Load Datasets" needs the old-format list and a current patient that is no template.
+TEST_F(PatientBrowser, HeaderClicksDoubleClickAndLoadDatasetsThroughTheWindow)
+{
+  const std::string file = work.File("old.csv");
+  Write(file, OldLine("Bob Roe", "12/1/2020", "1,2,nil,nil,nil,nil,nil") +
+                  OldLine("Ann Lee", "5/6/2021", "10,20,30,40,50,5,6"));
+  TOpenXRayDlg dlg(open, ask);
+  dlg.resize(900, 500);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  dlg.FileOpen(file);
+  QTreeWidget& list = *dlg.ListView;
+  for (const QTreeWidget* l : {dlg.ListView, dlg.ListViewXML})
+    EXPECT_EQ(l->toolTip().toStdString(),
+              "Double-click to load a radiograph\nClick on column "
+              "header to sort\nRight-click for menu");
+  auto names = [&list] {
+    std::vector<std::string> shown;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+      shown.push_back(list.topLevelItem(i)->text(ccName).toStdString());
+    return shown;
+  };
+  ClickHeader(list, ccIndex);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Bob Roe", "Ann Lee"}));
+  ClickHeader(list, ccIndex);  // the same column again: descending
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ann Lee", "Bob Roe"}));
+  ClickHeader(list, ccName);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ann Lee", "Bob Roe"}));
+  EXPECT_EQ(list.topLevelItem(0)->background(ccName), dlg.palette().button())
+      << "the sorted column stands out";
+
+  auto* loadDatasetsBut = [&dlg] {
+    for (QPushButton* b : dlg.findChildren<QPushButton*>())
+      if (b->text() == "Load &Datasets") return b;
+    return static_cast<QPushButton*>(nullptr);
+  }();
+  ASSERT_NE(loadDatasetsBut, nullptr);
+  list.topLevelItem(1)->setSelected(true);
+  EXPECT_FALSE(loadDatasetsBut->isEnabled()) << "no current patient";
+  TQXPatient& current = Open("p", "Current");
+  list.clearSelection();
+  current.isTemplate = true;
+  list.topLevelItem(1)->setSelected(true);
+  EXPECT_FALSE(loadDatasetsBut->isEnabled()) << "the current patient is a template";
+  current.isTemplate = false;
+  list.clearSelection();
+  list.topLevelItem(1)->setSelected(true);
+  ASSERT_TRUE(loadDatasetsBut->isEnabled());
+  QTest::mouseClick(loadDatasetsBut, Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(dlg.LoadIntoFlag);
+  EXPECT_EQ(dlg.SelectedRecordsArray, std::vector<int32_t>{1});
+
+  // A double-click on a row runs "Load": the plain load, by line number.
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  dlg.setResult(QDialog::Rejected);
+  const QRect row = list.visualItemRect(list.topLevelItem(0));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(dlg.LoadIntoFlag);
+  EXPECT_EQ(dlg.SelectedRecordsArray, std::vector<int32_t>{2});
+}

@@ -29,11 +29,11 @@
 #include "app/commands/exchange/export_writer.h"
 #include "app/commands/exchange/point_source_list.h"
 #include "app/commands/patient_open.h"
-#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/file_replace.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
@@ -65,6 +65,8 @@ TExportForm::TExportForm(TOpenPatients& open, QWidget* owner) : TBaseForm(owner)
   setObjectName(QStringLiteral("ExportForm"));
   setWindowTitle(QStringLiteral("Export"));
   BuildControls();
+  // A balloon points at the dialog as it stands: switching programs closes it.
+  CloseBalloonTipWithWindow(this);
   showMessage = [this](const QString& title, const QString& text, TTaskDialogIcon icon,
                        TTaskDialogCommonButtons buttons) {
     return ShowTaskMessage(
@@ -72,7 +74,7 @@ TExportForm::TExportForm(TOpenPatients& open, QWidget* owner) : TBaseForm(owner)
         (buttons & tcbYes) ? tcbYes : static_cast<TTaskDialogCommonButton>(buttons));
   };
   chooseOutputFile = [this] {
-    QFileDialog dialog(this, QString(), QFileInfo(Q(RadiographSettings.defaultFile)).absolutePath(),
+    QFileDialog dialog(this, QString(), Q(DataFilePath),
                        QStringLiteral("Text files (*.txt);;Data files (*.dat);;All files (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
@@ -94,8 +96,10 @@ void TExportForm::BuildControls()
   auto* top = new QVBoxLayout(this);
   top->setSizeConstraint(QLayout::SetFixedSize);
   auto* typeRow = new QHBoxLayout;
-  typeRow->addWidget(new QLabel(QStringLiteral("&Template:"), this));
+  auto* typeLabel = new QLabel(QStringLiteral("&Template:"), this);
+  typeRow->addWidget(typeLabel);
   TypeNamesCB = Named(new QComboBox(this), "TypeNamesCB");
+  typeLabel->setBuddy(TypeNamesCB);
   typeRow->addWidget(TypeNamesCB, 1);
   top->addLayout(typeRow);
 
@@ -108,8 +112,10 @@ void TExportForm::BuildControls()
   top->addWidget(PgCtrl);
 
   auto* an = new QVBoxLayout(TabAnalysis);
-  an->addWidget(new QLabel(QStringLiteral("&Analysis:"), TabAnalysis));
+  auto* analysisLabel = new QLabel(QStringLiteral("&Analysis:"), TabAnalysis);
+  an->addWidget(analysisLabel);
   AnalysesCB = Named(new QComboBox(TabAnalysis), "AnalysesCB");
+  analysisLabel->setBuddy(AnalysesCB);
   an->addWidget(AnalysesCB);
   FullPrecisionCB = Check(TabAnalysis, "FullPrecisionCB", "Full numeric precision", false);
   SkipLabelsCB = Check(TabAnalysis, "SkipLabelsCB", "Skip labels", true);
