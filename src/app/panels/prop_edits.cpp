@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 #include "framework/text/date_text.h"
@@ -23,6 +25,9 @@ const ResourceString STodayShouldBe{"prop_edits.STodayShouldBe",
                                     "For example: today should be: %s"};
 const ResourceString SEntryNotValid{"prop_edits.SEntryNotValid", "Entry is not valid"};
 const ResourceString SMagnRange{"prop_edits.SMagnRange", "Magnification must range from %d to %d"};
+
+// The design length limit of an edit, kept while a longer text widens it.
+constexpr const char* kTypingLimit = "typingLimit";
 
 QString TipText(const std::string& text)
 {
@@ -93,6 +98,19 @@ void RefuseQuoteAndComma(QLineEdit* edit)
                       TipText(Format(SCharsNotAllowed.str(), {", \""})));
 }
 
+void LimitTyping(QLineEdit* edit, int length)
+{
+  edit->setProperty(kTypingLimit, length);
+  edit->setMaxLength(length);
+}
+
+void SetLimitedText(QLineEdit* edit, const QString& text)
+{
+  const QVariant limit = edit->property(kTypingLimit);
+  if (limit.isValid()) edit->setMaxLength(std::max(limit.toInt(), static_cast<int>(text.size())));
+  edit->setText(text);
+}
+
 void DropQuote(QLineEdit* edit)
 {
   Filter(edit, QStringLiteral("\""), QString(), QString());
@@ -159,7 +177,7 @@ void TDefaultsPreview::Enter()
   saved_.clear();
   for (const TField& field : fields_) {
     saved_.push_back(field.edit->text());
-    field.edit->setText(field.defaultText());
+    SetLimitedText(field.edit, field.defaultText());
   }
   if (female_) {
     savedFemale_ = female_->isChecked();
@@ -172,7 +190,7 @@ void TDefaultsPreview::Leave()
 {
   if (!previewing_) return;
   previewing_ = false;
-  for (size_t i = 0; i < fields_.size(); ++i) fields_[i].edit->setText(saved_[i]);
+  for (size_t i = 0; i < fields_.size(); ++i) SetLimitedText(fields_[i].edit, saved_[i]);
   if (female_) (savedFemale_ ? female_ : male_)->setChecked(true);
   SetBold(false);
 }

@@ -34,6 +34,12 @@ void RefuseQuoteAndComma(QLineEdit* edit);
 // A typed or pasted double quote is dropped silently (magnification fields).
 void DropQuote(QLineEdit* edit);
 
+// Limits what can be typed into the edit to length characters.
+void LimitTyping(QLineEdit* edit, int length);
+// Puts text into an edit limited by LimitTyping: a longer text (read from a file or the
+// settings) is shown whole rather than cut at the limit, and typing cannot lengthen it.
+void SetLimitedText(QLineEdit* edit, const QString& text);
+
 // A date as the user's short date.
 QString UserShortDate(TDateTime date);
 // "Incorrect date format" at the edit, with today's date as the example.
