@@ -75,16 +75,9 @@ void Filter(QLineEdit* edit, const QString& refused, const QString& tipTitle,
 
 }  // namespace
 
-void TPropertyDialog::resizeEvent(QResizeEvent* event)
+TPropertyDialog::TPropertyDialog(QWidget* owner) : TBaseForm(owner)
 {
-  TBaseForm::resizeEvent(event);
-  if (BalloonTip) BalloonTip->Close();
-}
-
-void TPropertyDialog::changeEvent(QEvent* event)
-{
-  TBaseForm::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && BalloonTip) BalloonTip->Close();
+  CloseBalloonTipWithWindow(this);
 }
 
 void RefuseQuoteAndComma(QLineEdit* edit, const QString& tipTitle, const QString& tipText)

@@ -19,11 +19,7 @@ class QWidget;
 // activated or deactivated and when the window moves or changes size.
 class TPropertyDialog : public TBaseForm {
 public:
-  explicit TPropertyDialog(QWidget* owner) : TBaseForm(owner) {}
-
-protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  explicit TPropertyDialog(QWidget* owner);
 };
 
 // A typed double quote or comma is dropped and a balloon tip at the edit says why

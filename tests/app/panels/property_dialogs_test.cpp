@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -124,8 +125,9 @@ TEST_F(PropertyDialogTest, PatientFieldsRefuseQuotesAndCommasWithATipButMagnific
   EXPECT_EQ(dialog.CommentsEd->maxLength(), 30);
 }
 
-// A tip at a field closes when the dialog moves (its size is fixed by its layout).
-TEST_F(PropertyDialogTest, PatientTipClosesWhenTheDialogMoves)
+// A tip at a field closes when the dialog moves (its size is fixed by its layout) and
+// when the program is switched away from.
+TEST_F(PropertyDialogTest, PatientTipClosesWhenTheDialogMovesOrTheProgramIsLeft)
 {
   TPatientPropDlg dialog;
   dialog.Options = TPatientPropDlg::ppOfferDataset;
@@ -134,6 +136,11 @@ TEST_F(PropertyDialogTest, PatientTipClosesWhenTheDialogMoves)
   ASSERT_EQ(TipTitle(), QStringLiteral("Character not valid"));
   dialog.move(dialog.pos() + QPoint(40, 30));
   EXPECT_TRUE(QTest::qWaitFor([] { return TipShown().isEmpty(); }));
+
+  QTest::keyClicks(dialog.NameEd, ",");
+  ASSERT_EQ(TipTitle(), QStringLiteral("Character not valid"));
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_TRUE(TipShown().isEmpty());
 }
 
 TEST_F(PropertyDialogTest, PatientOkChecksDatesMagnificationAndIdentityInOrder)
