@@ -48,7 +48,7 @@ QString Text(const ResourceString& text)
 QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0)
 {
   auto* edit = Named(new QLineEdit(parent), name);
-  if (maxLength > 0) edit->setMaxLength(maxLength);
+  if (maxLength > 0) LimitTyping(edit, maxLength);
   return edit;
 }
 
@@ -210,7 +210,7 @@ void TPatientPropDlg::PutDefaults()
   const TRadiographSettings& r = RadiographSettings;
   const bool remember = r.defaultRemember;
   auto put = [remember](QLineEdit* edit, const std::string& value) {
-    if (!remember || edit->text().isEmpty()) edit->setText(Q(value));
+    if (!remember || edit->text().isEmpty()) SetLimitedText(edit, Q(value));
   };
   put(FileNameEd, defaultFile());
   put(IDEd, r.defaultID);
@@ -219,7 +219,7 @@ void TPatientPropDlg::PutDefaults()
   put(DateTakenEd, r.defaultDateTaken);
   put(MagnEd, r.defaultMagnification);
   if (remember) return;
-  CommentsEd->setText(Q(r.defaultComments));
+  SetLimitedText(CommentsEd, Q(r.defaultComments));
   (r.defaultSex ? RBFemale : RBMale)->setChecked(true);
 }
 
@@ -277,8 +277,8 @@ bool PatientProperties(TPatientPropDlg& dialog, TQXPatient& patient)
   dialog.Options = TPatientPropDlg::ppEditPatient;
   if (patient.isTemplate) dialog.Options |= TPatientPropDlg::ppTemplatePatient;
   dialog.IDEd->setText(Q(patient.GetID()));
-  dialog.NameEd->setText(Q(patient.GetName()));
-  dialog.DOBEd->setText(UserShortDate(patient.DateOfBirth));
+  SetLimitedText(dialog.NameEd, Q(patient.GetName()));
+  SetLimitedText(dialog.DOBEd, UserShortDate(patient.DateOfBirth));
   (patient.Sex ? dialog.RBFemale : dialog.RBMale)->setChecked(true);
   dialog.FileNameEd->setText(Q(patient.FileName));
   if (dialog.exec() != QDialog::Accepted) return false;

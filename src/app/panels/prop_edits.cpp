@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 #include "framework/text/date_text.h"
@@ -23,6 +25,9 @@ const ResourceString STodayShouldBe{"prop_edits.STodayShouldBe",
                                     "For example: today should be: %s"};
 const ResourceString SEntryNotValid{"prop_edits.SEntryNotValid", "Entry is not valid"};
 const ResourceString SMagnRange{"prop_edits.SMagnRange", "Magnification must range from %d to %d"};
+
+// The design length limit of an edit, kept while a longer text widens it.
+constexpr const char* kTypingLimit = "typingLimit";
 
 QString TipText(const std::string& text)
 {
@@ -70,16 +75,9 @@ void Filter(QLineEdit* edit, const QString& refused, const QString& tipTitle,
 
 }  // namespace
 
-void TPropertyDialog::resizeEvent(QResizeEvent* event)
+TPropertyDialog::TPropertyDialog(QWidget* owner) : TBaseForm(owner)
 {
-  TBaseForm::resizeEvent(event);
-  if (BalloonTip) BalloonTip->Close();
-}
-
-void TPropertyDialog::changeEvent(QEvent* event)
-{
-  TBaseForm::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && BalloonTip) BalloonTip->Close();
+  CloseBalloonTipWithWindow(this);
 }
 
 void RefuseQuoteAndComma(QLineEdit* edit, const QString& tipTitle, const QString& tipText)
@@ -91,6 +89,19 @@ void RefuseQuoteAndComma(QLineEdit* edit)
 {
   RefuseQuoteAndComma(edit, QString::fromStdString(SCharNotValid.str()),
                       TipText(Format(SCharsNotAllowed.str(), {", \""})));
+}
+
+void LimitTyping(QLineEdit* edit, int length)
+{
+  edit->setProperty(kTypingLimit, length);
+  edit->setMaxLength(length);
+}
+
+void SetLimitedText(QLineEdit* edit, const QString& text)
+{
+  const QVariant limit = edit->property(kTypingLimit);
+  if (limit.isValid()) edit->setMaxLength(std::max(limit.toInt(), static_cast<int>(text.size())));
+  edit->setText(text);
 }
 
 void DropQuote(QLineEdit* edit)
@@ -159,7 +170,7 @@ void TDefaultsPreview::Enter()
   saved_.clear();
   for (const TField& field : fields_) {
     saved_.push_back(field.edit->text());
-    field.edit->setText(field.defaultText());
+    SetLimitedText(field.edit, field.defaultText());
   }
   if (female_) {
     savedFemale_ = female_->isChecked();
@@ -172,7 +183,7 @@ void TDefaultsPreview::Leave()
 {
   if (!previewing_) return;
   previewing_ = false;
-  for (size_t i = 0; i < fields_.size(); ++i) fields_[i].edit->setText(saved_[i]);
+  for (size_t i = 0; i < fields_.size(); ++i) SetLimitedText(fields_[i].edit, saved_[i]);
   if (female_) (savedFemale_ ? female_ : male_)->setChecked(true);
   SetBold(false);
 }

@@ -19,11 +19,7 @@ class QWidget;
 // activated or deactivated and when the window moves or changes size.
 class TPropertyDialog : public TBaseForm {
 public:
-  explicit TPropertyDialog(QWidget* owner) : TBaseForm(owner) {}
-
-protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  explicit TPropertyDialog(QWidget* owner);
 };
 
 // A typed double quote or comma is dropped and a balloon tip at the edit says why
@@ -33,6 +29,12 @@ void RefuseQuoteAndComma(QLineEdit* edit, const QString& tipTitle, const QString
 void RefuseQuoteAndComma(QLineEdit* edit);
 // A typed or pasted double quote is dropped silently (magnification fields).
 void DropQuote(QLineEdit* edit);
+
+// Limits what can be typed into the edit to length characters.
+void LimitTyping(QLineEdit* edit, int length);
+// Puts text into an edit limited by LimitTyping: a longer text (read from a file or the
+// settings) is shown whole rather than cut at the limit, and typing cannot lengthen it.
+void SetLimitedText(QLineEdit* edit, const QString& text);
 
 // A date as the user's short date.
 QString UserShortDate(TDateTime date);

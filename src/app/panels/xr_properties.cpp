@@ -55,7 +55,7 @@ TXRProperties::TXRProperties(QWidget* owner) : TPropertyDialog(owner)
   auto* nameRow = new QHBoxLayout;
   NameLbl = Named(new QLabel(QStringLiteral("&Name:"), this), "NameLbl");
   NameEd = Named(new QLineEdit(this), "NameEd");
-  NameEd->setMaxLength(20);
+  LimitTyping(NameEd, 20);
   NameLbl->setBuddy(NameEd);
   nameRow->addWidget(NameLbl);
   nameRow->addWidget(NameEd);
@@ -104,7 +104,7 @@ void TXRProperties::showEvent(QShowEvent* event)
 void TXRProperties::FormShow()
 {
   if (!theXRType) return;
-  NameEd->setText(QString::fromStdString(theXRType->name));
+  SetLimitedText(NameEd, QString::fromStdString(theXRType->name));
   ImagePict->clear();
   // Bytes that do not show stay the template's picture unless another is chosen.
   ImageData = theXRType->ImageData;

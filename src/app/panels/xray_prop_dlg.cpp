@@ -88,7 +88,7 @@ void TXRayPropDlg::BuildControls()
   form->addRow(typeLabel, typeRow);
 
   DateTakenEd = Named(new QLineEdit(this), "DateTakenEd");
-  DateTakenEd->setMaxLength(12);
+  LimitTyping(DateTakenEd, 12);
   auto* dateLabel = new QLabel(QStringLiteral("&Date taken:"));
   dateLabel->setBuddy(DateTakenEd);
   form->addRow(dateLabel, DateTakenEd);
@@ -100,7 +100,7 @@ void TXRayPropDlg::BuildControls()
   magnLabel->setBuddy(MagnEd);
   form->addRow(magnLabel, MagnEd);
   CommentsEd = Named(new QLineEdit(this), "CommentsEd");
-  CommentsEd->setMaxLength(30);
+  LimitTyping(CommentsEd, 30);
   auto* commentsLabel = new QLabel(QStringLiteral("&Comments:"));
   commentsLabel->setBuddy(CommentsEd);
   form->addRow(commentsLabel, CommentsEd);
@@ -154,15 +154,16 @@ void TXRayPropDlg::FormShow()
     WarningIm->setVisible(item < 0);
     TypeNamesCB->setEnabled(false);
     setWindowTitle(ResText(SProperties));
-    DateTakenEd->setText(UserShortDate(theXRay->DateTaken));
-    CommentsEd->setText(Q(theXRay->Comments));
+    SetLimitedText(DateTakenEd, UserShortDate(theXRay->DateTaken));
+    SetLimitedText(CommentsEd, Q(theXRay->Comments));
     MagnEd->setText(MagnificationText(theXRay->Magn));
   } else {
     setWindowTitle(ResText(SNewDataset));
     const bool remember = r.defaultRemember;
-    if (!remember || DateTakenEd->text().isEmpty()) DateTakenEd->setText(Q(r.defaultDateTaken));
+    if (!remember || DateTakenEd->text().isEmpty())
+      SetLimitedText(DateTakenEd, Q(r.defaultDateTaken));
     if (!remember || MagnEd->text().isEmpty()) MagnEd->setText(Q(r.defaultMagnification));
-    if (!remember) CommentsEd->setText(Q(r.defaultComments));
+    if (!remember) SetLimitedText(CommentsEd, Q(r.defaultComments));
   }
   UpdateAge();
 }

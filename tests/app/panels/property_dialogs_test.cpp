@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <fstream>
 #include <vector>
@@ -123,8 +125,9 @@ TEST_F(PropertyDialogTest, PatientFieldsRefuseQuotesAndCommasWithATipButMagnific
   EXPECT_EQ(dialog.CommentsEd->maxLength(), 30);
 }
 
-// A tip at a field closes when the dialog moves (its size is fixed by its layout).
-TEST_F(PropertyDialogTest, PatientTipClosesWhenTheDialogMoves)
+// A tip at a field closes when the dialog moves (its size is fixed by its layout) and
+// when the program is switched away from.
+TEST_F(PropertyDialogTest, PatientTipClosesWhenTheDialogMovesOrTheProgramIsLeft)
 {
   TPatientPropDlg dialog;
   dialog.Options = TPatientPropDlg::ppOfferDataset;
@@ -133,6 +136,11 @@ TEST_F(PropertyDialogTest, PatientTipClosesWhenTheDialogMoves)
   ASSERT_EQ(TipTitle(), QStringLiteral("Character not valid"));
   dialog.move(dialog.pos() + QPoint(40, 30));
   EXPECT_TRUE(QTest::qWaitFor([] { return TipShown().isEmpty(); }));
+
+  QTest::keyClicks(dialog.NameEd, ",");
+  ASSERT_EQ(TipTitle(), QStringLiteral("Character not valid"));
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_TRUE(TipShown().isEmpty());
 }
 
 TEST_F(PropertyDialogTest, PatientOkChecksDatesMagnificationAndIdentityInOrder)
@@ -628,6 +636,56 @@ TEST_F(PropertyDialogTest, TemplateDialogFiltersTheNameAndLoadsPicturesByType)
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.ImageData, unreadable);
   EXPECT_FALSE(dialog.ImageType);
+}
+
+// Texts read from a file that are longer than what may be typed into their field are shown
+// whole and kept on OK; typing cannot lengthen them.
+TEST_F(PropertyDialogTest, StoredTextsLongerThanTheTypingLimitStayWhole)
+{
+  const QString name35(35, QLatin1Char('n'));
+  const QString comments40(40, QLatin1Char('c'));
+  const QString template25(25, QLatin1Char('t'));
+
+  TQXPatient patient;
+  patient.SetName(name35.toStdString());
+  patient.DateOfBirth = EncodeDate(2000, 1, 1);
+  TPatientPropDlg patientDialog;
+  QString shownName;
+  QTimer::singleShot(0, [&] {
+    shownName = patientDialog.NameEd->text();
+    QTest::keyClicks(patientDialog.NameEd, "x");
+    patientDialog.OKBtn->click();
+  });
+  ASSERT_TRUE(PatientProperties(patientDialog, patient));
+  EXPECT_EQ(shownName, name35);
+  EXPECT_EQ(patient.GetName(), name35.toStdString());
+  patient.SetName("Short");
+  QTimer::singleShot(0, [&] { patientDialog.reject(); });
+  PatientProperties(patientDialog, patient);
+  EXPECT_EQ(patientDialog.NameEd->maxLength(), 30) << "a short text brings the limit back";
+
+  auto* dataset = static_cast<TXRay*>(patient.AddChild(&NewRecord<TXRay>));
+  dataset->DateTaken = EncodeDate(2010, 7, 1);
+  dataset->Comments = comments40.toStdString();
+  TXRayPropDlg datasetDialog;
+  datasetDialog.thePat = &patient;
+  datasetDialog.theXRay = dataset;
+  Open(datasetDialog);
+  QTest::keyClicks(datasetDialog.CommentsEd, "x");
+  datasetDialog.OKBtn->click();
+  EXPECT_EQ(datasetDialog.result(), QDialog::Accepted);
+  EXPECT_EQ(datasetDialog.CommentsEd->text(), comments40);
+  patient.DeleteChildbyRef(dataset);
+
+  TXRayType type;
+  type.name = template25.toStdString();
+  TXRProperties templateDialog;
+  templateDialog.theXRType = &type;
+  Open(templateDialog);
+  QTest::keyClicks(templateDialog.NameEd, "x");
+  templateDialog.OKBut->click();
+  EXPECT_EQ(templateDialog.result(), QDialog::Accepted);
+  EXPECT_EQ(templateDialog.NameEd->text(), template25);
 }
 
 }  // namespace
