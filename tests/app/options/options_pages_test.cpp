@@ -96,6 +96,20 @@ TEST_F(OptionsTest, CentredPrinterBoxFollowsItsSize)
   EXPECT_EQ(ini.ReadString("3D View", "Printer Box Origin", ""), "-60 -75 0");
 }
 
+// A box read as centred shows "Centred at X, Y = 0" and stays centred when its size changes.
+TEST_F(OptionsTest, StoredCentredPrinterBoxStaysCentred)
+{
+  auto* origin = Find<QComboBox>("PrinterBoxOriginCB");
+  origin->setCurrentIndex(1);
+  origin->setCurrentIndex(0);
+  PrinterBoxSettings.size = {100, 100, 100};
+  PrinterBoxSettings.origin = {-50, -50, 0};
+  Dialog().FormActivate();
+  EXPECT_EQ(origin->currentIndex(), 1);
+  TypeInto(Find<TNumberEdit>("PBoxX"), "120");
+  EXPECT_EQ(PrinterBoxSettings.origin, (vectord3{-60, -50, 0}));
+}
+
 TEST_F(OptionsTest, MonitorDiagonalSetsPixelsPerMillimetre)
 {
   auto* edit = Find<TNumberEdit>("MonitorEd");
