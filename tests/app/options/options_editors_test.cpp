@@ -80,7 +80,8 @@ TEST_F(OptionsTest, StyleItemTakesItsNewHeightInTheList)
   Find<QPushButton>("StyleFontBut")->click();
   QApplication::processEvents();
   EXPECT_EQ(list->visualItemRect(list->item(0)).height(), 44);
-  EXPECT_EQ(list->visualItemRect(list->item(1)).top(), list->visualItemRect(list->item(0)).bottom() + 1)
+  EXPECT_EQ(list->visualItemRect(list->item(1)).top(),
+            list->visualItemRect(list->item(0)).bottom() + 1)
       << "the items below move down";
   EXPECT_EQ(list->currentRow(), 0);
 }

@@ -80,7 +80,8 @@ TEST_F(OptionsTest, DisplayAndMeshControlsCarryTheirHints)
       {"FloorColorPanel", "Click here to change the printer box colour."},
       {"Outline3DColorPanel", "Click here to change the colour of the outline."},
       {"MeshBackColorP", "Click here to change the colour."},
-      {"MeshUnitsRG", "Mesh Units for loading and saving meshes in file formats that are unitless."},
+      {"MeshUnitsRG",
+       "Mesh Units for loading and saving meshes in file formats that are unitless."},
   };
   for (const auto& [name, hint] : cases)
     EXPECT_EQ(Find<QWidget>(name)->toolTip(), QLatin1String(hint)) << name;
