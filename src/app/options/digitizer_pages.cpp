@@ -152,14 +152,14 @@ void BuildOnScreen(TQXOptions& dialog, QWidget* page, QVBoxLayout* layout)
     cursor->end(false);
   });
   QObject::connect(select, &QPushButton::clicked, select, [select, cursor] {
-    std::vector<std::string> chosen;
-    if (!OptionsDialogs().OpenFiles ||
-        !OptionsDialogs().OpenFiles(select->window(),
-                                    QStringLiteral("Cursors (*.cur *.ani);;Static cursors (*.cur);;"
-                                                   "Animated Cursors (*.ani);;All files (*)"),
-                                    IconPath, false, chosen))
+    std::string chosen;
+    if (!OptionsDialogs().PickFile ||
+        !OptionsDialogs().PickFile(select->window(),
+                                   QStringLiteral("Cursors (*.cur *.ani);;Static cursors (*.cur);;"
+                                                  "Animated Cursors (*.ani);;All files (*)"),
+                                   IconPath, QStringLiteral("cur"), true, chosen))
       return;
-    cursor->setText(Q(chosen.front()));
+    cursor->setText(Q(chosen));
     ApplyDigitizeCursor(cursor);
   });
   layout->addWidget(group);

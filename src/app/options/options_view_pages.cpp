@@ -322,8 +322,11 @@ void BuildPrinterBox(TQXOptions& dialog, QWidget* page, QVBoxLayout* layout)
   auto* origin = Named(new QComboBox(box), "PrinterBoxOriginCB");
   origin->addItems({"Corner at X, Y, Z = 0", "Centred at X, Y = 0"});
   form->addRow(origin);
+  // A box stored off the corner shows as centred and is remembered so: a later size change
+  // keeps it centred as the list says.
   dialog.OnFill([origin] {
-    origin->setCurrentIndex(PrinterBoxSettings.origin[0] != 0 ? 1 : PrinterBoxOriginChoice);
+    if (PrinterBoxSettings.origin[0] != 0) PrinterBoxOriginChoice = 1;
+    origin->setCurrentIndex(PrinterBoxOriginChoice);
   });
   QObject::connect(origin, &QComboBox::currentIndexChanged, origin, [&dialog](int index) {
     if (dialog.Updating || index < 0) return;

@@ -674,7 +674,7 @@ TEST_F(OptionBindingsTest, EachOptionReachesTheValueTheProgramReads)
 }
 
 // Each file button opens its dialog with its filter and default extension; the patients
-// file may be new, the office files must exist.
+// file may be new, the office files and the digitizing cursor must exist.
 TEST_F(OptionBindingsTest, FileButtonsAskWithTheirFilterExtensionAndExistence)
 {
   struct TCase {
@@ -688,6 +688,7 @@ TEST_F(OptionBindingsTest, FileButtonsAskWithTheirFilterExtensionAndExistence)
       {"ButDefFile", "Patients (*.xml *.csv)", "csv", false, &RadiographSettings.defaultFile},
       {"ExcelBrowseBut", "Excel files (*.xls)", "xls", true, &OfficeExportSettings.excelFile},
       {"PPTBrowseBut", "PowerPoint files (*.ppt)", "ppt", true, &OfficeExportSettings.pptFile},
+      {"CursorDigBut", "Cursors (*.cur *.ani)", "cur", true, &GeneralSettings.digitizeCursor},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.button);

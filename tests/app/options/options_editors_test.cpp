@@ -61,6 +61,31 @@ TEST_F(OptionsTest, StyleItemsAreDrawnInTheirStyle)
   for (size_t i : {0u, 1u, 3u}) EXPECT_EQ(TextStyles[i], before[i]) << i;
 }
 
+// A new font size changes the height the list gives the item on screen, not only the
+// height it asks for.
+TEST_F(OptionsTest, StyleItemTakesItsNewHeightInTheList)
+{
+  auto* list = Find<QListWidget>("SampleStyleLB");
+  TextStyles[0].Size = 10;
+  Dialog().show();
+  Dialog().FormActivate();
+  Dialog().PgCtrl->setCurrentWidget(Dialog().Page(TabStyle));
+  QApplication::processEvents();
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_EQ(list->visualItemRect(list->item(0)).height(), 22);
+  OptionsDialogs().PickFontAndColour = [](QWidget*, QFont& font, TColor&) {
+    font.setPointSize(20);
+    return true;
+  };
+  Find<QPushButton>("StyleFontBut")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(list->visualItemRect(list->item(0)).height(), 44);
+  EXPECT_EQ(list->visualItemRect(list->item(1)).top(),
+            list->visualItemRect(list->item(0)).bottom() + 1)
+      << "the items below move down";
+  EXPECT_EQ(list->currentRow(), 0);
+}
+
 // The list names every style by its caption and draws the selected one on light blue, the
 // others on white.
 TEST_F(OptionsTest, StyleListShowsTheCaptionsAndTheSelection)

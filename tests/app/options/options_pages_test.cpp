@@ -63,6 +63,30 @@ TEST_F(OptionsTest, NumericEditsAcceptTheirRangeOnly)
   EXPECT_DOUBLE_EQ(MarkerCurveSize, 10);
 }
 
+// The controls of the display and mesh pages that carry a hint show it when hovered.
+TEST_F(OptionsTest, DisplayAndMeshControlsCarryTheirHints)
+{
+  const char* background = "Click here to change the background colour.";
+  const std::pair<const char*, const char*> cases[] = {
+      {"GridColorPanel", "Click here to change the colour of the Grid lines."},
+      {"RulerColorPanel", "Click here to change the colour of the Ruler and Protractor lines."},
+      {"OutlineColorPanel", "Click here to change the colour of the font outline."},
+      {"OutlineFontsCB",
+       "Draws an outline around the fonts, so that they stand out on a dark background."},
+      {"Panel2DBackground", background},
+      {"Panel2DBackGrad1", background},
+      {"Panel2DBackGrad2", background},
+      {"AxesColorPanel", "Click here to change the axes colour."},
+      {"FloorColorPanel", "Click here to change the printer box colour."},
+      {"Outline3DColorPanel", "Click here to change the colour of the outline."},
+      {"MeshBackColorP", "Click here to change the colour."},
+      {"MeshUnitsRG",
+       "Mesh Units for loading and saving meshes in file formats that are unitless."},
+  };
+  for (const auto& [name, hint] : cases)
+    EXPECT_EQ(Find<QWidget>(name)->toolTip(), QLatin1String(hint)) << name;
+}
+
 TEST_F(OptionsTest, CentredPrinterBoxFollowsItsSize)
 {
   Find<QComboBox>("PrinterBoxOriginCB")->setCurrentIndex(1);
@@ -71,6 +95,20 @@ TEST_F(OptionsTest, CentredPrinterBoxFollowsItsSize)
   EXPECT_EQ(PrinterBoxSettings.origin, (vectord3{-60, -75, 0}));
   const IniFile ini = SaveAndRead();
   EXPECT_EQ(ini.ReadString("3D View", "Printer Box Origin", ""), "-60 -75 0");
+}
+
+// A box read as centred shows "Centred at X, Y = 0" and stays centred when its size changes.
+TEST_F(OptionsTest, StoredCentredPrinterBoxStaysCentred)
+{
+  auto* origin = Find<QComboBox>("PrinterBoxOriginCB");
+  origin->setCurrentIndex(1);
+  origin->setCurrentIndex(0);
+  PrinterBoxSettings.size = {100, 100, 100};
+  PrinterBoxSettings.origin = {-50, -50, 0};
+  Dialog().FormActivate();
+  EXPECT_EQ(origin->currentIndex(), 1);
+  TypeInto(Find<TNumberEdit>("PBoxX"), "120");
+  EXPECT_EQ(PrinterBoxSettings.origin, (vectord3{-60, -50, 0}));
 }
 
 TEST_F(OptionsTest, MonitorDiagonalSetsPixelsPerMillimetre)
