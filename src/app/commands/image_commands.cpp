@@ -154,7 +154,9 @@ void RotateImageBy(TRawImage& image, int32_t degrees)
 bool RotateImageFree(TRawImage& image, const std::string& angleText)
 {
   double angle = 0;
-  if (!image.HasValidData() || !TryStrToFloat(angleText, angle, FileFormatSettings)) return false;
+  // The rotation dialog shows and takes the angle in the user's number format.
+  if (!image.HasValidData() || !TryStrToFloat(angleText, angle, DefaultLocaleFormatSettings()))
+    return false;
   image.ImageToUndo(&image.RI_bitmap);
   RotateBitmapFree(&image.RI_bitmap, -angle * std::numbers::pi / 180);
   image.CalculateBoundingCoords();

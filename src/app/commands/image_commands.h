@@ -45,8 +45,8 @@ void ImageThreshold(TRawImage& image, int32_t threshold);
 void ImageConvertPolar(TRawImage& image);
 // Quarter and half turns (-90, 90, 180).
 void RotateImageBy(TRawImage& image, int32_t degrees);
-// Turns by an angle typed with a decimal point; false, changing nothing, for a text that
-// is not a number.
+// Turns by an angle typed in the user's number format; false, changing nothing, for a
+// text that is not a number.
 bool RotateImageFree(TRawImage& image, const std::string& angleText);
 // Fewer pixels at the same size in the scene; the console line to show.
 std::string DownsampleImage(TRawImage& image, double scaleX, double scaleY);

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "frame_counter.h"
+#include "framework/text/format_settings.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
@@ -664,6 +666,34 @@ TEST_F(MainFormImageCommands, DownsampleTakesALowerResolutionAndKeepsTheExtent)
   EXPECT_NEAR(image.PixelSize()[1], 2, 1e-6);
   EXPECT_TRUE(image.Dirty);
   EXPECT_TRUE(ConsoleHas("Downsampled image from 4 x 2 to 2 x 1 pixels."));
+}
+
+// "Rotate Arbitrary..." takes the angle in the user's number format, the format in which
+// the dialog writes the image's z angle: with a decimal comma, "80,5" turns the image.
+TEST_F(MainFormImageCommands, FreeRotationReadsTheAngleInTheUsersNumberFormat)
+{
+  const char* saved = std::getenv("LC_ALL");
+  const std::string before = saved ? saved : "";
+  bool comma = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"}) {
+    setenv("LC_ALL", name, 1);
+    comma = DefaultLocaleFormatSettings().DecimalSeparator == ',';
+    if (comma) break;
+  }
+  auto restore = [&] { saved ? setenv("LC_ALL", before.c_str(), 1) : unsetenv("LC_ALL"); };
+  if (!comma) {
+    restore();
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  TRawImage& image = SelectedImage();
+  WhenModalShown([](QWidget* d) {
+    d->findChild<QLineEdit*>(QStringLiteral("RotEd"))->setText(QStringLiteral("80,5"));
+    d->findChild<QPushButton*>(QStringLiteral("OKBut"))->click();
+  });
+  Form().Action(ActionId::ActionImageFreeRotate)->trigger();
+  restore();
+  EXPECT_TRUE(image.Dirty);
+  EXPECT_GT(image.RI_bitmap.Height(), 2) << "the 4 x 2 image turned nearly upright";
 }
 
 }  // namespace
