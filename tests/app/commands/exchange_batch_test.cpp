@@ -1,5 +1,7 @@
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <sstream>
 
@@ -268,6 +270,50 @@ TEST_F(BatchTest, CancelWhileRunningStopsWithoutSavingAHalfProcessedPatient)
   EXPECT_EQ(form.BatchOKBtn->text(), "Process and Save");
   EXPECT_TRUE(form.FileInBut->isEnabled());
   EXPECT_TRUE(form.FileOutEd->isEnabled());
+}
+
+// The command at work is shown selected on the screen while it runs, each in turn.
+TEST_F(BatchTest, TheRunningCommandIsShownSelectedWhileItRuns)
+{
+  TBatchProcessFrm* batch = nullptr;
+  std::vector<bool> shownSelected;
+  const auto look = [&] {
+    QListWidget* list = batch->ActionsLB;
+    const int row = list->currentRow();
+    // The rows as the screen shows them: the running one against the other one.
+    const auto onScreen = [&](int r) {
+      const QRect item = list->visualItemRect(list->item(r));
+      const QPoint at = list->viewport()->mapTo(batch, item.center() + QPoint(item.width() / 3, 0));
+      return batch->screen()
+          ->grabWindow(batch->winId(), at.x(), at.y(), 1, 1)
+          .toImage()
+          .pixel(0, 0);
+    };
+    shownSelected.push_back(onScreen(row) != onScreen(1 - row));
+  };
+  TBatchProcessFrm form(open, ask, {{"First", look}, {"Second", look}});
+  batch = &form;
+  form.showMessage = [](const QString&, const QString&, TTaskDialogIcon, TTaskDialogCommonButtons) {
+    return mrYes;
+  };
+  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
+    f = input;
+    r = {1};
+    return true;
+  };
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.FileInBut->click();
+  form.FileOutEd->setText(QString::fromStdString(output));
+  for (int i : {0, 1}) {
+    form.AllActionsCB->setCurrentIndex(i);
+    form.ActionsLB->setCurrentRow(-1);
+    form.AddActionBut->click();
+  }
+  form.ActionsLB->setCurrentRow(-1);
+  QTest::qWait(50);
+  form.BatchOKBtn->click();
+  EXPECT_EQ(shownSelected, (std::vector<bool>{true, true}));
 }
 
 // An output name typed without an extension is a patients file; F1 opens the help topic.

@@ -540,6 +540,40 @@ TEST_F(ExchangeTest, ImportFormLocksItsSettingsWhileRunningAndCancelStopsIt)
   EXPECT_TRUE(form.TypeNamesCB->isEnabled());
 }
 
+// The template list starts at the default template (its exact name only, else the first);
+// a template file that can no longer be read copies no header.
+TEST_F(ExchangeTest, ImportFormStartsAtTheDefaultTemplateAndSaysWhenOneCannotBeRead)
+{
+  TImportDataForm form;
+  std::vector<QString> titles;
+  std::vector<TTaskDialogIcon> icons;
+  std::vector<TTaskDialogCommonButtons> buttons;
+  form.showMessage = [&](const QString& title, TTaskDialogIcon icon, TTaskDialogCommonButtons b) {
+    titles.push_back(title);
+    icons.push_back(icon);
+    buttons.push_back(b);
+    return mrOk;
+  };
+  form.DefaultType = "Ceph Exchange";
+  form.show();
+  EXPECT_EQ(form.TypeNamesCB->currentText(), "Ceph Exchange");
+  form.hide();
+  form.DefaultType = "ceph exchange";
+  form.show();
+  EXPECT_EQ(form.TypeNamesCB->currentIndex(), 0);
+  EXPECT_EQ(form.TypeNamesCB->currentText().toStdString(), SampleTemplate);
+
+  form.TypeNamesCB->setCurrentIndex(form.TypeNamesCB->findText("Ceph Exchange"));
+  Write(templates.File("exchange.qxrx"), "not a template");
+  QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+  QTest::mouseClick(form.CopyHeadBut, Qt::LeftButton);
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_EQ(titles[0], "Could not read Template file");
+  EXPECT_EQ(icons[0], tdiError);
+  EXPECT_EQ(buttons[0], tcbClose);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+}
+
 TEST_F(ExchangeTest, ImportFormsHelpButtonAndF1OpenItsTopic)
 {
   TImportDataForm form;

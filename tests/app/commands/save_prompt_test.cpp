@@ -117,6 +117,28 @@ TEST_F(SavePrompt, SavingThePackageClosesOnceNothingIsLeftUnsaved)
   EXPECT_FALSE(dialog->isVisible());
 }
 
+// Declining to replace the files of an existing objects folder still saves the patient;
+// the prompt stays while the objects are unsaved, with their changes still listed.
+TEST_F(SavePrompt, SavingThePackageIntoAFolderTheUserKeepsSavesOnlyThePatient)
+{
+  TQXPatient& p = Open("1", "Ann");
+  TTestLinkedObject& object = AddObject(p, "x");
+  object.SetDirty(true, d_ObjectModified, "");
+  std::filesystem::create_directories(p.GetObjectFolderName());
+  ask.replaceObjectFiles = false;
+  Show(p, nullptr, sdmPack, scmClose);
+  QTest::mouseClick(Find<QPushButton>("SavePackageBut"), Qt::LeftButton);
+  EXPECT_TRUE(std::filesystem::exists(patientsFile));
+  EXPECT_TRUE(object.Dirty);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(Shown("PanelPack"));
+  ask.replaceObjectFiles = true;
+  QTest::mouseClick(Find<QPushButton>("SavePackageBut"), Qt::LeftButton);
+  EXPECT_FALSE(object.Dirty);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
 TEST_F(SavePrompt, SavingAnObjectStaysOpenWhileThePatientHasChanges)
 {
   TQXPatient& p = Open("1", "Ann");

@@ -191,8 +191,11 @@ void TBatchProcessFrm::BatchOKBtnClick()
   std::vector<TBatchCommand> commands;
   for (size_t i = 0; i < list_.size(); ++i) {
     const TBatchCommand& c = available_[list_[i]];
+    // The running command is shown selected before it starts: a long one draws nothing
+    // else until it ends.
     commands.push_back({c.caption, [this, i, run = c.run] {
                           ActionsLB->setCurrentRow(static_cast<int>(i));
+                          ActionsLB->repaint();
                           run();
                         }});
   }
