@@ -37,6 +37,8 @@ packages=(
   pngcheck imagemagick netpbm libjpeg-turbo-progs
   # Run by the 3D PDF and movie tests: qpdf checks the PDF, ffprobe and ffmpeg read the AVI.
   qpdf ffmpeg
+  # The number-format tests read values in a region that writes a decimal comma.
+  locales
 )
 
 missing=()
@@ -48,4 +50,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A region with a decimal comma for those tests, made once.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
