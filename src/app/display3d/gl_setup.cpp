@@ -74,7 +74,7 @@ void TView3D::SetupOpenGL()
   links_.feedback.Log("MainForm - Setup OpenGL");
   const TWaitCursor wait;
   OpenGLSetupPending = false;
-  VolRenderingEngine = vreSoftRay;
+  VolumeRenderEngine = vreSoftRay;
   links_.feedback.Log("MainForm - Setup OpenGL - Initialize");
   if (!GLLoadLibrary()) return;
 
@@ -164,7 +164,7 @@ void TView3D::SetupOpenGL()
     OpenGLReady = false;
     links_.feedback.Log("MainForm - Setup Main OpenGL - FAILED");
   }
-  if (OpenGLReady) VolRenderingEngine = vreGPURay;
+  if (OpenGLReady) VolumeRenderEngine = vreGPURay;
 }
 
 void TView3D::ChooseSampleCount(std::array<bool, SampleCounts.size()> accepted)

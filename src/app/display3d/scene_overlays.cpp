@@ -148,7 +148,7 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   const TScenePassOptions options = ScenePassOptions;
   const int32_t tool = links_.tools.CurrentTool();
   TRawVolume* volume = sceneVolume_;
-  const bool softVolume = volume && VolRenderingEngine == vreSoftRay && volume->renderVolumeFlag;
+  const bool softVolume = volume && VolumeRenderEngine == vreSoftRay && volume->renderVolumeFlag;
   if (DrawingToView()) {
     double x = SurfacePickPoint3D[0], y = SurfacePickPoint3D[1], z = 0.0;
     if (x >= 0 && y >= 0 && x < w && y < h) {

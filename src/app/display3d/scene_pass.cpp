@@ -200,7 +200,7 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
         if (volume->sliceVisibility[plane])
           volume->DrawSlice(volume->sliceTrackPositions[plane] - 1, plane);
     const TScenePassOptions cast = transparentList ? spoVolumes : spoVolumes | spoVolumeDepth;
-    if (VolRenderingEngine == vreGPURay && (ScenePassOptions & cast) && volume->visible() &&
+    if (VolumeRenderEngine == vreGPURay && (ScenePassOptions & cast) && volume->visible() &&
         volume->renderVolumeFlag && !DrawPass.HighlightPass) {
       GiveViewTo(*volume);
       volume->Draw3DGPU(!transparentList);

@@ -9,7 +9,6 @@
 #include "volume/render/volume_render_settings.h"
 
 bool OpenGLSetupPending = true;
-TVolRenderingEngine VolRenderingEngine = vreSoftRay;
 bool FramebuffersAvailable = false;
 bool OcclusionQueriesAvailable = false;
 bool VertexBuffersAvailable = false;
@@ -69,7 +68,7 @@ TXRayElement* PreviewSupimp = nullptr;
 void ResetView3DGlobals()
 {
   OpenGLSetupPending = true;
-  VolRenderingEngine = vreSoftRay;
+  VolumeRenderEngine = vreSoftRay;
   FramebuffersAvailable = OcclusionQueriesAvailable = VertexBuffersAvailable = false;
   BlendEquationAvailable = false;
   MainFramebuffer.Reset();

@@ -21,9 +21,6 @@
 
 // OpenGL set-up.
 extern bool OpenGLSetupPending;  // the set-up has not run yet
-// The engine of volumes in the view (volume/record/raw_volume.h names the values).
-enum TVolRenderingEngine : uint8_t;
-extern TVolRenderingEngine VolRenderingEngine;
 extern bool FramebuffersAvailable;
 extern bool OcclusionQueriesAvailable;
 extern bool VertexBuffersAvailable;

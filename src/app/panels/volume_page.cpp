@@ -416,8 +416,10 @@ void TVolumePage::ShowEngine()
   ToolButVolRenderSel->setEnabled(software);
   RadAuxGPUMIPQualLbl->setEnabled(VolumeRenderEngine == vreGPUSlice);
   RadAuxTransferGPUMipTB->setEnabled(VolumeRenderEngine == vreGPUSlice);
-  Detail_MIP_BrightTB->setVisible(software);
-  RadAuxGPUMipGammaTB->setVisible(!software);
+  // Each bar goes with its caption.
+  auto* mip = static_cast<QFormLayout*>(RenderOptTabMIP->layout());
+  mip->setRowVisible(Detail_MIP_BrightTB, software);
+  mip->setRowVisible(RadAuxGPUMipGammaTB, !software);
 }
 
 TRawVolume* TVolumePage::EditedVolume() const

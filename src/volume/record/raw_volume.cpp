@@ -42,7 +42,7 @@ vector3 Transformed(const TMatrix4d& m, double x, double y, double z)
 
 std::array<tagRGBTRIPLE, 3> IsolineColorSettings{Rgb(0x00FF40), Rgb(0xFFFFFF), Rgb(0x7F7FFF)};
 const std::array<int32_t, 2> DefaultVolThresholds{400, 1200};
-TVolRenderingEngine VolumeRenderEngine = vreGPURay;
+TVolRenderingEngine VolumeRenderEngine = vreSoftRay;
 
 TRawVolume::TRawVolume()
 {

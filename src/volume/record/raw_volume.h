@@ -88,8 +88,9 @@ extern int32_t RGThresArea;
 extern uint8_t RGThresDir;
 extern float RGStatsKappa;
 extern float RGStatsWeightP;
-// The engine of the 3D view for every volume; the other rendering settings shared by
-// every volume are in render/volume_render_settings.h.
+// The engine of the 3D view for every volume: software ray casting until the OpenGL
+// set-up succeeds, then GPU ray casting or the user's choice; the other rendering
+// settings shared by every volume are in render/volume_render_settings.h.
 extern TVolRenderingEngine VolumeRenderEngine;
 // Model units are tenths of a millimetre.
 inline constexpr double VolumeUnitsPerMM = 10;

@@ -21,6 +21,7 @@
 #include "app/commands/object_reload.h"
 #include "app/options/option_controls.h"
 #include "app/options/options_dialog.h"
+#include "app/panels/volume_page.h"
 #include "app/settings/settings_file.h"
 #include "app/shell/console_rows.h"
 #include "app/shell/program_entry.h"
@@ -44,7 +45,7 @@ TEST_F(View3DWindow, TheContextIsReadyAndTheSceneShowsOnThe3DPage)
   EXPECT_TRUE(FramebuffersAvailable);
   EXPECT_NE(MainFramebuffer.Name(), 0u);
   EXPECT_NE(ShadowMapTexture.Name(), 0u);
-  EXPECT_EQ(VolRenderingEngine, vreGPURay);
+  EXPECT_EQ(VolumeRenderEngine, vreGPURay);
   for (const TVolumeProgramEntry& e : VolumeShaderPrograms)
     EXPECT_NE(e.program, 0u) << "a volume program was not built at set-up";
   EXPECT_TRUE(ConsoleHasLineStarting("OpenGL version: ")) << "no implementation line";
@@ -592,7 +593,7 @@ TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurf
 {
   AddBallVolume(Form().OpenPatients());
   Show3DPage();
-  VolRenderingEngine = vreSoftRay;
+  VolumeRenderEngine = vreSoftRay;
   RenderSteps = 0;  // one stage a pass
   const int32_t before = View().PresentCount();
   QLabel* progress = Form().VolumeRenderProgressIm;
@@ -630,7 +631,31 @@ TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurf
   EXPECT_FALSE(Form().VolumeRenderProgressAct->isVisible());
   EXPECT_NE(View().PresentedFrame().pixel(centre), qRgb(255, 255, 255)) << "no ball at the centre";
   RenderSteps = 0;
-  VolRenderingEngine = vreGPURay;
+  VolumeRenderEngine = vreGPURay;
+}
+
+// The engine chosen on the Volume page is the one the view renders with: after the set-up
+// the page shows GPU ray casting; choosing software ray casting there starts the
+// progressive series of the software renderer, and GPU ray casting ends it.
+TEST_F(View3DWindow, TheVolumePagesEngineIsTheViewsEngine)
+{
+  AddBallVolume(Form().OpenPatients());
+  Form().UpdateActionsAndMenus();
+  Show3DPage();
+  auto* page = Form().findChild<TVolumePage*>(QStringLiteral("TabVolume"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->ActionVolEngine[0]->isChecked());
+  EXPECT_EQ(page->ToolButVolRenderEngine->text(), QStringLiteral("GPU Ray Casting"));
+  RenderSteps = 0;  // one stage a pass
+  page->ActionVolEngine[2]->trigger();
+  Form().DrawDisplay();
+  EXPECT_GT(ProgressivePassesLeft, 0) << "the view did not render in software";
+  EXPECT_TRUE(Form().VolumeRenderProgressAct->isVisible());
+  page->ActionVolEngine[0]->trigger();
+  Form().DrawDisplay();
+  EXPECT_EQ(ProgressivePassesLeft, 0);
+  EXPECT_NE(View().PresentedFrame().pixel(PixelOf(0, 0)), qRgb(255, 255, 255))
+      << "no ball from the GPU";
 }
 
 TEST_F(View3DWindow, TheRulerCrossesTheVolumesSurface)
@@ -1085,7 +1110,7 @@ TEST_F(View3DWindow, AVolumeDraftedDuringADragIsDrawnAgainAtFullSamplingOnceItSt
 {
   AddBallVolume(Form().OpenPatients());
   Show3DPage();
-  VolRenderingEngine = vreSoftRay;
+  VolumeRenderEngine = vreSoftRay;
   const int32_t steps = RenderSteps;
   RenderSteps = 3;  // the whole series in one pass
   DraftRenderVolume = true;

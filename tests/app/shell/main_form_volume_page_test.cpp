@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -210,6 +211,8 @@ TEST_F(MainFormVolumePage, ModeAndEngineChooseTheOptionsPage)
 {
   TRawVolume& volume = SelectedVolume();
   TVolumePage& page = Page();
+  page.ActionVolEngine[0]->trigger();
+  EXPECT_EQ(VolumeRenderEngine, vreGPURay);
   // The mode button drops its menu; choosing "Transfer Function" shows the options of
   // the engine in force.
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Form().TimerPopup->isActive(); }, 5000));
@@ -227,6 +230,10 @@ TEST_F(MainFormVolumePage, ModeAndEngineChooseTheOptionsPage)
   EXPECT_EQ(page.OptionsRenderPC->currentWidget(), page.RenderOptTabTransfer);
   EXPECT_FALSE(page.Detail_MIP_BrightTB->isHidden());
   EXPECT_TRUE(page.RadAuxGPUMipGammaTB->isHidden());
+  // A hidden bar takes its caption along.
+  auto* mip = static_cast<QFormLayout*>(page.RenderOptTabMIP->layout());
+  EXPECT_FALSE(mip->labelForField(page.Detail_MIP_BrightTB)->isHidden());
+  EXPECT_TRUE(mip->labelForField(page.RadAuxGPUMipGammaTB)->isHidden());
   EXPECT_TRUE(page.ToolButVolRenderSel->isEnabled());
   EXPECT_EQ(page.ToolButVolRenderEngine->text(), QStringLiteral("Software Ray Casting"));
   EXPECT_EQ(FramesOf([&] { page.ActionVolEngine[2]->trigger(); }), 0)
@@ -250,6 +257,8 @@ TEST_F(MainFormVolumePage, ModeAndEngineChooseTheOptionsPage)
   page.ActionVolEngine[0]->trigger();
   EXPECT_EQ(page.OptionsRenderPC->currentWidget(), page.RenderOptTabTransferGPU);
   EXPECT_TRUE(page.Detail_MIP_BrightTB->isHidden());
+  EXPECT_TRUE(mip->labelForField(page.Detail_MIP_BrightTB)->isHidden());
+  EXPECT_FALSE(mip->labelForField(page.RadAuxGPUMipGammaTB)->isHidden());
   EXPECT_FALSE(page.RadAuxTransferGPUMipTB->isEnabled());
   page.ActionVolMode[3]->trigger();
   EXPECT_EQ(page.OptionsRenderPC->currentWidget(), page.RenderOptTabXRay);
