@@ -35,6 +35,16 @@ TTreeButton ButtonOf(const QMouseEvent* event)
   return TTreeButton::Other;
 }
 
+// A one-pixel frame on the inside edges of `r`, crisp whatever the painter's antialiasing
+// (a stroked rectangle would straddle two pixels, half in the colour each).
+void FrameInside(QPainter& painter, const QRect& r, const QColor& colour)
+{
+  painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+  painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+  painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+  painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
+}
+
 // The image's thumbnail of the size, drawn again only when its display bitmap or alpha
 // choice changed since it was kept: stretching a whole radiograph at every paint of the
 // tree would make each hover and click wait.
@@ -254,9 +264,10 @@ void TObjectTree::PaintPatientRow(QPainter& painter, const TTreeRow& row) const
   const int32_t base = PatientRowHeight - PatientContentHeight;
   const int32_t right = static_cast<int32_t>(width() / Scale());
   const bool current = state.CurrentPatient == row.patient;
-  const QRect b(QPoint(23, base - 2), QPoint(right, PatientRowHeight - 1));
+  // Right and bottom edges are outside the rectangles, as the row's own.
+  const QRect b(23, base - 2, right - 23, PatientRowHeight - 1 - (base - 2));
   if (current) {
-    painter.fillRect(QRect(QPoint(0, base - 8), QPoint(right, PatientRowHeight)),
+    painter.fillRect(QRect(0, base - 8, right, PatientRowHeight - (base - 8)),
                      CurrentPatientBackground);
     painter.fillRect(b, SelectionFill);
   }
@@ -277,18 +288,14 @@ void TObjectTree::PaintPatientRow(QPainter& painter, const TTreeRow& row) const
   painter.drawText(
       QRect(PatientTextX, mid, right, PatientRowHeight - mid), Qt::AlignTop | Qt::AlignLeft,
       QString::fromStdString(TreeRowSecondLine(row, Date(), DefaultLocaleFormatSettings())));
-  if (current) {
-    painter.setPen(CurrentFrame);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(b);
-  }
+  if (current) FrameInside(painter, b, CurrentFrame);
 }
 
 void TObjectTree::PaintRecordRow(QPainter& painter, int32_t index) const
 {
   const TTreeRow& row = rows[index];
   const int32_t right = static_cast<int32_t>(width() / Scale());
-  const QRect b(QPoint(RecordSelectionLeft, 0), QPoint(right, RecordRowHeight - 1));
+  const QRect b(RecordSelectionLeft, 0, right - RecordSelectionLeft, RecordRowHeight);
   if (row.patient->Current) {
     painter.fillRect(QRect(0, 0, right, RecordRowHeight), CurrentPatientBackground);
     if (row.patient->SelectedChild == row.record) painter.fillRect(b, SelectionFill);
@@ -310,11 +317,8 @@ void TObjectTree::PaintRecordRow(QPainter& painter, int32_t index) const
   painter.setPen(palette().color(QPalette::PlaceholderText));
   painter.drawText(QRect(RecordTextX, mid, right, mid), Qt::AlignTop | Qt::AlignLeft, secondLine);
   if (row.kind == TTreeRowKind::Radiograph && row.patient->CurrentRad == row.record &&
-      row.patient->Current) {
-    painter.setPen(CurrentFrame);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(b);
-  }
+      row.patient->Current)
+    FrameInside(painter, b, CurrentFrame);
 }
 
 void TObjectTree::PaintMainIconUnder(QPainter& painter, const TTreeRow& row, TMainIconUnder under,
@@ -349,10 +353,8 @@ void TObjectTree::PaintMainIconUnder(QPainter& painter, const TTreeRow& row, TMa
       }
       break;
     case TMainIconUnder::Swatch: {
-      const QColor colour = ToQColor(record.color());
-      painter.setPen(colour);
-      painter.setBrush(colour);
-      painter.drawRect(QRect(QPoint(81, 2), QPoint(110, 30)));
+      // Filled and outlined in the one colour: the pixels from (81, 2) up to (110, 30).
+      painter.fillRect(QRect(81, 2, 110 - 81, 30 - 2), ToQColor(record.color()));
       break;
     }
     case TMainIconUnder::Nothing: break;

@@ -68,6 +68,48 @@ TEST_F(ObjectTree, PaintsTheCurrentPatientAndItsSelection)
   EXPECT_EQ(shot.pixelColor(At(3, 150, 9)), Qt::white);  // another patient
 }
 
+// The current patient and its current dataset are framed by one pixel in the frame colour
+// on the inside edges of their selection, touching neither the row beside nor the next.
+TEST_F(ObjectTree, FramesTheCurrentPatientAndDatasetWithOneCrispPixel)
+{
+  TXRay* dataset = AddDataset(a);
+  state.SetSelected(a, dataset);
+  a->CurrentRad = dataset;
+  tree->UpdateIconArea();
+  ASSERT_EQ(tree->Rows().size(), 5u);
+  const QImage shot = tree->grab().toImage();
+  const QColor frame(49, 105, 198), fill(198, 211, 239), background(247, 247, 247);
+  const int right = static_cast<int>(tree->width() / scale) - 1;
+  struct Pixel {
+    int row, x, y;
+    QColor colour;
+  };
+  const Pixel pixels[] = {
+      // The patient's content starts 10 below its row top; the frame spans (23, 8)-(right, 43).
+      {0, 150, 7, background},
+      {0, 150, 8, frame},
+      {0, 150, 9, fill},
+      {0, 150, 43, frame},
+      {0, 150, 44, background},
+      {0, 22, 20, background},
+      {0, 23, 20, frame},
+      {0, 24, 20, fill},
+      {0, right, 20, frame},
+      // The dataset's frame spans (79, 0)-(right, 31) of its row.
+      {2, 150, 31, background},
+      {3, 150, 0, frame},
+      {3, 114, 1, fill},
+      {3, 150, 31, frame},
+      {4, 150, 0, Qt::white},
+      {3, 78, 16, background},
+      {3, 79, 16, frame},
+      {3, right, 16, frame},
+  };
+  for (const Pixel& p : pixels)
+    EXPECT_EQ(shot.pixelColor(At(p.row, p.x, p.y)), p.colour)
+        << "row " << p.row << " at " << p.x << ", " << p.y;
+}
+
 class TColouredKind : public TStubRecord {};
 
 // A mesh's row shows a swatch of its colour under its glyph; an image row its thumbnail.

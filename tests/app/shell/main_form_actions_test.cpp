@@ -39,8 +39,14 @@
 #include "framework/translation/resource_string.h"
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "recording_display_control.h"
+#include "softbody/soft_body.h"
 #include "support/shell_link_fakes.h"
+#include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
@@ -130,6 +136,63 @@ TEST_F(MainFormActionsTest, StatesFollowTheOpenPatientsThePageAndTheCommandsThat
             QStringLiteral("Save Patient and Objects"));
   EXPECT_EQ(Form().Action(ActionId::ActionUndoLast)->text(), QStringLiteral("Cannot Undo"));
   EXPECT_FALSE(Enabled("ActionUndoLast"));
+}
+
+// The object actions follow the kind of the selected record and the display page.
+TEST_F(MainFormActionsTest, ObjectActionsFollowTheSelectedKindAndThePage)
+{
+  // The actions of a row, in this order.
+  const std::vector<const char*> names{
+      "ActionObjectSave",         "ActionObjectSetRef",  "ActionSetInWarpingField",
+      "ActionObjFreezeTransform", "ActionEditSlicePath", "ActionCutLine",
+      "ActionVolAreaSelect",      "ActionLabelBrush",    "ActionRGThreshold",
+      "ActionObjectDuplicate",    "ActionImageBoxCount", "ActionImageT"};
+  struct Case {
+    const char* kind;
+    bool view3D;
+    std::function<std::unique_ptr<TRadChild>()> make;
+    const char* enabled;  // per name: 1 enabled, 0 disabled
+    bool stackShown;  // "Save Image Stack..." is shown
+  };
+  const auto volume = [] {
+    std::unique_ptr<TRadChild> v = MakeVolume(4, 3, 2, [](int, int, int) { return 0x1010; });
+    return v;
+  };
+  const auto mesh = [] { return std::unique_ptr<TRadChild>(std::make_unique<TMeshSurface>()); };
+  const auto cloud = [] { return std::unique_ptr<TRadChild>(std::make_unique<TPointCloud>()); };
+  const auto slice = [] { return std::unique_ptr<TRadChild>(std::make_unique<TVolSlice>()); };
+  const auto body = [] { return std::unique_ptr<TRadChild>(std::make_unique<TSoftBody>()); };
+  const auto image = [] { return std::unique_ptr<TRadChild>(std::make_unique<TRawImage>()); };
+  const std::vector<Case> cases{
+      {"mesh", false, mesh, "111100000110", false},
+      {"mesh", true, mesh, "111101110111", false},
+      {"point cloud", false, cloud, "111100000010", false},
+      {"point cloud", true, cloud, "111100000011", false},
+      {"volume", false, volume, "110000000000", true},
+      {"volume", true, volume, "110000111001", true},
+      {"slice", false, slice, "010010000100", false},
+      {"slice", true, slice, "010010000101", false},
+      {"soft body", false, body, "100100000000", false},
+      {"soft body", true, body, "100100000001", false},
+      // The image branch of box counting needs its action: enabled for an image too.
+      {"image", false, image, "110000010111", false},
+  };
+  for (const Case& c : cases) {
+    CloseAll();
+    Show3D(c.view3D);
+    TQXPatient* patient = AddPatient("1");
+    std::unique_ptr<TRadChild> made = c.make();
+    TRadChild* record = made.get();
+    patient->InsertChildLastPos(std::move(made));
+    Form().OpenPatients().SetSelected(patient, record);
+    Form().UpdateActionsAndMenus();
+    const std::string where = std::string(c.kind) + (c.view3D ? " on 3D" : " on 2D");
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(Enabled(names[i]), c.enabled[i] == '1') << where << " " << names[i];
+    EXPECT_EQ(Form().Action(ActionId::ActionVolSaveImageStack)->isVisible(), c.stackShown) << where;
+  }
+  CloseAll();
+  Show3D(false);
 }
 
 TEST_F(MainFormActionsTest, PastingAnImageAddsTheClipboardsPictureToThePatient)
