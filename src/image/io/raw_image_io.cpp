@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "framework/files/file_io.h"
+#include "framework/program/services.h"
 #include "image/io/imaging_plate_raw.h"
 #include "image/io/jpeg_encoder.h"
 #include "image/io/pgm_format.h"
@@ -66,6 +67,7 @@ int32_t TRawImage::LoadFromStreamAgfaRAW(Stream& aStream)
 
 int32_t TRawImage::SaveToFilePGM(const std::string& aFileName)
 {
+  const TServicesWaitCursor waitCursor;
   return SaveEncoded(*this, aFileName, EncodePGM) == 0 ? 0 : 1;
 }
 

@@ -233,6 +233,7 @@ public:
   // File readers and writers and sample intake (defined in image/io).
   int32_t LoadFromStreamPGM(Stream& aStream);
   int32_t LoadFromStreamAgfaRAW(Stream& aStream);
+  // 0 written, 1 not; the wait cursor shows while it runs.
   int32_t SaveToFilePGM(const std::string& aFileName);
   int32_t SaveToFileJPEG(const std::string& aFileName, int32_t quality, bool grayscale);
   // 24-bit, or 32-bit with alpha when the image has alpha or argb32 asks for it.

@@ -49,7 +49,7 @@ void TRawImage::TextureToStream(MemoryStream& aStream, std::span<const int32_t> 
   CheckCropRect(cropRect);
   const int32_t cw = cropRect[1] - cropRect[3], ch = cropRect[2] - cropRect[0];
   std::string texels(size_t(std::max(texSize, 0)) * size_t(std::max(texSize, 0)) * 3, '\0');
-  // Only the part of the rectangle inside the display bitmap is taken.
+  // A rectangle reaching outside the display bitmap leaves the square black.
   TPixelRect r{cropRect[3], cropRect[0], cw, ch};
   const bool inside = cw > 0 && ch > 0 && r.x >= 0 && r.y >= 0 && r.x + cw <= RI_bitmap.Width() &&
                       r.y + ch <= RI_bitmap.Height();

@@ -4,6 +4,7 @@
 
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
+#include "framework/program/services.h"
 #include "image/io/io_test_support.h"
 #include "image/record/raw_image.h"
 #include "support/outside_tool.h"
@@ -140,6 +141,25 @@ TEST(RawImageIo, WritersReportFailureAndLeaveNothingBehind)
   WriteFileAtomically(folder.File("old.png"), "old");
   EXPECT_EQ(empty.SaveToFilePNG(folder.File("old.png")), -1);
   EXPECT_EQ(ReadWholeFile(folder.File("old.png")), "old");
+}
+
+// The PGM writer shows the wait cursor while it runs and takes it away again, also when
+// it writes nothing.
+TEST(RawImageIo, PgmWriterShowsTheWaitCursor)
+{
+  class CursorServices : public TMainServices {
+  public:
+    void SetWaitCursor(bool shown) override { shows.push_back(shown); }
+    std::vector<bool> shows;
+  } services;
+  InstallMainServices(&services);
+  TempFolder folder;
+  TRawImage image;
+  ShowPicture(image, 3);
+  EXPECT_EQ(image.SaveToFilePGM(folder.File("a.pgm")), 0);
+  EXPECT_EQ(image.SaveToFilePGM(""), 1);
+  InstallMainServices(nullptr);
+  EXPECT_EQ(services.shows, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST(RawImageIo, OutsideToolsAcceptTheWrittenFiles)
