@@ -121,6 +121,21 @@ protected:
     FontOutlineColor2D = savedOutlineColor_;
   }
   uint32_t Px(int x, int y) const { return picture_.Pixel(x, y); }
+  // A variable of the kind measuring P1 and P2 against the base line y = 200 (from x 20 to
+  // 220), its hint drawn on a white picture.
+  void DrawHintOverTheBaseLine(const char* name, const char* kind, TFloatPoint p1, TFloatPoint p2)
+  {
+    d = Var(name, kind, {L(0), L(1), L(2), L(3)});
+    Set(0, p1.x, p1.y);
+    Set(1, p2.x, p2.y);
+    Set(2, 20, 200);
+    Set(3, 220, 200);
+    Calc(d);
+    ASSERT_TRUE(d->GetValid());
+    d->textRect = {300, 20, 340, 40};
+    Fresh(kWhite);
+    d->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
+  }
   // Box of the pixels of a colour (left, top, right, bottom; right and bottom exclusive).
   TRect BoxOf(uint32_t colour) const
   {
@@ -368,16 +383,7 @@ TEST_F(VariableCanvas, AngleArcKeepsItsSmallestRadius)
 // F1 (40, 200) and F2 (160, 200); the measured part F1-F2 is red, the rest blue.
 TEST_F(VariableCanvas, ProjectionHintDropsBothPointsOnTheBaseLine)
 {
-  d = Var("d3", "Distance3", {L(0), L(1), L(2), L(3)});
-  Set(0, 40, 50);
-  Set(1, 160, 80);
-  Set(2, 20, 200);
-  Set(3, 220, 200);
-  Calc(d);
-  ASSERT_TRUE(d->GetValid());
-  d->textRect = {300, 20, 340, 40};
-  Fresh(kWhite);
-  d->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
+  ASSERT_NO_FATAL_FAILURE(DrawHintOverTheBaseLine("d3", "Distance3", {40, 50}, {160, 80}));
   EXPECT_EQ(Px(100, 200), kRed);
   EXPECT_EQ(Px(30, 200), kBlue);
   EXPECT_EQ(Px(200, 200), kBlue);
@@ -398,16 +404,7 @@ TEST_F(VariableCanvas, ProjectionHintDropsBothPointsOnTheBaseLine)
 // P2 (160, 120) drops on the normal x = 60 at F2 (60, 120). Red runs from P1 to F2 only.
 TEST_F(VariableCanvas, DifferenceHintMeasuresAlongTheNormal)
 {
-  d = Var("d4", "Distance4", {L(0), L(1), L(2), L(3)});
-  Set(0, 60, 50);
-  Set(1, 160, 120);
-  Set(2, 20, 200);
-  Set(3, 220, 200);
-  Calc(d);
-  ASSERT_TRUE(d->GetValid());
-  d->textRect = {300, 20, 340, 40};
-  Fresh(kWhite);
-  d->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
+  ASSERT_NO_FATAL_FAILURE(DrawHintOverTheBaseLine("d4", "Distance4", {60, 50}, {160, 120}));
   EXPECT_EQ(Px(60, 85), kRed);
   EXPECT_EQ(Px(60, 110), kRed);
   int redBelow = 0, blueAcross = 0;
