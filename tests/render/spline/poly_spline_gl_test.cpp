@@ -11,15 +11,21 @@ namespace {
 
 using PolySplineGL = PrimitiveTest;
 
-TEST_F(PolySplineGL, FillsOutlinesAndRecordsTheClosedCurve)
+// The closed cyclic spline through the corners of the square 20..100, filled green.
+void MakeGreenSquare(TPolySpline& s)
 {
-  TPolySpline s;
   for (auto [x, y] : {std::pair{20, 20}, {100, 20}, {100, 100}, {20, 100}, {20, 20}})
     s.vertices.push_back({double(x), double(y), 0});
   s.endConditions = cbec_cyclic;
   s.closed = true;
   s.brush.clear = false;
   s.grInfo.brushColor = 0xFF00FF00u;
+}
+
+TEST_F(PolySplineGL, FillsOutlinesAndRecordsTheClosedCurve)
+{
+  TPolySpline s;
+  MakeGreenSquare(s);
   s.grInfo.penWidth = 2;
   VDrawCanvas recorder;
   recorder.AddObject("spline", MatrixIdentity4x4D());
@@ -60,12 +66,7 @@ TEST_F(PolySplineGL, FillFollowsTheBrushKind)
                {BrushTypeTextureFill, 0, 0}};
   for (const auto& c : cases) {
     TPolySpline s;
-    for (auto [x, y] : {std::pair{20, 20}, {100, 20}, {100, 100}, {20, 100}, {20, 20}})
-      s.vertices.push_back({double(x), double(y), 0});
-    s.endConditions = cbec_cyclic;
-    s.closed = true;
-    s.brush.clear = false;
-    s.grInfo.brushColor = 0xFF00FF00u;
+    MakeGreenSquare(s);
     s.grInfo.brushType = c.kind;
     s.grInfo.hatchStyle = HatchStyleHorizontal;
     s.grInfo.penWidth = 1;
