@@ -21,6 +21,27 @@ namespace {
 
 using ::testing::ElementsAre;
 
+// The tablet "Pseudo" on a pseudo-terminal's port, added to the tablet list and in use while
+// the value lives; the list and the tablet in use are put back after.
+class TPseudoTablet {
+public:
+  explicit TPseudoTablet(const std::string& port)
+  {
+    Digitizers.push_back(
+        {"Pseudo", "FxxxxxSSyyyyySCL, " + port + ", 9600, Even, 8, 2, 3000.0, 0.0"});
+    DigitizerInUse = "Pseudo";
+  }
+  ~TPseudoTablet()
+  {
+    Digitizers = savedTablets_;
+    DigitizerInUse = savedInUse_;
+  }
+
+private:
+  std::vector<TDigitizerEntry> savedTablets_ = Digitizers;
+  std::string savedInUse_ = DigitizerInUse;
+};
+
 TEST_F(TracingCommandTest, NewDatasetIsDigitizedSavedClosedAndFoundAgainOnReopening)
 {
   form->AskNewPatient = [](TNewPatientFields& fields, bool) {
@@ -184,10 +205,7 @@ TEST_F(TracingCommandTest, ATabletDigitizesWhatItSendsIntoTheCurrentDataset)
   TQXPatient& patient = NewPatient("1");
   TXRay& dataset = NewDataset(patient, EveryKind, {});
   GeneralSettings.inputDevice = 2;
-  const std::vector<TDigitizerEntry> savedTablets = Digitizers;
-  const std::string savedInUse = DigitizerInUse;
-  Digitizers.push_back(
-      {"Pseudo", "FxxxxxSSyyyyySCL, " + line.port + ", 9600, Even, 8, 2, 3000.0, 0.0"});
+  const TPseudoTablet pseudo(line.port);
   Digitizers.push_back(
       {"Missing", "FxxxxxSSyyyyySCL, /dev/no-such-tablet, 9600, Even, 8, 2, 3000.0, 0.0"});
 
@@ -218,8 +236,6 @@ TEST_F(TracingCommandTest, ATabletDigitizesWhatItSendsIntoTheCurrentDataset)
   line.Send(std::string("\0bad", 4));
   EXPECT_TRUE(QTest::qWaitFor([this] { return form->Tablet().TheDigitizer() == nullptr; }, 5000));
   dataset.EndDigitize();
-  Digitizers = savedTablets;
-  DigitizerInUse = savedInUse;
 }
 
 // Two datasets digitizing from one tablet share it: the end of digitizing of one (the
@@ -233,11 +249,7 @@ TEST_F(TracingCommandTest, DatasetsDigitizingFromOneTabletKeepItUntilTheLastEnds
   ASSERT_FALSE(line.port.empty());
   TQXPatient& patient = NewPatient("1");
   GeneralSettings.inputDevice = 2;
-  const std::vector<TDigitizerEntry> savedTablets = Digitizers;
-  const std::string savedInUse = DigitizerInUse;
-  Digitizers.push_back(
-      {"Pseudo", "FxxxxxSSyyyyySCL, " + line.port + ", 9600, Even, 8, 2, 3000.0, 0.0"});
-  DigitizerInUse = "Pseudo";
+  const TPseudoTablet pseudo(line.port);
 
   TXRay& first = NewDataset(patient, EveryKind, {});
   Trigger("ActionRedigitize");
@@ -259,8 +271,6 @@ TEST_F(TracingCommandTest, DatasetsDigitizingFromOneTabletKeepItUntilTheLastEnds
   first.EndDigitize();
   form->EndDigitize();
   EXPECT_EQ(form->Tablet().TheDigitizer(), nullptr);
-  Digitizers = savedTablets;
-  DigitizerInUse = savedInUse;
 }
 
 // Descriptors of this process open on `path`.
@@ -283,11 +293,7 @@ TEST_F(TracingCommandTest, TheTabletClosesWithTheMainWindow)
   TQXPatient& patient = NewPatient("1");
   NewDataset(patient, EveryKind, {});
   GeneralSettings.inputDevice = 2;
-  const std::vector<TDigitizerEntry> savedTablets = Digitizers;
-  const std::string savedInUse = DigitizerInUse;
-  Digitizers.push_back(
-      {"Pseudo", "FxxxxxSSyyyyySCL, " + line.port + ", 9600, Even, 8, 2, 3000.0, 0.0"});
-  DigitizerInUse = "Pseudo";
+  const TPseudoTablet pseudo(line.port);
   Trigger("ActionRedigitize");
   ASSERT_NE(form->Tablet().TheDigitizer(), nullptr);
   EXPECT_EQ(OpenDescriptorsOn(line.port), 2);  // the tablet's and the test's own end
@@ -295,8 +301,6 @@ TEST_F(TracingCommandTest, TheTabletClosesWithTheMainWindow)
   open = nullptr;
   form.reset();
   EXPECT_EQ(OpenDescriptorsOn(line.port), 1);
-  Digitizers = savedTablets;
-  DigitizerInUse = savedInUse;
 }
 
 TEST_F(TracingCommandTest, GetCoordinatesFromReferenceChecksInOrderThenCopiesTheSelection)
