@@ -198,15 +198,17 @@ TSettingsSection GeneralSection()
   keys.push_back(FixedBool(kGeneral, "Tools3DPanelClosed", layout.tools3DPanelClosed, false));
   AddFolderKeys(keys);
   keys.push_back(ClampedInt(kGeneral, "Results Delimiter", g.resultsDelimiter, 0, 3));
-  keys.push_back(Int(kGeneral, "Input Device", g.inputDevice));
+  // Choice-valued keys are held to the lists the options dialog offers: a value beyond them
+  // would start no input source, title every object blank or never take DICOM data.
+  keys.push_back(ClampedInt(kGeneral, "Input Device", g.inputDevice, 0, 7));
   keys.push_back(Bool(kGeneral, "Ask Positional Adjustment", g.askPositionalAdjustment));
   keys.push_back(Bool(kGeneral, "Auto Detect Resolution", g.autoDetectResolution));
   keys.push_back(Bool(kGeneral, "Auto Center Digitizing", g.autoCenterDigitizing));
   keys.push_back(Bool(kGeneral, "Show Hint Graphic", g.showHintGraphic));
   keys.push_back(Text(kGeneral, "Not Available", InvalidValueText));
   keys.push_back(Bool(kGeneral, "Load Linked Volumes", g.loadLinkedVolumes));
-  keys.push_back(Int(kGeneral, "Object Title", ObjectTitleMode));
-  keys.push_back(Int(kGeneral, "Patient Title", PatientTitleMode));
+  keys.push_back(ClampedInt(kGeneral, "Object Title", ObjectTitleMode, 0, 3));
+  keys.push_back(ClampedInt(kGeneral, "Patient Title", PatientTitleMode, 0, 6));
   keys.push_back(Int(kGeneral, "TPS Density", TPSGridDensity));
   keys.push_back(Int(kGeneral, "TPS Smoothness", TPSGridSmoothness));
   keys.push_back(Scaled(kGeneral, "TPS Margin", TPSGridMargin, 100));
@@ -219,7 +221,7 @@ TSettingsSection GeneralSection()
   keys.push_back(MeshTransparentBrightnessKey());
   keys.push_back(Bool(kGeneral, "Dataset Locked Move Selected", LockedDatasetSelectedArea));
   keys.push_back(Bool(kGeneral, "DICOM Window Adjust", g.dicomWindowAdjust));
-  keys.push_back(Int(kGeneral, "DICOM Patient Data", g.dicomPatientData));
+  keys.push_back(ClampedInt(kGeneral, "DICOM Patient Data", g.dicomPatientData, 0, 2));
   keys.push_back(Int(kGeneral, "Multiscan", g.multiscan));
   keys.push_back(Int(kGeneral, "Noise Reduction", MultiScanCombination));
   TShadowSettings& shadows = ShadowSettings;

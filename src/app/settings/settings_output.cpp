@@ -198,7 +198,8 @@ TSettingsSection ExtAnalysisSection()
       Text(kExt, "Page Footer", e.pageFooter),
       Int(kExt, "Page Header Pos", e.pageHeaderPos),
       Int(kExt, "Page Footer Pos", e.pageFooterPos),
-      Int(kExt, "View Option", e.viewOption),
+      // A view option beyond the three would show no radiograph at all.
+      ClampedInt(kExt, "View Option", e.viewOption, 0, 2),
       QuotedTextsKey("Section Headings", e.sectionHeadings),
       Int(kExt, "Tracing Pos", e.tracingPos),
       Bool(kExt, "Tracing Box", e.tracingBox),
@@ -243,9 +244,11 @@ TSettingsSection OfficeExportSection()
 {
   TOfficeExportSettings& o = OfficeExportSettings;
   TSettingsKeys keys{
-      Int(kOle, "Excel Start", o.excelStart),
-      Int(kOle, "Excel Col", o.excelCol),
-      Int(kOle, "Excel Row", o.excelRow),
+      // Held to the options dialog's choices and ranges: a start beyond them would make the
+      // export do nothing, a cell before the first make it fail.
+      ClampedInt(kOle, "Excel Start", o.excelStart, 0, 2),
+      ClampedInt(kOle, "Excel Col", o.excelCol, 1, 256),
+      ClampedInt(kOle, "Excel Row", o.excelRow, 1, 32767),
       Bool(kOle, "Excel ActiveCell", o.excelActiveCell),
       Bool(kOle, "Excel Transpose", o.excelTranspose),
       Bool(kOle, "Excel Var Names", o.excelVarNames),
@@ -255,9 +258,9 @@ TSettingsSection OfficeExportSection()
       Bool(kOle, "Word Var Names", o.wordVarNames),
       Bool(kOle, "Word Normals", o.wordNormals),
       Bool(kOle, "Word Skip Labels", o.wordSkipLabels),
-      Int(kOle, "PPT Start", o.pptStart),
+      ClampedInt(kOle, "PPT Start", o.pptStart, 0, 2),
       Text(kOle, "PPT File", o.pptFile),
-      Int(kOle, "PPT Slide", o.pptSlide),
+      ClampedInt(kOle, "PPT Slide", o.pptSlide, 0, 256),
       Bool(kOle, "PPT Align Middle", o.pptAlignMiddle),
       Bool(kOle, "PPT Scale", o.pptScale),
   };
