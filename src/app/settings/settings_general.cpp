@@ -188,8 +188,10 @@ TSettingsSection GeneralSection()
   keys.push_back(Scaled(kGeneral, "Morph Param 3", g.morphParam3, 10));
   keys.push_back(RoundedInt(kGeneral, "Morph Param 4", g.morphParam4));
   keys.push_back(Int(kGeneral, "Morph Block Size", g.morphBlockSize));
-  keys.push_back(Int(kGeneral, "Adaptive Size", g.adaptiveSize));
-  keys.push_back(Int(kGeneral, "Levels Cutoff", g.levelsCutoff));
+  // Held to the options dialog's track bars: a tile below 2 % of the image would need a
+  // histogram per pixel, a cut-off above 10 % could cross the two limits.
+  keys.push_back(ClampedInt(kGeneral, "Adaptive Size", g.adaptiveSize, 2, 50));
+  keys.push_back(ClampedInt(kGeneral, "Levels Cutoff", g.levelsCutoff, 0, 10));
   keys.push_back(Number(kGeneral, "CLAHE clip", g.claheClip, "0.##"));
   keys.push_back(Bool(kGeneral, "Auto VTO", AutoVTO));
   keys.push_back(ClampedInt(kGeneral, "Auto Edge Lock", g.autoEdgeLock, 0, 2));

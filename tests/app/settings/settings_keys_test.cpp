@@ -141,6 +141,16 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
          EXPECT_EQ(PatientTitleMode, 0);
          EXPECT_EQ(GeneralSettings.dicomPatientData, 0);
        }},
+      {"adaptive contrast above the track bars", "[General]\nAdaptive Size=80\nLevels Cutoff=60",
+       [] {
+         EXPECT_EQ(GeneralSettings.adaptiveSize, 50);
+         EXPECT_EQ(GeneralSettings.levelsCutoff, 10);
+       }},
+      {"adaptive contrast below the track bars", "[General]\nAdaptive Size=0\nLevels Cutoff=-3",
+       [] {
+         EXPECT_EQ(GeneralSettings.adaptiveSize, 2);
+         EXPECT_EQ(GeneralSettings.levelsCutoff, 0);
+       }},
       {"extended view option", "[ExtAnalysis]\nView Option=3",
        [] { EXPECT_EQ(ExtAnalysisSettings.viewOption, 2); }},
       {"extended view option below", "[ExtAnalysis]\nView Option=-1",
