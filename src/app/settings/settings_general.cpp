@@ -237,7 +237,8 @@ TSettingsSection GeneralSection()
   keys.push_back(FixedInt(kGeneral, "IconArea Width", layout.iconAreaWidth, 200, 1, 500));
   keys.push_back(FixedInt(kGeneral, "Console Height", layout.consoleHeight, 40, 40, 200));
   keys.push_back(MainWindowRectKey());
-  keys.push_back(Int(kGeneral, "Object Undo Levels", ObjectUndoLevels));
+  // Below zero would keep one step while the commands take it as no undo.
+  keys.push_back(ClampedInt(kGeneral, "Object Undo Levels", ObjectUndoLevels, 0, INT32_MAX));
   keys.push_back(Bool(kGeneral, "Volume Threshold OnLoad Auto", g.volumeThresholdOnLoadAuto));
   keys.push_back(Int(kGeneral, "Volume Threshold OnLoad Classes", g.volumeThresholdOnLoadClasses));
   keys.push_back(MonitorPixelsKey());

@@ -151,6 +151,9 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
          EXPECT_EQ(GeneralSettings.adaptiveSize, 2);
          EXPECT_EQ(GeneralSettings.levelsCutoff, 0);
        }},
+      {"undo levels below zero mean none", "[General]\nObject Undo Levels=-4",
+       [] { EXPECT_EQ(ObjectUndoLevels, 0); }},
+      {"undo levels", "[General]\nObject Undo Levels=5", [] { EXPECT_EQ(ObjectUndoLevels, 5); }},
       {"extended view option", "[ExtAnalysis]\nView Option=3",
        [] { EXPECT_EQ(ExtAnalysisSettings.viewOption, 2); }},
       {"extended view option below", "[ExtAnalysis]\nView Option=-1",
