@@ -158,6 +158,32 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
        [] { EXPECT_EQ(ExtAnalysisSettings.viewOption, 2); }},
       {"extended view option below", "[ExtAnalysis]\nView Option=-1",
        [] { EXPECT_EQ(ExtAnalysisSettings.viewOption, 0); }},
+      {"extended graph sizes above their ranges",
+       "[ExtAnalysis]\nVariables Bar Height=40\nVariables StDev=9\nVariables Spacing=300\n"
+       "Variables Line Spacing=101\nXRays Bar Height=11\nXRays StDev=7\nXRays Line Spacing=500",
+       [] {
+         const TExtAnalysisSettings& e = ExtAnalysisSettings;
+         EXPECT_EQ(e.variablesBarHeight, 10);
+         EXPECT_EQ(e.variablesStDev, 6);
+         EXPECT_EQ(e.variablesSpacing, 100);
+         EXPECT_EQ(e.variablesLineSpacing, 100);
+         EXPECT_EQ(e.xraysBarHeight, 10);
+         EXPECT_EQ(e.xraysStDev, 6);
+         EXPECT_EQ(e.xraysLineSpacing, 100);
+       }},
+      {"extended graph sizes below their ranges",
+       "[ExtAnalysis]\nVariables Bar Height=0\nVariables StDev=0\nVariables Spacing=-1\n"
+       "Variables Line Spacing=-20\nXRays Bar Height=-3\nXRays StDev=-1\nXRays Line Spacing=-1",
+       [] {
+         const TExtAnalysisSettings& e = ExtAnalysisSettings;
+         EXPECT_EQ(e.variablesBarHeight, 1);
+         EXPECT_EQ(e.variablesStDev, 1);
+         EXPECT_EQ(e.variablesSpacing, 0);
+         EXPECT_EQ(e.variablesLineSpacing, 0);
+         EXPECT_EQ(e.xraysBarHeight, 1);
+         EXPECT_EQ(e.xraysStDev, 1);
+         EXPECT_EQ(e.xraysLineSpacing, 0);
+       }},
       {"office export above its choices and ranges",
        "[OLE]\nExcel Start=3\nPPT Start=7\nExcel Col=300\nExcel Row=40000\nPPT Slide=999",
        [] {
