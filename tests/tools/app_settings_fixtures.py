@@ -33,6 +33,8 @@ SPECIAL = {
     ("General", "Auto Edge Lock"): "1",  # one of the three modes
     ("View", "Deviation from Mean"): "1",  # one of the three choices
     ("Print", "Deviation from Mean"): "1",  # one of the three choices
+    ("OLE", "Excel Col"): "2",  # cells start at column and row 1
+    ("OLE", "Excel Row"): "2",
     ("Digitizer", "Digitizer"): "Numonics JOE",
     ("ExtAnalysis", "Sections"): "4,1,3",
     ("Styles", "Style 1"): '"Lucida Console" 10 Fixed "Bold Underline" 255 Right 1 2 3 0 0 0',

@@ -188,8 +188,10 @@ TSettingsSection GeneralSection()
   keys.push_back(Scaled(kGeneral, "Morph Param 3", g.morphParam3, 10));
   keys.push_back(RoundedInt(kGeneral, "Morph Param 4", g.morphParam4));
   keys.push_back(Int(kGeneral, "Morph Block Size", g.morphBlockSize));
-  keys.push_back(Int(kGeneral, "Adaptive Size", g.adaptiveSize));
-  keys.push_back(Int(kGeneral, "Levels Cutoff", g.levelsCutoff));
+  // Held to the options dialog's track bars: a tile below 2 % of the image would need a
+  // histogram per pixel, a cut-off above 10 % could cross the two limits.
+  keys.push_back(ClampedInt(kGeneral, "Adaptive Size", g.adaptiveSize, 2, 50));
+  keys.push_back(ClampedInt(kGeneral, "Levels Cutoff", g.levelsCutoff, 0, 10));
   keys.push_back(Number(kGeneral, "CLAHE clip", g.claheClip, "0.##"));
   keys.push_back(Bool(kGeneral, "Auto VTO", AutoVTO));
   keys.push_back(ClampedInt(kGeneral, "Auto Edge Lock", g.autoEdgeLock, 0, 2));
@@ -198,15 +200,17 @@ TSettingsSection GeneralSection()
   keys.push_back(FixedBool(kGeneral, "Tools3DPanelClosed", layout.tools3DPanelClosed, false));
   AddFolderKeys(keys);
   keys.push_back(ClampedInt(kGeneral, "Results Delimiter", g.resultsDelimiter, 0, 3));
-  keys.push_back(Int(kGeneral, "Input Device", g.inputDevice));
+  // Choice-valued keys are held to the lists the options dialog offers: a value beyond them
+  // would start no input source, title every object blank or never take DICOM data.
+  keys.push_back(ClampedInt(kGeneral, "Input Device", g.inputDevice, 0, 7));
   keys.push_back(Bool(kGeneral, "Ask Positional Adjustment", g.askPositionalAdjustment));
   keys.push_back(Bool(kGeneral, "Auto Detect Resolution", g.autoDetectResolution));
   keys.push_back(Bool(kGeneral, "Auto Center Digitizing", g.autoCenterDigitizing));
   keys.push_back(Bool(kGeneral, "Show Hint Graphic", g.showHintGraphic));
   keys.push_back(Text(kGeneral, "Not Available", InvalidValueText));
   keys.push_back(Bool(kGeneral, "Load Linked Volumes", g.loadLinkedVolumes));
-  keys.push_back(Int(kGeneral, "Object Title", ObjectTitleMode));
-  keys.push_back(Int(kGeneral, "Patient Title", PatientTitleMode));
+  keys.push_back(ClampedInt(kGeneral, "Object Title", ObjectTitleMode, 0, 3));
+  keys.push_back(ClampedInt(kGeneral, "Patient Title", PatientTitleMode, 0, 6));
   keys.push_back(Int(kGeneral, "TPS Density", TPSGridDensity));
   keys.push_back(Int(kGeneral, "TPS Smoothness", TPSGridSmoothness));
   keys.push_back(Scaled(kGeneral, "TPS Margin", TPSGridMargin, 100));
@@ -219,7 +223,7 @@ TSettingsSection GeneralSection()
   keys.push_back(MeshTransparentBrightnessKey());
   keys.push_back(Bool(kGeneral, "Dataset Locked Move Selected", LockedDatasetSelectedArea));
   keys.push_back(Bool(kGeneral, "DICOM Window Adjust", g.dicomWindowAdjust));
-  keys.push_back(Int(kGeneral, "DICOM Patient Data", g.dicomPatientData));
+  keys.push_back(ClampedInt(kGeneral, "DICOM Patient Data", g.dicomPatientData, 0, 2));
   keys.push_back(Int(kGeneral, "Multiscan", g.multiscan));
   keys.push_back(Int(kGeneral, "Noise Reduction", MultiScanCombination));
   TShadowSettings& shadows = ShadowSettings;
@@ -233,7 +237,8 @@ TSettingsSection GeneralSection()
   keys.push_back(FixedInt(kGeneral, "IconArea Width", layout.iconAreaWidth, 200, 1, 500));
   keys.push_back(FixedInt(kGeneral, "Console Height", layout.consoleHeight, 40, 40, 200));
   keys.push_back(MainWindowRectKey());
-  keys.push_back(Int(kGeneral, "Object Undo Levels", ObjectUndoLevels));
+  // Below zero would keep one step while the commands take it as no undo.
+  keys.push_back(ClampedInt(kGeneral, "Object Undo Levels", ObjectUndoLevels, 0, INT32_MAX));
   keys.push_back(Bool(kGeneral, "Volume Threshold OnLoad Auto", g.volumeThresholdOnLoadAuto));
   keys.push_back(Int(kGeneral, "Volume Threshold OnLoad Classes", g.volumeThresholdOnLoadClasses));
   keys.push_back(MonitorPixelsKey());

@@ -198,7 +198,8 @@ TSettingsSection ExtAnalysisSection()
       Text(kExt, "Page Footer", e.pageFooter),
       Int(kExt, "Page Header Pos", e.pageHeaderPos),
       Int(kExt, "Page Footer Pos", e.pageFooterPos),
-      Int(kExt, "View Option", e.viewOption),
+      // A view option beyond the three would show no radiograph at all.
+      ClampedInt(kExt, "View Option", e.viewOption, 0, 2),
       QuotedTextsKey("Section Headings", e.sectionHeadings),
       Int(kExt, "Tracing Pos", e.tracingPos),
       Bool(kExt, "Tracing Box", e.tracingBox),
@@ -209,26 +210,29 @@ TSettingsSection ExtAnalysisSection()
   AddIndexed(keys, kExt, "XRays Back Color ", e.xraysBackColors);
   AddIndexed(keys, kExt, "Style ", e.styles);
   AddIndexed(keys, kExt, "Header Style ", e.headerStyles);
-  keys.insert(keys.end(), {
-      Bool(kExt, "Measurements Alter", e.measurementsAlter),
-      Bool(kExt, "Variables Alter", e.variablesAlter),
-      Bool(kExt, "XRays Alter", e.xraysAlter),
-      Bool(kExt, "Variables Show Value", e.variablesShowValue),
-      Bool(kExt, "XRays Show Value", e.xraysShowValue),
-      Bool(kExt, "Variables Break", e.variablesBreak),
-      Bool(kExt, "Variables Keep Space", e.variablesKeepSpace),
-      Bool(kExt, "XRays Break", e.xraysBreak),
-      Int(kExt, "Measurements Grid", e.measurementsGrid),
-      Int(kExt, "Variables Grid", e.variablesGrid),
-      Int(kExt, "Variables Bar Height", e.variablesBarHeight),
-      Int(kExt, "Variables StDev", e.variablesStDev),
-      Int(kExt, "Variables Spacing", e.variablesSpacing),
-      Int(kExt, "Variables Line Spacing", e.variablesLineSpacing),
-      Int(kExt, "XRays Grid", e.xraysGrid),
-      Int(kExt, "XRays Bar Height", e.xraysBarHeight),
-      Int(kExt, "XRays StDev", e.xraysStDev),
-      Int(kExt, "XRays Line Spacing", e.xraysLineSpacing),
-  });
+  // The graph sizes are held to the ranges of the report options' up-downs: bars of 1..10 mm,
+  // 1..6 standard deviations, spacings of 0..100 %.
+  keys.insert(keys.end(),
+              {
+                  Bool(kExt, "Measurements Alter", e.measurementsAlter),
+                  Bool(kExt, "Variables Alter", e.variablesAlter),
+                  Bool(kExt, "XRays Alter", e.xraysAlter),
+                  Bool(kExt, "Variables Show Value", e.variablesShowValue),
+                  Bool(kExt, "XRays Show Value", e.xraysShowValue),
+                  Bool(kExt, "Variables Break", e.variablesBreak),
+                  Bool(kExt, "Variables Keep Space", e.variablesKeepSpace),
+                  Bool(kExt, "XRays Break", e.xraysBreak),
+                  Int(kExt, "Measurements Grid", e.measurementsGrid),
+                  Int(kExt, "Variables Grid", e.variablesGrid),
+                  ClampedInt(kExt, "Variables Bar Height", e.variablesBarHeight, 1, 10),
+                  ClampedInt(kExt, "Variables StDev", e.variablesStDev, 1, 6),
+                  ClampedInt(kExt, "Variables Spacing", e.variablesSpacing, 0, 100),
+                  ClampedInt(kExt, "Variables Line Spacing", e.variablesLineSpacing, 0, 100),
+                  Int(kExt, "XRays Grid", e.xraysGrid),
+                  ClampedInt(kExt, "XRays Bar Height", e.xraysBarHeight, 1, 10),
+                  ClampedInt(kExt, "XRays StDev", e.xraysStDev, 1, 6),
+                  ClampedInt(kExt, "XRays Line Spacing", e.xraysLineSpacing, 0, 100),
+              });
   keys.push_back(SectionsKey());
   for (size_t i = 0; i < e.pageMargins.size(); ++i)
     keys.push_back(Number(kExt, "Page Margin " + IntToStr(static_cast<int64_t>(i)),
@@ -243,9 +247,11 @@ TSettingsSection OfficeExportSection()
 {
   TOfficeExportSettings& o = OfficeExportSettings;
   TSettingsKeys keys{
-      Int(kOle, "Excel Start", o.excelStart),
-      Int(kOle, "Excel Col", o.excelCol),
-      Int(kOle, "Excel Row", o.excelRow),
+      // Held to the options dialog's choices and ranges: a start beyond them would make the
+      // export do nothing, a cell before the first make it fail.
+      ClampedInt(kOle, "Excel Start", o.excelStart, 0, 2),
+      ClampedInt(kOle, "Excel Col", o.excelCol, 1, 256),
+      ClampedInt(kOle, "Excel Row", o.excelRow, 1, 32767),
       Bool(kOle, "Excel ActiveCell", o.excelActiveCell),
       Bool(kOle, "Excel Transpose", o.excelTranspose),
       Bool(kOle, "Excel Var Names", o.excelVarNames),
@@ -255,9 +261,9 @@ TSettingsSection OfficeExportSection()
       Bool(kOle, "Word Var Names", o.wordVarNames),
       Bool(kOle, "Word Normals", o.wordNormals),
       Bool(kOle, "Word Skip Labels", o.wordSkipLabels),
-      Int(kOle, "PPT Start", o.pptStart),
+      ClampedInt(kOle, "PPT Start", o.pptStart, 0, 2),
       Text(kOle, "PPT File", o.pptFile),
-      Int(kOle, "PPT Slide", o.pptSlide),
+      ClampedInt(kOle, "PPT Slide", o.pptSlide, 0, 256),
       Bool(kOle, "PPT Align Middle", o.pptAlignMiddle),
       Bool(kOle, "PPT Scale", o.pptScale),
   };

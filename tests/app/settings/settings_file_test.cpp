@@ -122,6 +122,16 @@ TEST_F(SettingsFileTest, FailedWriteReturnsMinusOneAndWarnsUnlessSilent)
             std::vector<std::string>{"File Error.\r\nMorvane settings could not be saved."});
   WriteTransferFunctIniSettings(impossible);
   EXPECT_EQ(warnings.size(), 2u);
+
+  // A read-only settings file is refused and left as it was.
+  std::filesystem::create_directories(folder.Path() / "Settings");
+  WriteText(SettingsFile(), "[General]\nUpdate Period=9\n");
+  std::filesystem::permissions(SettingsFile(), std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+  EXPECT_EQ(WriteIniSettings(SettingsFile(), false), -1);
+  EXPECT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(ReadText(SettingsFile()), "[General]\nUpdate Period=9\n");
   SettingsWarning = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "document/measure/drawing.h"
 #include "document/measure/render/position_styles.h"
 #include "document/patient/display_defaults.h"
+#include "document/patient/rad_child.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "framework/text/date_time.h"
 #include "mesh/model/mesh_settings.h"
@@ -124,6 +125,91 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
        [] { EXPECT_EQ(GeneralSettings.resultsDelimiter, 3); }},
       {"results delimiter below range", "[General]\nResults Delimiter=-1",
        [] { EXPECT_EQ(GeneralSettings.resultsDelimiter, 0); }},
+      {"choices above their lists",
+       "[General]\nInput Device=9\nObject Title=4\nPatient Title=12\nDICOM Patient Data=3",
+       [] {
+         EXPECT_EQ(GeneralSettings.inputDevice, 7);
+         EXPECT_EQ(ObjectTitleMode, 3);
+         EXPECT_EQ(PatientTitleMode, 6);
+         EXPECT_EQ(GeneralSettings.dicomPatientData, 2);
+       }},
+      {"choices below their lists",
+       "[General]\nInput Device=-1\nObject Title=-2\nPatient Title=-1\nDICOM Patient Data=-4",
+       [] {
+         EXPECT_EQ(GeneralSettings.inputDevice, 0);
+         EXPECT_EQ(ObjectTitleMode, 0);
+         EXPECT_EQ(PatientTitleMode, 0);
+         EXPECT_EQ(GeneralSettings.dicomPatientData, 0);
+       }},
+      {"adaptive contrast above the track bars", "[General]\nAdaptive Size=80\nLevels Cutoff=60",
+       [] {
+         EXPECT_EQ(GeneralSettings.adaptiveSize, 50);
+         EXPECT_EQ(GeneralSettings.levelsCutoff, 10);
+       }},
+      {"adaptive contrast below the track bars", "[General]\nAdaptive Size=0\nLevels Cutoff=-3",
+       [] {
+         EXPECT_EQ(GeneralSettings.adaptiveSize, 2);
+         EXPECT_EQ(GeneralSettings.levelsCutoff, 0);
+       }},
+      {"undo levels below zero mean none", "[General]\nObject Undo Levels=-4",
+       [] { EXPECT_EQ(ObjectUndoLevels, 0); }},
+      {"undo levels", "[General]\nObject Undo Levels=5", [] { EXPECT_EQ(ObjectUndoLevels, 5); }},
+      {"extended view option", "[ExtAnalysis]\nView Option=3",
+       [] { EXPECT_EQ(ExtAnalysisSettings.viewOption, 2); }},
+      {"extended view option below", "[ExtAnalysis]\nView Option=-1",
+       [] { EXPECT_EQ(ExtAnalysisSettings.viewOption, 0); }},
+      {"extended graph sizes above their ranges",
+       "[ExtAnalysis]\nVariables Bar Height=40\nVariables StDev=9\nVariables Spacing=300\n"
+       "Variables Line Spacing=101\nXRays Bar Height=11\nXRays StDev=7\nXRays Line Spacing=500",
+       [] {
+         const TExtAnalysisSettings& e = ExtAnalysisSettings;
+         EXPECT_EQ(e.variablesBarHeight, 10);
+         EXPECT_EQ(e.variablesStDev, 6);
+         EXPECT_EQ(e.variablesSpacing, 100);
+         EXPECT_EQ(e.variablesLineSpacing, 100);
+         EXPECT_EQ(e.xraysBarHeight, 10);
+         EXPECT_EQ(e.xraysStDev, 6);
+         EXPECT_EQ(e.xraysLineSpacing, 100);
+       }},
+      {"extended graph sizes below their ranges",
+       "[ExtAnalysis]\nVariables Bar Height=0\nVariables StDev=0\nVariables Spacing=-1\n"
+       "Variables Line Spacing=-20\nXRays Bar Height=-3\nXRays StDev=-1\nXRays Line Spacing=-1",
+       [] {
+         const TExtAnalysisSettings& e = ExtAnalysisSettings;
+         EXPECT_EQ(e.variablesBarHeight, 1);
+         EXPECT_EQ(e.variablesStDev, 1);
+         EXPECT_EQ(e.variablesSpacing, 0);
+         EXPECT_EQ(e.variablesLineSpacing, 0);
+         EXPECT_EQ(e.xraysBarHeight, 1);
+         EXPECT_EQ(e.xraysStDev, 1);
+         EXPECT_EQ(e.xraysLineSpacing, 0);
+       }},
+      {"office export above its choices and ranges",
+       "[OLE]\nExcel Start=3\nPPT Start=7\nExcel Col=300\nExcel Row=40000\nPPT Slide=999",
+       [] {
+         const TOfficeExportSettings& o = OfficeExportSettings;
+         EXPECT_EQ(o.excelStart, 2);
+         EXPECT_EQ(o.pptStart, 2);
+         EXPECT_EQ(o.excelCol, 256);
+         EXPECT_EQ(o.excelRow, 32767);
+         EXPECT_EQ(o.pptSlide, 256);
+       }},
+      {"office export below its choices and ranges",
+       "[OLE]\nExcel Start=-1\nPPT Start=-2\nExcel Col=0\nExcel Row=-5\nPPT Slide=-1",
+       [] {
+         const TOfficeExportSettings& o = OfficeExportSettings;
+         EXPECT_EQ(o.excelStart, 0);
+         EXPECT_EQ(o.pptStart, 0);
+         EXPECT_EQ(o.excelCol, 1);
+         EXPECT_EQ(o.excelRow, 1);
+         EXPECT_EQ(o.pptSlide, 0);
+       }},
+      {"office export within range", "[OLE]\nExcel Col=12\nExcel Row=34\nPPT Slide=5",
+       [] {
+         EXPECT_EQ(OfficeExportSettings.excelCol, 12);
+         EXPECT_EQ(OfficeExportSettings.excelRow, 34);
+         EXPECT_EQ(OfficeExportSettings.pptSlide, 5);
+       }},
       {"deviation display above range", "[View]\nDeviation from Mean=5",
        [] { EXPECT_EQ(DeviationDisplayMode, 2); }},
       {"deviation display below range", "[View]\nDeviation from Mean=-1",
