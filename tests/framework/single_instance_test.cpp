@@ -109,13 +109,17 @@ TEST_F(HandOver, SimultaneousStartsAreAllDelivered)
   for (int i = 0; i < 6; ++i) EXPECT_EQ(texts[i], "\"/load\" \"file" + std::to_string(i) + "\" ");
 }
 
+// Each waiting text is announced once, the empty text of a start without arguments
+// too, so that a receiver reading one text per call reaches the texts behind it.
 TEST_F(HandOver, TextsWaitingBeforeTheNotifyIsInstalledAreAnnounced)
 {
   SetInstanceHandOverNotify(nullptr);
+  EXPECT_EQ(RunHelper({}), 0);
   EXPECT_EQ(RunHelper({"a"}), 0);
   int calls = 0;
   SetInstanceHandOverNotify([&] { ++calls; });
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(ReadPreviousInstanceArgs(), "");
   EXPECT_EQ(ReadPreviousInstanceArgs(), "\"a\" ");
 }
 

@@ -307,8 +307,8 @@ void TMainForm::FormShow()
   KeepFormInWorkArea(this);
 
   WriteLog(LogFileName, "MainForm - Loading Parameters: " + std::to_string(programArgs_.size()));
-  std::string text;
-  for (const std::string& arg : programArgs_) text += "\"" + arg + "\" ";
+  // Built as a later start builds the text it hands over, so both run the same way.
+  const std::string text = BuildInstanceArgs(programArgs_);
   try {
     // No automatic update check from an activation while the commands run.
     const TUpdateCheckHold hold;

@@ -147,9 +147,9 @@ void TMainForm::AppOnMessage()
   raise();
   activateWindow();
   try {
-    for (std::string text = ReadPreviousInstanceArgs(); !text.empty();
-         text = ReadPreviousInstanceArgs())
-      ProcessParameters(text, true);
+    // One text per hand-over: a start without arguments hands over an empty text, which
+    // must not hide the texts of later starts waiting behind it.
+    ProcessParameters(ReadPreviousInstanceArgs(), true);
   } catch (const std::exception& error) {
     ShowTaskMessage(this, QString(), QString::fromStdString(error.what()), tdiError, tcbOk);
   }

@@ -302,13 +302,15 @@ std::string ReadPreviousInstanceArgs()
 
 void SetInstanceHandOverNotify(std::function<void()> notify)
 {
-  bool waiting = false;
+  size_t waiting = 0;
   {
     std::lock_guard lock(TheInbox().mutex);
     TheInbox().notify = notify;
-    waiting = !TheInbox().texts.empty();
+    waiting = TheInbox().texts.size();
   }
-  if (notify && waiting) notify();
+  // One call per text, as for texts arriving later: the receiver reads one text per call.
+  if (notify)
+    for (size_t i = 0; i < waiting; ++i) notify();
 }
 
 void CloseInstanceHandOver()

@@ -42,9 +42,9 @@ std::string ReadPreviousInstanceArgs();
 
 // Installs the function called each time a hand-over text arrives, on the receiving
 // thread (not the user-interface thread): the main window posts from it to its own
-// thread, which then calls ReadPreviousInstanceArgs; it must return promptly and not
-// wait for the user-interface thread. Called at once when texts are already waiting.
-// An empty function removes it.
+// thread, which then calls ReadPreviousInstanceArgs once per call; it must return
+// promptly and not wait for the user-interface thread. Called at once, once for each
+// text, when texts are already waiting. An empty function removes it.
 void SetInstanceHandOverNotify(std::function<void()> notify);
 
 // Stops receiving, removes the socket and releases the lock (at shut-down).

@@ -891,16 +891,58 @@ TEST_F(MainFormTest, ExchangeCommandsShowTheirDialogs)
   }
 }
 
+// This test process plays the running instance in a runtime folder of its own; Start
+// runs the program binary as a later start, which hands its arguments over and ends.
+class LaterStarts {
+public:
+  LaterStarts()
+  {
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    if (saved) oldRuntime_ = saved;
+    hadRuntime_ = saved != nullptr;
+    setenv("XDG_RUNTIME_DIR", runtime_.Str().c_str(), 1);
+    EXPECT_FALSE(CheckPreviousInstance({}));
+  }
+  ~LaterStarts()
+  {
+    CloseInstanceHandOver();
+    while (!ReadPreviousInstanceArgs().empty()) {}
+    if (hadRuntime_)
+      setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
+  }
+  static void Start(std::vector<std::string> command)
+  {
+    command.insert(command.begin(), MORVANE_BINARY);
+    std::vector<char*> argv;
+    for (std::string& arg : command) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t second = 0;
+    ASSERT_EQ(posix_spawn(&second, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+private:
+  TempFolder runtime_;
+  std::string oldRuntime_;
+  bool hadRuntime_ = false;
+};
+
+void WaitFor(const std::function<bool()>& done)
+{
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < 10000) QTest::qWait(20);
+}
+
 // A later start of the program hands its commands to this window, which comes back from
 // being minimised in the state it had before (maximised here) and runs them.
 TEST_F(MainFormTest, ALaterStartRestoresTheMinimisedWindowAsItWasAndRunsItsCommands)
 {
-  TempFolder runtime;
-  const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string oldRuntime = savedRuntime ? savedRuntime : "";
-  setenv("XDG_RUNTIME_DIR", runtime.Str().c_str(), 1);
-  ASSERT_FALSE(CheckPreviousInstance({}));
-
+  LaterStarts starts;
   std::vector<std::string> opened;
   TestShellLinks().onOpenPatientByData = [&](const std::string& file, const std::string&,
                                              const std::string&, bool, bool) {
@@ -915,29 +957,34 @@ TEST_F(MainFormTest, ALaterStartRestoresTheMinimisedWindowAsItWasAndRunsItsComma
   QApplication::processEvents();
   ASSERT_TRUE(form.isMinimized());
 
-  std::vector<std::string> command{MORVANE_BINARY, "/load", "f:/data/Patients.xml"};
-  std::vector<char*> argv;
-  for (std::string& arg : command) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t second = 0;
-  ASSERT_EQ(posix_spawn(&second, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-  int status = -1;
-  ASSERT_EQ(waitpid(second, &status, 0), second);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  QElapsedTimer waited;
-  waited.start();
-  while (opened.empty() && waited.elapsed() < 10000) QTest::qWait(20);
+  LaterStarts::Start({"/load", "f:/data/Patients.xml"});
+  WaitFor([&] { return !opened.empty(); });
 
   EXPECT_EQ(opened, std::vector<std::string>{"/data/Patients.xml"});
   EXPECT_FALSE(form.isMinimized());
   EXPECT_TRUE(form.isMaximized());
-
   form_.reset();
-  CloseInstanceHandOver();
-  if (savedRuntime)
-    setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
-  else
-    unsetenv("XDG_RUNTIME_DIR");
+}
+
+// Later starts made while the window was still being made wait for it: a start without
+// arguments (an empty text) does not keep the commands of the next start from running.
+TEST_F(MainFormTest, LaterStartsWaitingBehindOneWithoutArgumentsAllRun)
+{
+  LaterStarts starts;
+  std::vector<std::string> opened;
+  TestShellLinks().onOpenPatientByData = [&](const std::string& file, const std::string&,
+                                             const std::string&, bool, bool) {
+    opened.push_back(file);
+    return 0;
+  };
+  TestMainForm& form = Show();
+  LaterStarts::Start({});
+  LaterStarts::Start({"/load", "f:/data/Patients.xml"});
+  form.ReceiveLaterStarts();
+  WaitFor([&] { return !opened.empty(); });
+
+  EXPECT_EQ(opened, std::vector<std::string>{"/data/Patients.xml"});
+  form_.reset();
 }
 
 // "Convert Template..." is an item of the Tools menu itself, and clicking it there shows
