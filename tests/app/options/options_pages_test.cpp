@@ -203,6 +203,9 @@ TEST_F(OptionsTest, UnsafeColourSchemesWarn)
   EXPECT_EQ(title, QStringLiteral("This selection may not be safe for colour-impaired users"));
   EXPECT_EQ(DeviationColorScheme, 3);
   EXPECT_FALSE(warning->isHidden());
+  EXPECT_TRUE(warning->text().isEmpty());
+  EXPECT_FALSE(warning->pixmap().isNull()) << "the warning picture, not a character";
+  EXPECT_EQ(warning->toolTip(), QStringLiteral("May not be safe for colour-impaired users"));
   Find<QAction>("MenuPalette2")->trigger();
   EXPECT_EQ(DeviationColorScheme, 2);
   EXPECT_TRUE(warning->isHidden());
