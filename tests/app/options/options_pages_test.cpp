@@ -8,10 +8,13 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QtTest/QTest>
 
 #include "app/objects/mesh_merge.h"
 #include "app/options/option_controls.h"
@@ -22,11 +25,11 @@
 #include "document/measure/render/position_styles.h"
 #include "document/patient/display_defaults.h"
 #include "fake_options_host.h"
+#include "framework/graphics/drawing_defaults.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/qcolor_conversions.h"
-#include "framework/graphics/drawing_defaults.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
 #include "options_fixture.h"
@@ -170,6 +173,55 @@ TEST_F(OptionsTest, DrawingStylesEditTheSelectedStyle)
   Find<TColourPanel>("PosStyleColor")->click();
   EXPECT_EQ(PositionStyles[3].color, 0x00FF00u);
   EXPECT_EQ(SaveAndRead().ReadString("Radiograph", "Position Style 3", ""), "65280 2 10");
+}
+
+// The open dash-style list draws each line in the text colour and the highlighted item's
+// line in the highlighted-text colour, so that it shows on the highlight; the open style
+// list shows each style's line at full size.
+TEST_F(OptionsTest, HighlightedDashStyleIsDrawnInTheHighlightedTextColour)
+{
+  QTreeWidget* tree = Dialog().TreeView1;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->data(0, Qt::UserRole).toInt() == TabDataset) tree->setCurrentItem(*it);
+  Dialog().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog()));
+  auto* dashes = Find<QComboBox>("LineStyleCB");
+  dashes->setCurrentIndex(1);
+  dashes->showPopup();
+  QAbstractItemView* view = dashes->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  view->setCurrentIndex(view->model()->index(1, 0));
+  QApplication::processEvents();
+  const QImage shown = view->viewport()->grab().toImage();
+  const auto has = [&](int row, QColor colour) {
+    const QRect r = view->visualRect(view->model()->index(row, 0));
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (shown.pixelColor(x, y).rgb() == colour.rgb()) return true;
+    return false;
+  };
+  const QColor text = dashes->palette().color(QPalette::WindowText);
+  const QColor highlightedText = dashes->palette().color(QPalette::HighlightedText);
+  EXPECT_TRUE(has(1, highlightedText));
+  EXPECT_FALSE(has(1, text));
+  EXPECT_TRUE(has(0, text));
+  dashes->hidePopup();
+
+  // The numbered styles show their lines in the open list too.
+  PositionStyles[2] = {0x3060C0, DashStyleSolid, 3};
+  Dialog().FormActivate();
+  auto* styles = Find<QComboBox>("DSColorsCB");
+  styles->showPopup();
+  QAbstractItemView* list = styles->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  const QImage open = list->viewport()->grab().toImage();
+  const QRect item = list->visualRect(list->model()->index(2, 0));
+  int inStyle = 0;
+  for (int y = item.top(); y <= item.bottom(); ++y)
+    for (int x = item.left(); x <= item.right(); ++x)
+      inStyle += open.pixelColor(x, y).rgb() == QColor(0xC0, 0x60, 0x30).rgb();
+  EXPECT_GE(inStyle, 3 * 60) << "a line 3 px wide and most of the sample long";
+  styles->hidePopup();
 }
 
 TEST_F(OptionsTest, FullyTransparentColourIsWarnedOfAndTakenAsItsColour)
