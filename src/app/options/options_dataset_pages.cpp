@@ -264,7 +264,8 @@ QSlider* Track(QWidget* parent, const char* name, int lo, int hi, int step, int 
     track->setTickPosition(QSlider::TicksBelow);
     track->setTickInterval(ticks);
   }
-  *valueLabel = Named(new QLabel(parent), labelName);
+  // Shows the position from the start: a stored value equal to it moves nothing.
+  *valueLabel = Named(new QLabel(QString::number(lo), parent), labelName);
   QObject::connect(track, &QSlider::valueChanged, *valueLabel,
                    [label = *valueLabel](int value) { label->setNum(value); });
   return track;

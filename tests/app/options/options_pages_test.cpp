@@ -123,6 +123,25 @@ TEST_F(OptionsTest, TracksStoreTheirConversions)
   EXPECT_EQ(Find<QLabel>("PenetrationLbl")->text(), QStringLiteral("40"));
 }
 
+// The value labels of the image tracks show the position also when it is the first one.
+TEST_F(OptionsTest, ImageTrackLabelsShowTheLowestPositions)
+{
+  GeneralSettings.adaptiveSize = 2;
+  GeneralSettings.levelsCutoff = 0;
+  GeneralSettings.claheClip = 0;
+  const std::unique_ptr<TQXOptions> dialog(CreateForm<TQXOptions>());
+  dialog->FormActivate();
+  const auto label = [&](const char* name) {
+    return dialog->findChild<QLabel*>(QLatin1String(name))->text();
+  };
+  EXPECT_EQ(label("AdaptiveSizeLbl"), QStringLiteral("2"));
+  EXPECT_EQ(label("ImageLevelsLbl"), QStringLiteral("0"));
+  EXPECT_EQ(label("ClaheLbl"), QStringLiteral("0"));
+  dialog->findChild<QSlider*>(QStringLiteral("ImageLevelsBar"))->setValue(7);
+  EXPECT_EQ(label("ImageLevelsLbl"), QStringLiteral("7"));
+  EXPECT_EQ(GeneralSettings.levelsCutoff, 7);
+}
+
 // Stored values that fall halfway between two track positions show the even one.
 TEST_F(OptionsTest, TracksShowHalfwayValuesRoundedToEven)
 {
