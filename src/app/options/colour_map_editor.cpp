@@ -138,10 +138,10 @@ TColourMapEditor::TColourMapEditor(QWidget* parent) : QWidget(parent)
     return action;
   };
   addAction("ActionLUTLoad", "Load...", "Load colour map.", [this] {
-    std::vector<std::string> files;
-    if (OptionsDialogs().OpenFiles &&
-        OptionsDialogs().OpenFiles(window(), MapFilter(), {}, false, files))
-      LoadFile(files.front());
+    std::string file;
+    if (OptionsDialogs().PickFile &&
+        OptionsDialogs().PickFile(window(), MapFilter(), {}, QStringLiteral("lut"), true, file))
+      LoadFile(file);
   });
   addAction("ActionLUTSave", "Save...", "Save color map as LUT file.", [this] {
     TLutArray map;

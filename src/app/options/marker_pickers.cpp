@@ -250,7 +250,10 @@ void BuildColourSchemes(TQXOptions& dialog, QWidget* parent, QVBoxLayout* layout
   auto* palette = Named(new QLabel(group), "ColorPalettePB");
   auto* button =
       Named(new QPushButton(QStringLiteral("Select &Colour Scheme"), group), "PaletteBut");
-  auto* warning = Named(new QLabel(QStringLiteral("\u26A0"), group), "VarDevWarningIm");
+  // The main window's warning picture.
+  auto* warning = Named(new QLabel(group), "VarDevWarningIm");
+  warning->setPixmap(
+      QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
   warning->setToolTip(QStringLiteral("May not be safe for colour-impaired users"));
   auto* row = new QHBoxLayout;
   row->addWidget(button);

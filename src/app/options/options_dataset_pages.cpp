@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -24,8 +26,8 @@
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "framework/widgets/control_helpers.h"
-#include "image/record/raw_image.h"
 #include "framework/widgets/qcolor_conversions.h"
+#include "image/record/raw_image.h"
 
 namespace {
 
@@ -39,17 +41,43 @@ Qt::PenStyle PenStyleOf(int dash)
   return styles.at(static_cast<size_t>(std::clamp(dash, 0, 5)));
 }
 
-// A sample of a line in a list item.
-QIcon LineIcon(QColor colour, int width, int dash)
+// A sample of a line in a list item, on `background`.
+QPixmap LinePicture(QColor colour, int width, int dash, QColor background = Qt::white)
 {
   QPixmap picture(80, 14);
-  picture.fill(Qt::white);
+  picture.fill(background);
   QPainter painter(&picture);
   QPen pen(colour, std::max(width, 1), PenStyleOf(dash));
   if (dash == 5) pen.setDashPattern({4, 2});
   painter.setPen(pen);
   painter.drawLine(2, 7, 78, 7);
-  return QIcon(picture);
+  return picture;
+}
+
+QIcon LineIcon(QColor colour, int width, int dash)
+{
+  return QIcon(LinePicture(colour, width, dash));
+}
+
+// A list whose items show their line samples at full size, in the open list as well.
+void ShowSamplesInList(QComboBox* combo)
+{
+  combo->setIconSize(QSize(80, 14));
+  combo->setItemDelegate(new QStyledItemDelegate(combo));
+  combo->view()->setIconSize(combo->iconSize());
+}
+
+// A dash style's item: the line in the text colour over the item's own background, in the
+// highlighted-text colour while the item is the highlighted one.
+QIcon DashIcon(const QPalette& palette, int dash)
+{
+  QIcon icon(LinePicture(palette.color(QPalette::WindowText), 2, dash, Qt::transparent));
+  const QPixmap highlighted =
+      LinePicture(palette.color(QPalette::HighlightedText), 2, dash, Qt::transparent);
+  // Item views draw the highlighted item's picture as selected, menu-styled lists as active.
+  icon.addPixmap(highlighted, QIcon::Selected);
+  icon.addPixmap(highlighted, QIcon::Active);
+  return icon;
 }
 
 // The ten numbered drawing styles: choose a style, then its dash, width and colour.
@@ -59,11 +87,11 @@ void BuildDrawingStyles(TQXOptions& dialog, QWidget* parent, QVBoxLayout* layout
   auto* form = new QFormLayout(group);
   auto* styles = Named(new QComboBox(group), "DSColorsCB");
   styles->setMaxVisibleItems(10);
-  styles->setIconSize(QSize(80, 14));
+  ShowSamplesInList(styles);
   for (int i = 0; i < 10; ++i) styles->addItem(QStringLiteral("Style %1").arg(i));
   auto* dashes = Named(new QComboBox(group), "LineStyleCB");
-  dashes->setIconSize(QSize(80, 14));
-  for (int i = 0; i < 5; ++i) dashes->addItem(LineIcon(Qt::black, 2, i), QString());
+  ShowSamplesInList(dashes);
+  for (int i = 0; i < 5; ++i) dashes->addItem(DashIcon(dashes->palette(), i), QString());
   auto* widths = Named(new QComboBox(group), "WidthCB");
   for (int32_t width : LineWidths) widths->addItem(QString::number(width));
   auto* colour = new TColourPanel(group, "PosStyleColor");
@@ -236,7 +264,8 @@ QSlider* Track(QWidget* parent, const char* name, int lo, int hi, int step, int 
     track->setTickPosition(QSlider::TicksBelow);
     track->setTickInterval(ticks);
   }
-  *valueLabel = Named(new QLabel(parent), labelName);
+  // Shows the position from the start: a stored value equal to it moves nothing.
+  *valueLabel = Named(new QLabel(QString::number(lo), parent), labelName);
   QObject::connect(track, &QSlider::valueChanged, *valueLabel,
                    [label = *valueLabel](int value) { label->setNum(value); });
   return track;

@@ -125,12 +125,20 @@ TEST_F(ColourMapPage, ToolBarSavesAndLoadsColourMapFiles)
     ramp[256 + i] = static_cast<char>(255 - i);
   }
   std::ofstream(File("ramp.lut"), std::ios::binary) << ramp;
-  TestOptionsHost().dialogs.OpenFiles = [&](QWidget*, const QString&, const std::string&, bool,
-                                            std::vector<std::string>& files) {
-    files = {File("ramp.lut")};
+  bool mustExist = false;
+  suffix.clear();
+  TestOptionsHost().dialogs.PickFile = [&](QWidget*, const QString& f, const std::string&,
+                                           const QString& s, bool exists, std::string& file) {
+    filter = f;
+    suffix = s;
+    mustExist = exists;
+    file = File("ramp.lut");
     return true;
   };
   Press("ActionLUTLoad");
+  EXPECT_EQ(filter, QStringLiteral("Colour-map files (*.lut) (*.lut);;All files (*.*) (*.*)"));
+  EXPECT_EQ(suffix, QStringLiteral("lut")) << "a name typed without extension opens the .lut file";
+  EXPECT_TRUE(mustExist);
   EXPECT_EQ(Cell(10, 0), QStringLiteral("10"));
   EXPECT_EQ(Cell(10, 1), QStringLiteral("245"));
   EXPECT_EQ(Cell(10, 2), QStringLiteral("7"));

@@ -8,10 +8,13 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QtTest/QTest>
 
 #include "app/objects/mesh_merge.h"
 #include "app/options/option_controls.h"
@@ -22,11 +25,11 @@
 #include "document/measure/render/position_styles.h"
 #include "document/patient/display_defaults.h"
 #include "fake_options_host.h"
+#include "framework/graphics/drawing_defaults.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/qcolor_conversions.h"
-#include "framework/graphics/drawing_defaults.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
 #include "options_fixture.h"
@@ -158,6 +161,25 @@ TEST_F(OptionsTest, TracksStoreTheirConversions)
   EXPECT_EQ(Find<QLabel>("PenetrationLbl")->text(), QStringLiteral("40"));
 }
 
+// The value labels of the image tracks show the position also when it is the first one.
+TEST_F(OptionsTest, ImageTrackLabelsShowTheLowestPositions)
+{
+  GeneralSettings.adaptiveSize = 2;
+  GeneralSettings.levelsCutoff = 0;
+  GeneralSettings.claheClip = 0;
+  const std::unique_ptr<TQXOptions> dialog(CreateForm<TQXOptions>());
+  dialog->FormActivate();
+  const auto label = [&](const char* name) {
+    return dialog->findChild<QLabel*>(QLatin1String(name))->text();
+  };
+  EXPECT_EQ(label("AdaptiveSizeLbl"), QStringLiteral("2"));
+  EXPECT_EQ(label("ImageLevelsLbl"), QStringLiteral("0"));
+  EXPECT_EQ(label("ClaheLbl"), QStringLiteral("0"));
+  dialog->findChild<QSlider*>(QStringLiteral("ImageLevelsBar"))->setValue(7);
+  EXPECT_EQ(label("ImageLevelsLbl"), QStringLiteral("7"));
+  EXPECT_EQ(GeneralSettings.levelsCutoff, 7);
+}
+
 // Stored values that fall halfway between two track positions show the even one.
 TEST_F(OptionsTest, TracksShowHalfwayValuesRoundedToEven)
 {
@@ -210,6 +232,55 @@ TEST_F(OptionsTest, DrawingStylesEditTheSelectedStyle)
   EXPECT_EQ(SaveAndRead().ReadString("Radiograph", "Position Style 3", ""), "65280 2 10");
 }
 
+// The open dash-style list draws each line in the text colour and the highlighted item's
+// line in the highlighted-text colour, so that it shows on the highlight; the open style
+// list shows each style's line at full size.
+TEST_F(OptionsTest, HighlightedDashStyleIsDrawnInTheHighlightedTextColour)
+{
+  QTreeWidget* tree = Dialog().TreeView1;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->data(0, Qt::UserRole).toInt() == TabDataset) tree->setCurrentItem(*it);
+  Dialog().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog()));
+  auto* dashes = Find<QComboBox>("LineStyleCB");
+  dashes->setCurrentIndex(1);
+  dashes->showPopup();
+  QAbstractItemView* view = dashes->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  view->setCurrentIndex(view->model()->index(1, 0));
+  QApplication::processEvents();
+  const QImage shown = view->viewport()->grab().toImage();
+  const auto has = [&](int row, QColor colour) {
+    const QRect r = view->visualRect(view->model()->index(row, 0));
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (shown.pixelColor(x, y).rgb() == colour.rgb()) return true;
+    return false;
+  };
+  const QColor text = dashes->palette().color(QPalette::WindowText);
+  const QColor highlightedText = dashes->palette().color(QPalette::HighlightedText);
+  EXPECT_TRUE(has(1, highlightedText));
+  EXPECT_FALSE(has(1, text));
+  EXPECT_TRUE(has(0, text));
+  dashes->hidePopup();
+
+  // The numbered styles show their lines in the open list too.
+  PositionStyles[2] = {0x3060C0, DashStyleSolid, 3};
+  Dialog().FormActivate();
+  auto* styles = Find<QComboBox>("DSColorsCB");
+  styles->showPopup();
+  QAbstractItemView* list = styles->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  const QImage open = list->viewport()->grab().toImage();
+  const QRect item = list->visualRect(list->model()->index(2, 0));
+  int inStyle = 0;
+  for (int y = item.top(); y <= item.bottom(); ++y)
+    for (int x = item.left(); x <= item.right(); ++x)
+      inStyle += open.pixelColor(x, y).rgb() == QColor(0xC0, 0x60, 0x30).rgb();
+  EXPECT_GE(inStyle, 3 * 60) << "a line 3 px wide and most of the sample long";
+  styles->hidePopup();
+}
+
 TEST_F(OptionsTest, FullyTransparentColourIsWarnedOfAndTakenAsItsColour)
 {
   auto* styles = Find<QComboBox>("DSColorsCB");
@@ -241,6 +312,9 @@ TEST_F(OptionsTest, UnsafeColourSchemesWarn)
   EXPECT_EQ(title, QStringLiteral("This selection may not be safe for colour-impaired users"));
   EXPECT_EQ(DeviationColorScheme, 3);
   EXPECT_FALSE(warning->isHidden());
+  EXPECT_TRUE(warning->text().isEmpty());
+  EXPECT_FALSE(warning->pixmap().isNull()) << "the warning picture, not a character";
+  EXPECT_EQ(warning->toolTip(), QStringLiteral("May not be safe for colour-impaired users"));
   Find<QAction>("MenuPalette2")->trigger();
   EXPECT_EQ(DeviationColorScheme, 2);
   EXPECT_TRUE(warning->isHidden());
