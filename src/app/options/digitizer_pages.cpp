@@ -215,7 +215,7 @@ void BuildCodeEditorPage(TQXOptions& dialog)
             add->window(),
             QStringLiteral("Code files (*.pas *.txt);;Pascal files (*.pas);;"
                            "Text files (*.txt);;All files (*)"),
-            std::string(), true, chosen))
+            std::string(), QStringLiteral("pas"), true, chosen))
       return;
     for (const std::string& file : chosen) scripts->addItem(Q(file));
     keepList();

@@ -48,15 +48,15 @@ TOptionsDialogs ProgramOptionsDialogs()
     return true;
   };
   dialogs.OpenFiles = [](QWidget* owner, const QString& filter, const std::string& start,
-                         bool multiple, std::vector<std::string>& files) {
-    QStringList chosen;
-    if (multiple)
-      chosen = QFileDialog::getOpenFileNames(owner, QString(), Q(start), filter);
-    else if (QString one = QFileDialog::getOpenFileName(owner, QString(), Q(start), filter);
-             !one.isEmpty())
-      chosen << one;
+                         const QString& defaultSuffix, bool multiple,
+                         std::vector<std::string>& files) {
+    QFileDialog dialog(owner, QString(), Q(start), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(defaultSuffix);
     files.clear();
-    for (const QString& file : chosen) files.push_back(file.toStdString());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    for (const QString& file : dialog.selectedFiles()) files.push_back(file.toStdString());
     return !files.empty();
   };
   dialogs.PickFile = [](QWidget* owner, const QString& filter, const std::string& start,

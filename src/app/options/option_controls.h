@@ -85,9 +85,10 @@ struct TOptionsDialogs {
   std::function<bool(QWidget* owner, TColor& colour)> PickColour;
   // A folder picker titled "Select Folder" starting in `folder`.
   std::function<bool(QWidget* owner, std::string& folder)> PickFolder;
-  // An open dialog; several files when `multiple`.
-  std::function<bool(QWidget* owner, const QString& filter, const std::string& start, bool multiple,
-                     std::vector<std::string>& files)>
+  // An open dialog of existing files, several when `multiple`; a name typed without an
+  // extension gets `defaultSuffix`.
+  std::function<bool(QWidget* owner, const QString& filter, const std::string& start,
+                     const QString& defaultSuffix, bool multiple, std::vector<std::string>& files)>
       OpenFiles;
   // A one-file open dialog: a name typed without an extension gets `defaultSuffix`; when
   // `mustExist` only an existing file is taken, else any name in an existing folder.

@@ -595,7 +595,8 @@ std::vector<TBinding> Bindings(const std::string& folder)
       {"start-up script",
        [](TQXOptions& t) {
          TestOptionsHost().dialogs.OpenFiles = [](QWidget*, const QString&, const std::string&,
-                                                  bool, std::vector<std::string>& files) {
+                                                  const QString&, bool,
+                                                  std::vector<std::string>& files) {
            files = {"/scripts/a.pas"};
            return true;
          };

@@ -310,9 +310,11 @@ TEST_F(OptionsTest, PropertiesEditTheChosenTablet)
 TEST_F(OptionsTest, StartupScriptsKeepTheListOrderAndRepeats)
 {
   auto* list = Find<QListWidget>("ScriptLB");
-  OptionsDialogs().OpenFiles = [](QWidget*, const QString&, const std::string&, bool multiple,
+  OptionsDialogs().OpenFiles = [](QWidget*, const QString&, const std::string&,
+                                  const QString& defaultSuffix, bool multiple,
                                   std::vector<std::string>& files) {
     EXPECT_TRUE(multiple);
+    EXPECT_EQ(defaultSuffix, QStringLiteral("pas")) << "a bare name is taken as a script";
     files = {"/s/a.pas", "/s/b.txt"};
     return true;
   };
