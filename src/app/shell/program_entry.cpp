@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/automation/automation_registration.h"
 #include "app/commands/image_open.h"
 #include "app/commands/patient_open.h"
 #include "app/settings/settings_file.h"
@@ -120,6 +121,18 @@ int RunProgram(int argc, char** argv)
     std::fprintf(stderr, "Morvane: no hand-over from later starts: %s\n", error.what());
   }
 
+  if (const TServerRegistration registration = FindServerRegistrationSwitch(args);
+      registration != TServerRegistration::None) {
+    std::string error;
+    const bool done = registration == TServerRegistration::Register
+                          ? RegisterAutomationServer(ExeFolder + ExeFileName, error)
+                          : UnregisterAutomationServer(error);
+    if (done) return 0;
+    std::fprintf(stderr, "Morvane: the automation server could not be %s: %s\n",
+                 registration == TServerRegistration::Register ? "registered" : "unregistered",
+                 error.c_str());
+    return 1;
+  }
   if (HasAutomationSwitch(args)) StartMode = smAutomation;
   TMorvaneApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Morvane"));

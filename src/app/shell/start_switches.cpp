@@ -108,13 +108,36 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
   return rc == 0;
 }
 
+namespace {
+
+// The word of a switch argument in lower case ("/Automation" gives "automation"), or
+// empty when the argument is no switch.
+std::string SwitchWord(const std::string& arg)
+{
+  if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) return {};
+  std::string word = arg.substr(1);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return word;
+}
+
+}  // namespace
+
 bool HasAutomationSwitch(const std::vector<std::string>& args)
 {
   for (const std::string& arg : args) {
-    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) continue;
-    std::string word = arg.substr(1);
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string word = SwitchWord(arg);
     if (word == "automation" || word == "embedding") return true;
   }
   return false;
+}
+
+TServerRegistration FindServerRegistrationSwitch(const std::vector<std::string>& args)
+{
+  for (const std::string& arg : args) {
+    const std::string word = SwitchWord(arg);
+    if (word == "regserver" || word == "regserverperuser") return TServerRegistration::Register;
+    if (word == "unregserver" || word == "unregserverperuser")
+      return TServerRegistration::Unregister;
+  }
+  return TServerRegistration::None;
 }

@@ -30,3 +30,9 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 // The automation switch: "/automation", "-automation" or "/embedding" (either switch
 // character, case ignored): an automation client started the program.
 bool HasAutomationSwitch(const std::vector<std::string>& args);
+
+// The registration switches of the automation server: "/regserver" and "/unregserver",
+// also in their per-user forms "/regserverperuser" and "/unregserverperuser" (either
+// switch character, case ignored). The program then registers or unregisters and ends.
+enum class TServerRegistration { None, Register, Unregister };
+TServerRegistration FindServerRegistrationSwitch(const std::vector<std::string>& args);

@@ -233,6 +233,43 @@ TEST_F(ProgramRun, AnAutomationClientStartsTheProgramThroughTheSessionBus)
   EXPECT_NE(Log().find("OLE Start Mode: smAutomation"), std::string::npos);
 }
 
+// "/regserver" writes the session bus's service file into the user's data folder and
+// ends without a window; the bus then starts the program for a client that calls its
+// name. "/unregserver" removes the file again.
+TEST_F(ProgramRun, RegisteringTheServerLetsTheSessionBusStartItForAClient)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/dbus-run-session");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/gdbus");
+  const std::string serviceFile =
+      folder_.Str() + "/home/.local/share/dbus-1/services/org.morvane.Morvane.service";
+  EXPECT_EQ(WaitForExit(Start({"/RegServer"})), 0);
+  ASSERT_TRUE(std::filesystem::is_regular_file(serviceFile));
+  EXPECT_EQ(Count("START LOG"), 0u) << Log();
+
+  const std::string script = folder_.Str() + "/client.sh";
+  std::ofstream(script) << "call() { gdbus call --session --dest org.morvane.Morvane --timeout 60 "
+                           "--object-path \"$@\" 2>&1; }\n"
+                           "call /Patients --method org.morvane.Patients.Count\n"
+                           "call /Application --method org.morvane.Application.Close\n";
+  std::string command;
+  for (const std::string& entry : session_->Environment()) command += "'" + entry + "' ";
+  // The bus finds the user's data folder through the account, not through HOME: it is
+  // named, as the program found it from HOME.
+  command = "env " + command + "'XDG_DATA_HOME=" + folder_.Str() +
+            "/home/.local/share' timeout 120 dbus-run-session -- sh " + script + " 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  EXPECT_EQ(out, "(0,)\n()\n") << Log();
+  EXPECT_NE(Log().find("OLE Start Mode: smAutomation"), std::string::npos);
+
+  EXPECT_EQ(WaitForExit(Start({"-unregserverperuser"})), 0);
+  EXPECT_FALSE(std::filesystem::exists(serviceFile));
+}
+
 // SIGTERM (a desktop's logout, `kill`) while a script runs an endless loop: the run ends
 // and the program quits as on File > Exit, promptly. The script is the one the settings
 // open at start; an automation client on the program's session bus runs it.

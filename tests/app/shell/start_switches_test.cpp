@@ -124,3 +124,16 @@ TEST(AutomationSwitch, EitherSwitchCharacterAndAnyCaseStartForAnAutomationClient
   for (const auto& [args, expected] : cases)
     EXPECT_EQ(HasAutomationSwitch(args), expected) << (args.empty() ? "" : args.back());
 }
+
+TEST(ServerRegistrationSwitch, RegistersOrUnregistersInEitherFormAndAnyCase)
+{
+  using R = TServerRegistration;
+  const std::pair<std::vector<std::string>, R> cases[] = {
+      {{"/regserver"}, R::Register},     {{"-RegServerPerUser"}, R::Register},
+      {{"/UNREGSERVER"}, R::Unregister}, {{"/load", "-unregserverperuser"}, R::Unregister},
+      {{"regserver"}, R::None},          {{"/regservers"}, R::None},
+      {{"/automation"}, R::None},        {{}, R::None},
+  };
+  for (const auto& [args, expected] : cases)
+    EXPECT_EQ(FindServerRegistrationSwitch(args), expected) << (args.empty() ? "" : args.back());
+}
