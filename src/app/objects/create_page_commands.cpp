@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "app/commands/command_host.h"
@@ -165,6 +166,13 @@ void RegisterCreatePageCommands(TCommandRegistry& commands, TCommandContext& win
     window.UpdateIconArea();
     window.DrawDisplay();
   };
+  // "New Dataset..." under the page's own caption, enabled as the command is.
+  QAction& newDataset = commands.Action(ActionId::ActionNew);
+  QPushButton* datasetBut = page.RadAuxCreateDatasetBut;
+  QObject::connect(datasetBut, &QPushButton::clicked, &newDataset, &QAction::trigger);
+  QObject::connect(&newDataset, &QAction::changed, datasetBut,
+                   [&newDataset, datasetBut] { datasetBut->setEnabled(newDataset.isEnabled()); });
+  datasetBut->setEnabled(newDataset.isEnabled());
   RegisterShapeCommands(commands, window, created);
   RegisterMeshFromImageCommand(commands, window, created);
   RegisterVolumeSourceCommands(commands, window, created);

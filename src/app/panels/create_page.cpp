@@ -144,6 +144,10 @@ TCreatePage::TCreatePage(TPropertyPageLinks& links, QWidget* parent)
   BuildSliceSheet(*layout);
   BuildImageSheet(*layout);
   BuildSoftBodySheet(*layout);
+  // A new dataset has no sheet: the button runs "New Dataset..." at once.
+  RadAuxCreateDatasetBut =
+      Named(new QPushButton(QStringLiteral("Dataset..."), this), "RadAuxCreateDatasetBut");
+  layout->insertWidget(0, RadAuxCreateDatasetBut);
 
   connect(RadAuxCreateMeshBut, &QPushButton::toggled, this,
           [this](bool down) { ShowSheet(CreateMeshTS, down); });

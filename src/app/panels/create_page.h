@@ -18,9 +18,10 @@ class TQXPatient;
 class TRadChild;
 class TRawVolume;
 
-// The "Create" page of the side panel: the "Mesh..." button shows the sheet of new
-// meshes, with the name and colour the next mesh takes, "Create Shape", which drops
-// the main window's PopupMenuCreateShapes under it, and the meshes made from a volume
+// The "Create" page of the side panel: the "Dataset..." button makes a new dataset of the
+// current patient; the "Mesh..." button shows the sheet of new meshes, with the name and
+// colour the next mesh takes, "Create Shape", which drops the main window's
+// PopupMenuCreateShapes under it, and the meshes made from a volume
 // (its isosurface by "Thresholding", its current label by "Segmentation"); the "Point
 // Cloud..." button shows the sheet of new point clouds made from a volume or a mesh; the
 // "Slice..." button the sheet of new slices, "Image..." that of new images (of the 3D
@@ -53,6 +54,7 @@ public:
   // 0 "Primary Threshold", 1 "Secondary Threshold", 2 "Selected Voxels".
   int32_t CloudThreshold() const;
 
+  QPushButton* RadAuxCreateDatasetBut;  // "ActionNew", with a caption of its own
   QPushButton* RadAuxCreateMeshBut;
   QTabWidget* CreateChildPgCtrl;
   QWidget* CreateMeshTS;

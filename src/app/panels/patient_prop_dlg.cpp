@@ -177,6 +177,8 @@ void TPatientPropDlg::showEvent(QShowEvent* event)
 
 void TPatientPropDlg::FormShow()
 {
+  // Listing the templates folder can take a moment.
+  const TWaitCursor wait;
   const bool notice = Options & ppObjectNotice;
   InfoLbl->setText(notice
                        ? Text(SObjectNotice).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))

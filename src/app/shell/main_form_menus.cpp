@@ -395,10 +395,10 @@ void TMainForm::CreateToolBars()
   };
   ToolBarMainFixed =
       bar("ToolBarMainFixed", QStringLiteral("Main"),
-          {ActionId::ActionNewPatient, ActionId::ActionOpenPatient, ActionId::ActionSave, Sep,
-           ActionId::ActionImageOpen, ActionId::ActionMeshOpen, ActionId::ActionVolumeOpen,
-           ActionId::ActionCloudOpen, ActionId::ActionObjectSave, Sep, ActionId::ActionUndoLast,
-           ActionId::ActionRedoLast, Sep, ActionId::ActionHelpContents});
+          {ActionId::ActionNewPatient, ActionId::ActionOpenPatient, ActionId::ActionSave,
+           ActionId::ActionSaveInto, Sep, ActionId::ActionImageOpen, ActionId::ActionMeshOpen,
+           ActionId::ActionVolumeOpen, ActionId::ActionCloudOpen, ActionId::ActionObjectSave, Sep,
+           ActionId::ActionUndoLast, ActionId::ActionRedoLast, Sep, ActionId::ActionHelpContents});
   // "Acquire..." with the choice of the scanner dropped from the button's arrow.
   PopupMenuTWAIN = new QMenu(this);
   PopupMenuTWAIN->setObjectName(QStringLiteral("PopupMenuTWAIN"));

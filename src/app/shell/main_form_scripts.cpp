@@ -92,11 +92,12 @@ TQXPatient* TMainFormScriptProgram::LoadPatient(const std::string& fileName, int
   IncludeLinkedObjects = true;
   if (MainOpenPatientArray(form_.OpenPatients(), &form_.PatientQuestions(), fileName, {row}, true) <= 0)
     return nullptr;
+  // Framed by "Best Fit on Loading" as every open does.
+  form_.FitAfterLoading();
+  form_.UpdateIconArea();
+  form_.UpdateActionsAndMenus();
   for (TQXPatient* patient : Patients())
-    if (std::find(before.begin(), before.end(), patient) == before.end()) {
-      Refresh();
-      return patient;
-    }
+    if (std::find(before.begin(), before.end(), patient) == before.end()) return patient;
   return nullptr;
 }
 

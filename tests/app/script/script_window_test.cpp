@@ -1,10 +1,12 @@
 // The Code Editor window in the real main window: typing with undo, colouring and
 // scrolling of the editor, and scripts run, stepped and stopped through the window's
 // commands over patients, datasets, meshes and volumes opened from files.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,8 +33,10 @@
 #include <set>
 #include <sstream>
 
+#include "app/display2d/display_2d.h"
 #include "app/options/option_controls.h"
 #include "app/options/options_dialog.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/console_rows.h"
 #include "app/shell/main_window_fixture.h"
 #include "app/state/action_catalogue.h"
@@ -1076,6 +1080,39 @@ TEST_F(ScriptRecordsTest, AScriptLoadsPatientsWithTheirLinkedObjects)
   EXPECT_EQ(Output(), "Script Case\n");
   EXPECT_TRUE(IncludeLinkedObjects);
   IncludeLinkedObjects = true;
+}
+
+// A script's open is framed as the user's: with "Best Fit on Loading" the view takes the
+// zoom box's "Best Fit"; without it the zoom stays.
+TEST_F(ScriptRecordsTest, AScriptsLoadedPatientIsFramedByBestFitOnLoading)
+{
+  const bool savedFit = RadiographSettings.bestFitOnLoading;
+  const std::string load = "begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil)\nend.";
+  RadiographSettings.bestFitOnLoading = true;
+  Form().Display2D->ZoomCenterInDisplay(1000, 0, 0);
+  TypeScript(load);
+  Trigger(Window().ActionRunMacro);
+  TOpenPatients& open = Form().OpenPatients();
+  ASSERT_EQ(open.NumberOfPatients(), 1);
+  ASSERT_NE(open.CurrentRadiograph, nullptr);
+  const int32_t framed = Form().Display2D->Zoom2D();
+  EXPECT_NE(framed, 1000);
+  // The same frame as the user's own "Best Fit" from the zoom box.
+  Form().Display2D->ZoomCenterInDisplay(1000, 0, 0);
+  QComboBox& zoom = *Form().ZoomCB;
+  zoom.showPopup();
+  QAbstractItemView* list = zoom.view();
+  const QModelIndex item = list->model()->index(zoom.findText(QStringLiteral("Best Fit")), 0);
+  list->scrollTo(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+  EXPECT_EQ(Form().Display2D->Zoom2D(), framed);
+
+  RadiographSettings.bestFitOnLoading = false;
+  Form().Display2D->ZoomCenterInDisplay(1000, 0, 0);
+  Trigger(Window().ActionRunMacro);
+  EXPECT_EQ(open.NumberOfPatients(), 2);
+  EXPECT_EQ(Form().Display2D->Zoom2D(), 1000);
+  RadiographSettings.bestFitOnLoading = savedFit;
 }
 
 TEST_F(ScriptRecordsTest, TheRunButtonRunsMeshBoxSelectionsAndWalks)

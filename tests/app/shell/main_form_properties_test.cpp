@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -20,10 +21,11 @@
 #include "app/commands/command_host.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/save_prompt.h"
+#include "app/commands/template_names_combo.h"
+#include "app/panels/create_page.h"
 #include "app/panels/dataset_page.h"
 #include "app/panels/patient_prop_dlg.h"
 #include "app/panels/property_pages.h"
-#include "app/commands/template_names_combo.h"
 #include "app/panels/xr_properties.h"
 #include "app/panels/xray_prop_dlg.h"
 #include "app/settings/settings_values.h"
@@ -294,6 +296,47 @@ TEST_F(MainFormPropertiesTest, LoadingAnObjectAsksForAPatientAndNewDatasetAndTem
   form.Action(ActionId::ActionObjectProperties)->trigger();
   EXPECT_EQ(type->name, "New");
   EXPECT_TRUE(type->Dirty);
+}
+
+// The Create page's "Dataset..." button runs "New Dataset...": the dataset dialog, then a
+// dataset of the chosen template as the current dataset (this template has no protocol,
+// which the error box says). Without a patient the button is disabled with the command.
+TEST_F(MainFormPropertiesTest, TheCreatePagesDatasetButtonMakesANewDataset)
+{
+  TMainForm& form = *form_;
+  TOpenPatients& open = form.OpenPatients();
+  form.UpdateActionsAndMenus();
+  QPushButton* button = form.Properties().Pages().TabCreate->RadAuxCreateDatasetBut;
+  EXPECT_EQ(button->text(), QStringLiteral("Dataset..."));
+  EXPECT_FALSE(button->isEnabled());
+
+  ASSERT_GE(NewPatientByCommand(open, "5", "Case"), 0);
+  form.UpdateActionsAndMenus();
+  ASSERT_EQ(form.ToolsPg->currentWidget(), form.Properties().Pages().TabCreate);
+  ASSERT_TRUE(button->isVisible());
+  ASSERT_TRUE(button->isEnabled());
+  QStringList shown;
+  AnswerModals([button] { QTest::mouseClick(button, Qt::LeftButton); },
+               [&shown](QWidget* dialog) {
+                 if (auto* datasetDialog = qobject_cast<TXRayPropDlg*>(dialog)) {
+                   shown << datasetDialog->windowTitle();
+                   QMetaObject::invokeMethod(datasetDialog->OKBtn, &QPushButton::click,
+                                             Qt::QueuedConnection);
+                   return;
+                 }
+                 auto* title = dialog->findChild<QLabel*>(QStringLiteral("MainInstruction"));
+                 shown << (title ? title->text() : dialog->windowTitle());
+                 if (auto* close = dialog->findChild<QPushButton*>())
+                   QMetaObject::invokeMethod(close, &QPushButton::click, Qt::QueuedConnection);
+               });
+  EXPECT_EQ(shown, QStringList({QStringLiteral("New Dataset"),
+                                QStringLiteral("Cannot digitize. No Protocol has been defined "
+                                               "in the Template")}));
+  auto* dataset = dynamic_cast<TXRay*>(open.CurrentRadiograph);
+  ASSERT_NE(dataset, nullptr);
+  EXPECT_EQ(dataset->parent, open.CurrentPatient);
+  ASSERT_NE(dataset->xRType, nullptr);
+  EXPECT_EQ(dataset->xRType->name, "Ceph & <Test>");
 }
 
 }  // namespace

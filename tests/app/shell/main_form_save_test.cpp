@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
+#include <QToolBar>
 #include <algorithm>
 #include <filesystem>
 
@@ -14,6 +16,7 @@
 
 #include "app/commands/save_prompt.h"
 #include "app/shell/console_rows.h"
+#include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/files/file_io.h"
@@ -98,6 +101,27 @@ TEST_F(MainFormSaveTest, SaveShowsThePromptWhereEachObjectIsSavedToTheFileChosen
   EXPECT_FALSE(image_->Dirty);
   EXPECT_FALSE(patient_->GetDeepDirty());
   EXPECT_NE(ReadWholeFile(patient_->FileName).find("photo.png"), std::string::npos);
+}
+
+// The main tool bar's "Save..." button is the command: the prompt, here cancelled, and no
+// file written.
+TEST_F(MainFormSaveTest, TheMainToolBarsSaveButtonShowsThePrompt)
+{
+  QWidget* button =
+      Form().ToolBarMainFixed->widgetForAction(Form().Action(ActionId::ActionSaveInto));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  int prompts = 0;
+  AnswerModals([button] { QTest::mouseClick(button, Qt::LeftButton); },
+               [&prompts](QWidget* dialog) {
+                 if (auto* prompt = qobject_cast<TDirtyAsk*>(dialog)) {
+                   ++prompts;
+                   QMetaObject::invokeMethod(prompt, "reject", Qt::QueuedConnection);
+                 }
+               });
+  EXPECT_EQ(prompts, 1);
+  EXPECT_FALSE(std::filesystem::exists(patient_->FileName));
+  EXPECT_TRUE(patient_->GetDeepDirty());
 }
 
 // Closing the modified image offers to save it alone; saved, it is closed.

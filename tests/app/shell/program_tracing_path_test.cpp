@@ -196,7 +196,7 @@ TEST_F(ProgramTracingPath, ANewUsersTemplateIsDigitizedSavedReopenedAndTheProgra
   ASSERT_TRUE(WaitFor([&] { return ShowsAPatient(main); })) << "no patient row in the tree";
 
   // The radiograph, through the Open Image button of the tool bar.
-  Click(main, 353, 34);
+  Click(main, 399, 34);
   const std::string chooser = Window("^Select file$");
   ASSERT_FALSE(chooser.empty()) << "the image file dialog did not show";
   Type(chooser, radiograph);
