@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "app/settings/settings_sections.h"
 #include "app/settings/settings_values.h"
 #include "document/elements/element_view_settings.h"
@@ -23,8 +26,11 @@ const std::string kView = "View";
 const std::string k3D = "3D View";
 const std::string kPdf = "3D PDF";
 
+// Each number is stored as soon as it converts, limited to lo..hi; the first part that is
+// missing or no number ends the reading.
 template <typename T>
-TSettingsKey NumberList(const std::string& section, const std::string& key, std::vector<T*> values)
+TSettingsKey NumberList(const std::string& section, const std::string& key, std::vector<T*> values,
+                        double lo = -HUGE_VAL, double hi = HUGE_VAL)
 {
   return {[=](const IniFile& ini) {
             const std::string text = ini.ReadString(section, key, "");
@@ -33,7 +39,7 @@ TSettingsKey NumberList(const std::string& section, const std::string& key, std:
             for (size_t i = 0; i < values.size(); ++i) {
               double number = 0;
               if (i >= parts.size() || !TryStrToFloat(parts[i], number)) return;
-              *values[i] = static_cast<T>(number);
+              *values[i] = static_cast<T>(std::clamp(number, lo, hi));
             }
           },
           [=](IniFile& ini) {
@@ -173,7 +179,7 @@ TSettingsSection ViewSection()
 {
   TViewSettings& v = ViewSettings;
   TSettingsKeys keys{
-      Int(kView, "Grid Density", v.gridDensity), Bool(kView, "Snap Movements", v.snapMovements),
+      ClampedInt(kView, "Grid Density", v.gridDensity, 1, 100), Bool(kView, "Snap Movements", v.snapMovements),
       Bool(kView, "View Grid", v.viewGrid),      Int(kView, "Axis Grid", v.axisGrid),
       Color(kView, "Grid Color", v.gridColor),
   };
@@ -231,7 +237,8 @@ TSettingsSection View3DSection()
       Bool(k3D, "Draw Printer Box", PrinterBoxSettings.drawPrinterBox),
       NumberList<double>(
           k3D, "Printer Box Size",
-          {&PrinterBoxSettings.size[0], &PrinterBoxSettings.size[1], &PrinterBoxSettings.size[2]}),
+          {&PrinterBoxSettings.size[0], &PrinterBoxSettings.size[1], &PrinterBoxSettings.size[2]},
+          1, 1000),
       NumberList<double>(k3D, "Printer Box Origin",
                          {&PrinterBoxSettings.origin[0], &PrinterBoxSettings.origin[1],
                           &PrinterBoxSettings.origin[2]}),
