@@ -4,9 +4,9 @@
 #include "app/settings/settings_sections.h"
 #include "app/settings/settings_values.h"
 #include "document/elements/element_view_settings.h"
-#include "export/pdf_views.h"
 #include "document/elements/tracing_markers_3d.h"
 #include "document/patient/display_defaults.h"
+#include "export/pdf_views.h"
 #include "framework/text/format_settings.h"
 #include "image/record/raw_image.h"
 #include "math/text/text_helpers.h"
@@ -179,8 +179,10 @@ TSettingsSection ViewSection()
 {
   TViewSettings& v = ViewSettings;
   TSettingsKeys keys{
-      ClampedInt(kView, "Grid Density", v.gridDensity, 1, 100), Bool(kView, "Snap Movements", v.snapMovements),
-      Bool(kView, "View Grid", v.viewGrid),      Int(kView, "Axis Grid", v.axisGrid),
+      ClampedInt(kView, "Grid Density", v.gridDensity, 1, 100),
+      Bool(kView, "Snap Movements", v.snapMovements),
+      Bool(kView, "View Grid", v.viewGrid),
+      Int(kView, "Axis Grid", v.axisGrid),
       Color(kView, "Grid Color", v.gridColor),
   };
   for (size_t n = 0; n < v.viewPage.size(); ++n)

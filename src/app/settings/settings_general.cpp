@@ -122,7 +122,6 @@ TSettingsKey MainWindowRectKey()
           }};
 }
 
-
 // The seven per-group settings of the PCA viewer's plot, kept by the plot itself.
 void AddPCAGroupKeys(TSettingsKeys& keys)
 {
