@@ -71,8 +71,8 @@ TSettingsSection RadiographSection()
 {
   TRadiographSettings& r = RadiographSettings;
   TSettingsKeys keys{
-      Int(kRadiograph, "Title", DatasetTitleMode),
-      Int(kRadiograph, "Age Format", AgeFormatMode),
+      ClampedInt(kRadiograph, "Title", DatasetTitleMode, 0, 5),
+      ClampedInt(kRadiograph, "Age Format", AgeFormatMode, 0, 4),
   };
   for (size_t n = 0; n < PositionStyles.size(); ++n) keys.push_back(PositionStyleKey(n));
   for (auto [key, value] : std::initializer_list<std::pair<const char*, std::string*>>{

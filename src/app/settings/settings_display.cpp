@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <cmath>
+
 #include "app/settings/settings_sections.h"
 #include "app/settings/settings_values.h"
 #include "document/elements/element_view_settings.h"
-#include "export/pdf_views.h"
 #include "document/elements/tracing_markers_3d.h"
 #include "document/patient/display_defaults.h"
+#include "export/pdf_views.h"
 #include "framework/text/format_settings.h"
 #include "image/record/raw_image.h"
 #include "math/text/text_helpers.h"
@@ -23,8 +26,11 @@ const std::string kView = "View";
 const std::string k3D = "3D View";
 const std::string kPdf = "3D PDF";
 
+// Each number is stored as soon as it converts, limited to lo..hi; the first part that is
+// missing or no number ends the reading.
 template <typename T>
-TSettingsKey NumberList(const std::string& section, const std::string& key, std::vector<T*> values)
+TSettingsKey NumberList(const std::string& section, const std::string& key, std::vector<T*> values,
+                        double lo = -HUGE_VAL, double hi = HUGE_VAL)
 {
   return {[=](const IniFile& ini) {
             const std::string text = ini.ReadString(section, key, "");
@@ -33,7 +39,7 @@ TSettingsKey NumberList(const std::string& section, const std::string& key, std:
             for (size_t i = 0; i < values.size(); ++i) {
               double number = 0;
               if (i >= parts.size() || !TryStrToFloat(parts[i], number)) return;
-              *values[i] = static_cast<T>(number);
+              *values[i] = static_cast<T>(std::clamp(number, lo, hi));
             }
           },
           [=](IniFile& ini) {
@@ -108,6 +114,20 @@ TSettingsKey Default3DViewKey()
       }};
 }
 
+// The flat-brush angle as its edit takes it: 0 <= degrees < 180, other values are refused.
+TSettingsKey FlatBrushThresholdKey()
+{
+  TSettingsKey key = Number(k3D, "Mesh Flat Brush Threshold", MeshFlatBrushThreshold, "0.####");
+  auto read = key.read;
+  key.read = [read](const IniFile& ini) {
+    const double kept = MeshFlatBrushThreshold;
+    read(ini);
+    if (!(MeshFlatBrushThreshold >= 0 && MeshFlatBrushThreshold < 180))
+      MeshFlatBrushThreshold = kept;
+  };
+  return key;
+}
+
 TSettingsKey ShapeKey(const std::string& key, TOGLMarkerType& shape)
 {
   return {[key, &shape](const IniFile& ini) {
@@ -123,7 +143,7 @@ void AddMarkerKeys(TSettingsKeys& keys, const std::string& kind, uint32_t& line,
 {
   keys.push_back(Color(kView, "Marker " + kind + " Line", line));
   keys.push_back(Color(kView, "Marker " + kind + " Fill", fill));
-  keys.push_back(Number(kView, "Marker " + kind + " Size", size, ""));
+  keys.push_back(ClampedNumber(kView, "Marker " + kind + " Size", size, "", 0.01, 10));
   keys.push_back(ShapeKey("Marker " + kind + " Shape", shape));
 }
 
@@ -134,7 +154,7 @@ void AddBackgroundKeys(TSettingsKeys& keys, const std::string& section,
   keys.push_back(Color(section, "Background Color Gradient 1", colors[1]));
   keys.push_back(Color(section, "Background Color Gradient 2", colors[2]));
   keys.push_back(Int(section, "Background Style", style));
-  keys.push_back(Int(section, "Background Gradient Style", gradientStyle));
+  keys.push_back(ClampedInt(section, "Background Gradient Style", gradientStyle, 0, 7));
 }
 
 }  // namespace
@@ -159,13 +179,15 @@ TSettingsSection ViewSection()
 {
   TViewSettings& v = ViewSettings;
   TSettingsKeys keys{
-      Int(kView, "Grid Density", v.gridDensity), Bool(kView, "Snap Movements", v.snapMovements),
-      Bool(kView, "View Grid", v.viewGrid),      Int(kView, "Axis Grid", v.axisGrid),
+      ClampedInt(kView, "Grid Density", v.gridDensity, 1, 100),
+      Bool(kView, "Snap Movements", v.snapMovements),
+      Bool(kView, "View Grid", v.viewGrid),
+      Int(kView, "Axis Grid", v.axisGrid),
       Color(kView, "Grid Color", v.gridColor),
   };
   for (size_t n = 0; n < v.viewPage.size(); ++n)
     keys.push_back(Bool(kView, "View Page " + IntToStr(static_cast<int64_t>(n)), v.viewPage[n]));
-  keys.push_back(Int(kView, "Ruler Side", v.rulerSide));
+  keys.push_back(ClampedInt(kView, "Ruler Side", v.rulerSide, 1, 4));
   keys.push_back({[&v](const IniFile& ini) {
                     v.rulerColor = static_cast<TColor>(ini.ReadInteger(kView, "Ruler Color", 255));
                   },
@@ -217,7 +239,8 @@ TSettingsSection View3DSection()
       Bool(k3D, "Draw Printer Box", PrinterBoxSettings.drawPrinterBox),
       NumberList<double>(
           k3D, "Printer Box Size",
-          {&PrinterBoxSettings.size[0], &PrinterBoxSettings.size[1], &PrinterBoxSettings.size[2]}),
+          {&PrinterBoxSettings.size[0], &PrinterBoxSettings.size[1], &PrinterBoxSettings.size[2]},
+          1, 1000),
       NumberList<double>(k3D, "Printer Box Origin",
                          {&PrinterBoxSettings.origin[0], &PrinterBoxSettings.origin[1],
                           &PrinterBoxSettings.origin[2]}),
@@ -253,16 +276,16 @@ TSettingsSection View3DSection()
   keys.push_back(RoundedInt(k3D, "Fill Light Vertical Angle", light.fillLightVerticalAngle));
   keys.push_back(ClampedInt(k3D, "Ambient Occlusion Gamma", AmbientOcclusionGamma, -50, 50));
   keys.push_back(ClampedInt(k3D, "Voxel Sampling", VoxelSampling, 0, 6));
-  keys.push_back(Int(k3D, "Multi-axis Controller Speed", v.multiAxisControllerSpeed));
+  keys.push_back(ClampedInt(k3D, "Multi-axis Controller Speed", v.multiAxisControllerSpeed, 0, 2));
   keys.push_back(Bool(k3D, "Draft Render Volume", DraftRenderVolume));
   keys.push_back(Bool(k3D, "Ray Jitter", RayJitter));
   keys.push_back(Bool(k3D, "Adaptive Ray Step", AdaptiveRayStep));
   keys.push_back(ClampedInt(k3D, "Render Steps", RenderSteps, 0, 3));
-  keys.push_back(Number(k3D, "Mesh Flat Brush Threshold", MeshFlatBrushThreshold, "0.####"));
+  keys.push_back(FlatBrushThresholdKey());
   AddFontKeys(keys, k3D, "Font ", v.font);
   keys.push_back(Bool(k3D, "Font Outline", FontOutline));
   keys.push_back(Int(k3D, "Font Outline Color", FontOutlineColor));
-  keys.push_back(Int(k3D, "Sphere Quality", SphereQuality));
+  keys.push_back(ClampedInt(k3D, "Sphere Quality", SphereQuality, 0, 3));
   for (int n = 1; n <= 8; ++n)
     keys.push_back(CustomViewKey(n, v.customViews[static_cast<size_t>(n - 1)]));
   return {k3D, std::move(keys)};
@@ -276,7 +299,7 @@ TSettingsSection PdfExportSection()
       Number(kPdf, "Page Margin", PDFPageMargin, ""),
       Bool(kPdf, "Page Rotation", PDFLandscape),
       Bool(kPdf, "Save U3D", PDFSaveU3D),
-      Int(kPdf, "Sphere Quality", ExportSphereQuality),
+      ClampedInt(kPdf, "Sphere Quality", ExportSphereQuality, 0, 3),
   };
   return {kPdf, std::move(keys)};
 }

@@ -122,17 +122,6 @@ TSettingsKey MainWindowRectKey()
           }};
 }
 
-TSettingsKey MonitorPixelsKey()
-{
-  TSettingsKey key = Number(kGeneral, "ppmm", MonitorPixelsPerMM, "0.####");
-  auto read = key.read;
-  key.read = [read](const IniFile& ini) {
-    read(ini);
-    MonitorPixelsPerMM = std::clamp(MonitorPixelsPerMM, 0.01, 100.0);
-  };
-  return key;
-}
-
 // The seven per-group settings of the PCA viewer's plot, kept by the plot itself.
 void AddPCAGroupKeys(TSettingsKeys& keys)
 {
@@ -241,7 +230,7 @@ TSettingsSection GeneralSection()
   keys.push_back(ClampedInt(kGeneral, "Object Undo Levels", ObjectUndoLevels, 0, INT32_MAX));
   keys.push_back(Bool(kGeneral, "Volume Threshold OnLoad Auto", g.volumeThresholdOnLoadAuto));
   keys.push_back(Int(kGeneral, "Volume Threshold OnLoad Classes", g.volumeThresholdOnLoadClasses));
-  keys.push_back(MonitorPixelsKey());
+  keys.push_back(ClampedNumber(kGeneral, "ppmm", MonitorPixelsPerMM, "0.####", 0.01, 100.0));
   AddFontKeys(keys, kGeneral, "Script Font ", ScriptFont);
   AddPCAGroupKeys(keys);
   keys.push_back({[](const IniFile& ini) {

@@ -83,6 +83,18 @@ TSettingsKey Number(const std::string& section, const std::string& key, double& 
           }};
 }
 
+TSettingsKey ClampedNumber(const std::string& section, const std::string& key, double& value,
+                           const char* picture, double lo, double hi)
+{
+  TSettingsKey number = Number(section, key, value, picture);
+  auto read = number.read;
+  number.read = [read, lo, hi, &value](const IniFile& ini) {
+    read(ini);
+    value = std::clamp(value, lo, hi);
+  };
+  return number;
+}
+
 TSettingsKey RoundedInt(const std::string& section, const std::string& key, double& value)
 {
   return {[=, &value](const IniFile& ini) {

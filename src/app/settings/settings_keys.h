@@ -43,6 +43,9 @@ TSettingsKey Text(const std::string& section, const std::string& key, std::strin
 // text that does not parse leaves the value unchanged.
 TSettingsKey Number(const std::string& section, const std::string& key, double& value,
                     const char* picture);
+// A Number key limited to lo..hi on reading.
+TSettingsKey ClampedNumber(const std::string& section, const std::string& key, double& value,
+                           const char* picture, double lo, double hi);
 // An integer key of a value held as a Double or Single: written rounded.
 TSettingsKey RoundedInt(const std::string& section, const std::string& key, double& value);
 TSettingsKey RoundedInt(const std::string& section, const std::string& key, float& value);

@@ -4,6 +4,7 @@
 
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
+#include "document/elements/element_view_settings.h"
 #include "document/measure/drawing.h"
 #include "document/measure/render/position_styles.h"
 #include "document/patient/display_defaults.h"
@@ -12,6 +13,7 @@
 #include "framework/text/date_time.h"
 #include "mesh/model/mesh_settings.h"
 #include "platform/ini_file.h"
+#include "render/lookup_tables.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
 #include "render/shapes2d/marker.h"
@@ -243,6 +245,14 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
        [] {
          EXPECT_EQ(PrinterBoxSettings.size, (vectord3{10, 20, 200}));
        }},
+      {"printer box within its edits", "[3D View]\nPrinter Box Size=0 1500 -3",
+       [] {
+         EXPECT_EQ(PrinterBoxSettings.size, (vectord3{1, 1000, 1}));
+       }},
+      {"grid density of no width", "[View]\nGrid Density=0",
+       [] { EXPECT_EQ(ViewSettings.gridDensity, 1); }},
+      {"grid density above the coarsest grid", "[View]\nGrid Density=500",
+       [] { EXPECT_EQ(ViewSettings.gridDensity, 100); }},
       {"print pair empty", "[Print]\nTracing Page=",
        [] {
          EXPECT_EQ(PrintSettings.tracingPage, (std::array<int32_t, 2>{0, 0}));
@@ -271,6 +281,53 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
          EXPECT_EQ(PositionStyles[4].dashStyle, DashStyleSolid);
          EXPECT_EQ(PositionStyles[4].width, 0);
        }},
+      {"icon label and age format above their lists", "[Radiograph]\nTitle=6\nAge Format=9",
+       [] {
+         EXPECT_EQ(DatasetTitleMode, 5);
+         EXPECT_EQ(AgeFormatMode, 4);
+       }},
+      {"icon label and age format below their lists", "[Radiograph]\nTitle=-1\nAge Format=-3",
+       [] {
+         EXPECT_EQ(DatasetTitleMode, 0);
+         EXPECT_EQ(AgeFormatMode, 0);
+       }},
+      {"display choices above their lists",
+       "[View]\nRuler Side=9\nBackground Gradient Style=8\n[3D View]\n"
+       "Background Gradient Style=12\nSphere Quality=7\nMulti-axis Controller Speed=3\n"
+       "[3D PDF]\nSphere Quality=4",
+       [] {
+         EXPECT_EQ(ViewSettings.rulerSide, 4);
+         EXPECT_EQ(ViewSettings.backgroundGradientStyle, 7);
+         EXPECT_EQ(View3DSettings.backgroundGradientStyle, 7);
+         EXPECT_EQ(SphereQuality, 3);
+         EXPECT_EQ(View3DSettings.multiAxisControllerSpeed, 2);
+         EXPECT_EQ(ExportSphereQuality, 3);
+       }},
+      {"display choices below their lists",
+       "[View]\nRuler Side=0\nBackground Gradient Style=-1\n[3D View]\n"
+       "Background Gradient Style=-2\nSphere Quality=-1\nMulti-axis Controller Speed=-1\n"
+       "[3D PDF]\nSphere Quality=-5",
+       [] {
+         EXPECT_EQ(ViewSettings.rulerSide, 1);
+         EXPECT_EQ(ViewSettings.backgroundGradientStyle, 0);
+         EXPECT_EQ(View3DSettings.backgroundGradientStyle, 0);
+         EXPECT_EQ(SphereQuality, 0);
+         EXPECT_EQ(View3DSettings.multiAxisControllerSpeed, 0);
+         EXPECT_EQ(ExportSphereQuality, 0);
+       }},
+      {"marker sizes kept within their edits",
+       "[View]\nMarker Normal Size=25\nMarker Handle Size=0\nMarker Curve Size=10",
+       [] {
+         EXPECT_EQ(MarkerNormalSize, 10);
+         EXPECT_EQ(MarkerHandleSize, 0.01);
+         EXPECT_EQ(MarkerCurveSize, 10);
+       }},
+      {"flat brush angle of 180 refused", "[3D View]\nMesh Flat Brush Threshold=180",
+       [] { EXPECT_EQ(MeshFlatBrushThreshold, 2); }},
+      {"flat brush angle below 0 refused", "[3D View]\nMesh Flat Brush Threshold=-0.1",
+       [] { EXPECT_EQ(MeshFlatBrushThreshold, 2); }},
+      {"flat brush angle just below 180", "[3D View]\nMesh Flat Brush Threshold=179.9",
+       [] { EXPECT_EQ(MeshFlatBrushThreshold, 179.9); }},
       {"text layout", "[Radiograph]\nText Layout=1 2 3",
        [] {
          EXPECT_EQ(RadiographSettings.textLayout, (std::array<int32_t, 5>{1, 2, 3, 50, 50}));
