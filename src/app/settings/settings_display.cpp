@@ -179,7 +179,8 @@ TSettingsSection ViewSection()
 {
   TViewSettings& v = ViewSettings;
   TSettingsKeys keys{
-      ClampedInt(kView, "Grid Density", v.gridDensity, 1, 100),
+      // A grid of no width could not be drawn; a coarser one than the offered choices can.
+      ClampedInt(kView, "Grid Density", v.gridDensity, 1, INT32_MAX),
       Bool(kView, "Snap Movements", v.snapMovements),
       Bool(kView, "View Grid", v.viewGrid),
       Int(kView, "Axis Grid", v.axisGrid),

@@ -251,8 +251,8 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
        }},
       {"grid density of no width", "[View]\nGrid Density=0",
        [] { EXPECT_EQ(ViewSettings.gridDensity, 1); }},
-      {"grid density above the coarsest grid", "[View]\nGrid Density=500",
-       [] { EXPECT_EQ(ViewSettings.gridDensity, 100); }},
+      {"grid density coarser than the offered choices", "[View]\nGrid Density=500",
+       [] { EXPECT_EQ(ViewSettings.gridDensity, 500); }},
       {"print pair empty", "[Print]\nTracing Page=",
        [] {
          EXPECT_EQ(PrintSettings.tracingPage, (std::array<int32_t, 2>{0, 0}));
