@@ -584,6 +584,10 @@ public:
   QLabel* VolumeRenderProgressIm = nullptr;
   QAction* VolumeRenderProgressAct = nullptr;
   QToolBar* ToolBarDataset;
+  // "Analysis" (show or hide the analysis) on the dataset tool bar; its arrow drops
+  // PopupMenuAnalysis, the analysis modes.
+  QToolButton* ToolButtonAnalysis;
+  QMenu* PopupMenuAnalysis;
   QComboBox* ZoomCB;
   // The dataset's analysis, superimposition and view lists.
   QComboBox* AnalysisCB;

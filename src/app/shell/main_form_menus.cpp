@@ -442,6 +442,18 @@ void TMainForm::CreateToolBars()
       "ToolBarMarginR", QStringLiteral("3D View"),
       {ActionId::ActionShow3DPrinter, ActionId::ActionExportPDF3D, ActionId::Action3DTargetObject});
   ToolBarDataset = bar("ToolBarDataset", QStringLiteral("Dataset"), {});
+  // The analysis switch beside the analysis list; its arrow drops the analysis modes.
+  PopupMenuAnalysis = new QMenu(this);
+  PopupMenuAnalysis->setObjectName(QStringLiteral("PopupMenuAnalysis"));
+  PopupMenuAnalysis->addActions({Action(ActionId::ActionAnalModeCurrent),
+                                 Action(ActionId::ActionAnalModeCompare),
+                                 Action(ActionId::ActionAnalModeAll)});
+  ToolButtonAnalysis = new QToolButton(ToolBarDataset);
+  ToolButtonAnalysis->setObjectName(QStringLiteral("ToolButtonAnalysis"));
+  ToolButtonAnalysis->setDefaultAction(Action(ActionId::ActionAnalysisToggle));
+  ToolButtonAnalysis->setPopupMode(QToolButton::MenuButtonPopup);
+  ToolButtonAnalysis->setMenu(PopupMenuAnalysis);
+  ToolBarDataset->addWidget(ToolButtonAnalysis);
   AnalysisCB = AddList(ToolBarDataset, "AnalysisCB", 120);
   SupimpCB = AddList(ToolBarDataset, "SupimpCB", 120);
   ViewCB = AddList(ToolBarDataset, "ViewCB", 120);

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
 #include <array>
@@ -119,6 +122,45 @@ protected:
   TXRay* other_ = nullptr;
   TXRay* current_ = nullptr;
 };
+
+// The analysis switch sits beside the analysis list: a click shows or hides the analyses,
+// and its arrow drops the analysis modes; the mode picked there is checked and in force.
+TEST_F(MainFormTracingListsTest, TheAnalysisButtonSwitchesAnalysesAndDropsTheModes)
+{
+  auto* button = Form().ToolBarDataset->findChild<QToolButton*>("ToolButtonAnalysis");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  ASSERT_TRUE(button->isVisible());
+  ASSERT_TRUE(button->isEnabled());
+  const bool shown = GeneralSettings.analysisOn;
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 4, button->height() / 2));
+  EXPECT_EQ(GeneralSettings.analysisOn, !shown);
+  EXPECT_EQ(Form().Action(ActionId::ActionAnalysisToggle)->isChecked(), !shown);
+
+  Form().Action(ActionId::ActionAnalModeCurrent)->trigger();
+  ASSERT_EQ(GeneralSettings.analysisMode, 0);
+  QStringList captions;
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    opened = menu != nullptr && menu == Form().PopupMenuAnalysis;
+    if (!opened) {
+      if (menu) menu->close();
+      return;
+    }
+    for (QAction* item : menu->actions()) captions << item->text();
+    QAction* compare = MenuEntry(*menu, QStringLiteral("Comparative"));
+    ASSERT_NE(compare, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(compare).center());
+  });
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 3, button->height() / 2));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(captions, (QStringList{"Current Only", "Comparative", "All"}));
+  EXPECT_EQ(GeneralSettings.analysisMode, 1);
+  EXPECT_TRUE(Form().Action(ActionId::ActionAnalModeCompare)->isChecked());
+  EXPECT_FALSE(Form().Action(ActionId::ActionAnalModeCurrent)->isChecked());
+  EXPECT_EQ(GeneralSettings.analysisOn, !shown) << "picking a mode leaves the switch alone";
+}
 
 TEST_F(MainFormTracingListsTest, TheChosenAnalysisIsShownAndKeptByItsDataset)
 {
