@@ -174,7 +174,7 @@ bool TMainForm::EndProgram()
   FinishClosing();
   ending_ = true;
   close();
-  QCoreApplication::quit();
+  QCoreApplication::exit(0);
   return true;
 }
 
