@@ -373,7 +373,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
   // The program ends with its main window: the other windows are not asked to close (a
   // digitize window would ask whether digitizing ends and could keep the program running
   // without its main window).
-  QCoreApplication::exit(0);
+  if (MainLoopRunning) QCoreApplication::exit(0);
 }
 
 void TMainForm::FinishClosing()

@@ -724,7 +724,9 @@ TEST_F(MainFormDigitize, ExitWhileDigitizingEndsTheProgramWithoutAskingTheDigiti
     if (sinceStart.elapsed() > 3000) QCoreApplication::exit(1);
   });
   watch.start(50);
+  MainLoopRunning = true;  // as the program runs its loop
   EXPECT_EQ(QApplication::exec(), 0);
+  MainLoopRunning = false;
   EXPECT_FALSE(asked);
   EXPECT_FALSE(form_->isVisible());
 }
