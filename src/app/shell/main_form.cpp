@@ -359,21 +359,21 @@ void TMainForm::RunIdle()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-  if (restarting_ || ending_) {
-    event->accept();
-    return;
+  if (!restarting_ && !ending_) {
+    switch (MainCloseQuery()) {
+      case cdKeepRunning: event->ignore(); return;
+      case cdHide:
+        event->ignore();
+        hide();
+        return;
+      case cdEnd: FinishClosing(); break;
+    }
   }
-  switch (MainCloseQuery()) {
-    case cdKeepRunning: event->ignore(); return;
-    case cdHide:
-      event->ignore();
-      hide();
-      return;
-    case cdEnd:
-      FinishClosing();
-      event->accept();
-      return;
-  }
+  event->accept();
+  // The program ends with its main window: the other windows are not asked to close (a
+  // digitize window would ask whether digitizing ends and could keep the program running
+  // without its main window).
+  if (MainLoopRunning) QCoreApplication::exit(0);
 }
 
 void TMainForm::FinishClosing()

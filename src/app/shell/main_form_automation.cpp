@@ -1,7 +1,6 @@
 #include "app/shell/main_form_automation.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QTabWidget>
 
 #include "app/automation/automation_model.h"
@@ -174,7 +173,6 @@ bool TMainForm::EndProgram()
   FinishClosing();
   ending_ = true;
   close();
-  QCoreApplication::quit();
   return true;
 }
 

@@ -157,7 +157,9 @@ int RunProgram(int argc, char** argv)
   mainForm->ReceiveLaterStarts();
   CloseMainFormOnTerminate(mainForm);
   if (StartMode == smStandalone) mainForm->show();
+  MainLoopRunning = true;
   const int exitCode = application.exec();
+  MainLoopRunning = false;
 
   delete SplashForm;
   SplashForm = nullptr;

@@ -4,6 +4,7 @@ TStartMode StartMode = smStandalone;
 bool MainFormShown = false;
 bool MainFormActivated = false;
 bool CloseWithoutPrompts = false;
+bool MainLoopRunning = false;
 std::string HelpFileName;
 int32_t Current2DTool = 0;
 
@@ -14,6 +15,7 @@ void ResetShellGlobals()
   MainFormShown = false;
   MainFormActivated = false;
   CloseWithoutPrompts = false;
+  MainLoopRunning = false;
   ForceCloseAll = false;
   HelpFileName.clear();
   Current2DTool = 0;

@@ -20,6 +20,8 @@ extern TStartMode StartMode;
 extern bool MainFormShown;  // the first show of the main window has finished
 extern bool MainFormActivated;  // the first activation has happened
 extern bool CloseWithoutPrompts;  // "/exit" of the program's own command line: no save prompts
+// The program's event loop runs: the main window's closing ends it.
+extern bool MainLoopRunning;
 // Set only while "/forcecloseall" closes every patient; the patient commands own it.
 extern bool ForceCloseAll;
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -701,6 +702,33 @@ TEST_F(MainFormDigitize, TheDigitizeWindowStaysInsideTheScreen)
       << window.frameGeometry().x() << "," << window.frameGeometry().y() << " in " << screen.width()
       << "x" << screen.height();
   EXPECT_EQ(ToolWindowPositions.digitizeLeft, window.x());
+}
+
+// File > Exit while a dataset is being digitized ends the program's event loop: the open
+// digitize window is not asked to close, so no "End Digitization?" question can keep the
+// program running without its main window.
+TEST_F(MainFormDigitize, ExitWhileDigitizingEndsTheProgramWithoutAskingTheDigitizeWindow)
+{
+  TXRay& dataset = NewDatasetOnRadiograph();
+  ASSERT_TRUE(Window(dataset).isVisible());
+  QTimer::singleShot(0, form_.get(), [this] { form_->Action(ActionId::ActionExit)->trigger(); });
+  bool asked = false;
+  QTimer watch;
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      asked = true;
+      if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->reject();
+    }
+    if (sinceStart.elapsed() > 3000) QCoreApplication::exit(1);
+  });
+  watch.start(50);
+  MainLoopRunning = true;  // as the program runs its loop
+  EXPECT_EQ(QApplication::exec(), 0);
+  MainLoopRunning = false;
+  EXPECT_FALSE(asked);
+  EXPECT_FALSE(form_->isVisible());
 }
 
 // The window's "Auto Digitize..." menu reaches the main window: its one options dialog of
