@@ -29,9 +29,6 @@
 
 namespace {
 
-constexpr double MinMarkerSize = 0.01;
-constexpr double MaxMarkerSize = 10;
-
 void UpdateMarkers()
 {
   if (TRadiograph* radiograph = OptionsHost().ActiveRadiograph()) radiograph->UpdateMarkers();

@@ -143,7 +143,8 @@ void AddMarkerKeys(TSettingsKeys& keys, const std::string& kind, uint32_t& line,
 {
   keys.push_back(Color(kView, "Marker " + kind + " Line", line));
   keys.push_back(Color(kView, "Marker " + kind + " Fill", fill));
-  keys.push_back(ClampedNumber(kView, "Marker " + kind + " Size", size, "", 0.01, 10));
+  keys.push_back(
+      ClampedNumber(kView, "Marker " + kind + " Size", size, "", MinMarkerSize, MaxMarkerSize));
   keys.push_back(ShapeKey("Marker " + kind + " Shape", shape));
 }
 

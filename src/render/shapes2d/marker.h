@@ -15,6 +15,9 @@ extern TOGLMarkerType MarkerNormalShape;
 extern uint32_t MarkerNormalFill;
 extern uint32_t MarkerNormalLine;
 extern double MarkerNormalSize;
+// Limits of the marker sizes the user can set, in millimetres.
+constexpr double MinMarkerSize = 0.01;
+constexpr double MaxMarkerSize = 10;
 // Pictures of image markers, all of one size (device pixels).
 extern std::vector<Bitmap> ImageListMarkers;
 // The program's own handle pictures, 16 pixels square: 0 move (a cross of arrows' shafts),
