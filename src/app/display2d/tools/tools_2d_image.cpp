@@ -226,22 +226,26 @@ void TTools2D::ImageTransMove(TMouseShift shift, double x, double y)
 void TTools2D::ImageTransUp(double x, double y)
 {
   if (!ToolDragging || !dragImage_) return;
-  ToolDragging = false;
   TQXPatient* patient = host_.Patients().CurrentPatient;
   TRawImage* image = SelectedImage(patient);
+  // Another image (or none) selected during the drag: the drag is given up as Escape gives
+  // it up, so no other image takes its movement and the records track changes again.
+  if (image != dragImage_) {
+    ImageTransCancel();
+    return;
+  }
+  ToolDragging = false;
   dragImage_ = nullptr;
-  if (image) {
-    if (ImageTransHandle <= 12) {
-      patient->ResetChildrenMatrices();
-      patient->LoadChildrenTransformCoords(true);
-      patient->DirtyEnableChildren(true);
-      auto m = MatrixMovement(ImageMoveType(ImageTransHandle), ImageTransStartMatrix);
-      host_.DoTheMovement(*m, *image);
-      image->SetLinkDirty(true, d_ObjectRepositioned, "");
-    } else {
-      patient->DirtyEnableChildren(true);
-      SetRotationPt(x, y);
-    }
+  if (ImageTransHandle <= 12) {
+    patient->ResetChildrenMatrices();
+    patient->LoadChildrenTransformCoords(true);
+    patient->DirtyEnableChildren(true);
+    auto m = MatrixMovement(ImageMoveType(ImageTransHandle), ImageTransStartMatrix);
+    host_.DoTheMovement(*m, *image);
+    image->SetLinkDirty(true, d_ObjectRepositioned, "");
+  } else {
+    patient->DirtyEnableChildren(true);
+    SetRotationPt(x, y);
   }
   host_.SetDisplayHint("|" + host_.Status(0));
   host_.DrawDisplay();

@@ -75,6 +75,21 @@ TEST(ImageTools, TranslateMovesTheImageAndItsLockedRecordsUntilEscape)
   ExpectNearPoint(f.Corner(0, 0), 0, 0);
 }
 
+// The selection changing during a drag gives the drag up: the image goes back, takes no
+// movement step, and the patient's records track their changes again.
+TEST(ImageTools, AReleaseAfterTheSelectionChangedGivesTheDragUp)
+{
+  ImageFixture f;
+  f.Drag({50, 50}, {80, 70});
+  EXPECT_FALSE(f.image->DirtyEnabled) << "changes are held back while dragging";
+  f.host.patient->SelectedChild = nullptr;
+  f.tools.DisplayMouseUp(Press(mbLeft, 80, 70));
+  ExpectNearPoint(f.Corner(0, 0), 0, 0);
+  EXPECT_TRUE(f.image->TotalUndo.empty());
+  EXPECT_TRUE(f.image->DirtyEnabled);
+  EXPECT_EQ(f.host.status[0], "Movement cancelled");
+}
+
 // The top-left handle dragged by (20, 40): the left edge asks for 180 / 200 = 0.9 of the
 // width, the top edge for 60 / 100 = 0.6 of the height. Without Ctrl both take the
 // smaller factor; the bottom-right corner stays.
