@@ -434,6 +434,39 @@ TEST_F(MainFormImageAnalysisTest, InteractiveMorphPansZoomsAndSwitchesThroughIts
   window.close();
 }
 
+// A dataset whose landmarks no longer allow morphing shows no picture when the window
+// repaints (here after a pan), not the last morph as if it were current.
+TEST_F(MainFormImageAnalysisTest, InteractiveMorphDrawsNothingOnceMorphingIsNoLongerPossible)
+{
+  ReadyToMorph();
+  Form().Action(ActionId::ActionImageMInteractive)->trigger();
+  TMorphInteractive& window = *Form().ImageAnalysisWindows().MorphInteractive;
+  QWidget& panel = *window.PanelDisplay;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto coloured = [&panel] {
+    const QImage shown = panel.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) count += shown.pixelColor(x, y) != QColor(Qt::white);
+    return count;
+  };
+  ASSERT_GT(coloured(), 50);
+
+  current_->Points[1]->SetValid(false);
+  Form().DrawDisplay();
+  QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(40, 40));
+  QMouseEvent move(QEvent::MouseMove, QPointF(42, 41), panel.mapToGlobal(QPointF(42, 41)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&panel, &move);
+  QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(42, 41));
+  EXPECT_EQ(coloured(), 0);
+
+  current_->Points[1]->SetValid(true);
+  Form().DrawDisplay();
+  EXPECT_GT(coloured(), 50);
+  window.close();
+}
+
 TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAsOneMovement)
 {
   TRawImage* moving = AddShiftedBlobs();
