@@ -42,6 +42,7 @@
 #include "image/widgets/morph_interactive.h"
 #include "main_window_fixture.h"
 #include "math/geometry/matrix_ops.h"
+#include "support/stop_clicker.h"
 
 namespace {
 
@@ -596,6 +597,30 @@ TEST_F(MainFormImageAnalysisTest, MutualInformationMapCopiesTheValuesOfEveryShif
   EXPECT_NEAR(dialog.MutualInfoEd->text().toDouble(), map[100][100], 1e-5);
   EXPECT_EQ(dialog.PixelNumEd->text(), QStringLiteral("3000"));
   for (int i = 0; i < 16; ++i) EXPECT_EQ(moving->theMatrix[i], pose[i]);
+}
+
+// Stop on the cancel window ends the map within a second; the image keeps its pose and
+// the clipboard is left as it was.
+TEST_F(MainFormImageAnalysisTest, MutualInformationMapStopsWithinASecondAndLeavesTheClipboard)
+{
+  TRawImage* moving = AddShiftedBlobs();
+  ASSERT_NE(moving, nullptr);
+  const TMatrix4d pose = moving->theMatrix;
+  TImageAlignDlg& dialog = AlignWindow();
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  CancelLongProcessForm->ShowAfterMs = 0;
+  QApplication::clipboard()->setText(QStringLiteral("kept"));
+  {
+    StopClicker user;
+    dialog.MapBut->click();
+    EXPECT_TRUE(user.clicked);
+    EXPECT_GE(user.SinceClick(), 0);
+    EXPECT_LT(user.SinceClick(), 1000);
+  }
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(moving->theMatrix[i], pose[i]);
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
 }
 
 TEST_F(MainFormImageAnalysisTest, MorphQualityIsChosenFromItsMenuAndChecked)
