@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "framework/program/long_process.h"
+#include "framework/program/long_run.h"
+#include "framework/program/progress_gauge.h"
 #include "framework/program/services.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
@@ -228,16 +230,27 @@ void TImageAlignDlg::MapButClick()
   T1DByteVector a;
   moving->PixelValuesAtCoords(samples, a);
   const TMatrix4d kept = moving->theMatrix;
+  const int32_t option = Option();
   QString text;
-  for (int ty = -50; ty <= 50; ++ty) {
-    for (int tx = -50; tx <= 50; ++tx) {
-      const double v = PoseMutualInformation(*fixed, samples, a,
-                                             MatrixTranslate4x4D(kept, tx, ty, 0, false), Option());
-      MutualInfoEd->setText(Fixed(v, 6));
-      text += Fixed(v, 5) + QLatin1Char('\t');
-    }
-    text += QStringLiteral("\r\n");
-  }
+  bool whole = false;
+  // 101 x 101 poses, each resampling every pixel: a stoppable run, row by row.
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        StartGauge(s.gauge, 101);
+        for (int ty = -50; ty <= 50; ++ty) {
+          for (int tx = -50; tx <= 50; ++tx) {
+            const double v = PoseMutualInformation(
+                *fixed, samples, a, MatrixTranslate4x4D(kept, tx, ty, 0, false), option);
+            MutualInfoEd->setText(Fixed(v, 6));
+            text += Fixed(v, 5) + QLatin1Char('\t');
+          }
+          text += QStringLiteral("\r\n");
+          if (!LongProcessStep(s.gauge, ty + 51)) return;
+        }
+        whole = true;
+      },
+      {}, {});
   moving->theMatrix = kept;
-  QApplication::clipboard()->setText(text);
+  // A stopped map leaves the clipboard as it was rather than holding part of the rows.
+  if (whole) QApplication::clipboard()->setText(text);
 }

@@ -137,7 +137,7 @@ void TMorphInteractive::Prepare()
 {
   if (!isVisible()) return;
   const TWaitCursor wait;
-  const std::string reason = host_.readyReason ? host_.readyReason() : std::string("No image.");
+  const std::string reason = ReadyReason();
   if (!reason.empty()) {
     isConnected = false;
     ToolButtonMorph->setEnabled(false);
@@ -158,6 +158,11 @@ void TMorphInteractive::Prepare()
   }
 }
 
+std::string TMorphInteractive::ReadyReason() const
+{
+  return host_.readyReason ? host_.readyReason() : std::string("No image.");
+}
+
 void TMorphInteractive::DoTheDelaunay()
 {
   TRawImage* image = host_.sourceImage ? host_.sourceImage() : nullptr;
@@ -174,7 +179,7 @@ void TMorphInteractive::DoTheDelaunay()
 void TMorphInteractive::DoTheMorph()
 {
   if (!isVisible() || !isConnected || !ToolButtonMorph->isChecked()) return;
-  if (host_.readyReason && !host_.readyReason().empty()) return;
+  if (!ReadyReason().empty()) return;
   endPoints = host_.endPoints ? host_.endPoints() : TMorphPoints{};
   RepaintOpenGL();
 }
@@ -187,7 +192,9 @@ void TMorphInteractive::RepaintOpenGL()
 void TMorphInteractive::PaintPanel(QPainter& painter)
 {
   painter.fillRect(PanelDisplay->rect(), Qt::white);
-  if (!isConnected || textureImage_.isNull() || !(texture_.size > 0)) return;
+  // Landmarks that no longer allow morphing would show the last morph as if it were current.
+  if (!isConnected || textureImage_.isNull() || !(texture_.size > 0) || !ReadyReason().empty())
+    return;
   const double scale = 100.0 / zoom;
   auto screen = [&](const vectord3& p) {
     return QPointF((p[0] - ox) * scale, (p[1] - oy) * scale);

@@ -73,6 +73,9 @@ protected:
   void wheelEvent(QWheelEvent* event) override;
 
 private:
+  // Why morphing cannot run now; empty when it can.
+  std::string ReadyReason() const;
+
   TMorphInteractiveHost host_;
   TMorphTexture texture_;
   QImage textureImage_;

@@ -42,6 +42,7 @@
 #include "image/widgets/morph_interactive.h"
 #include "main_window_fixture.h"
 #include "math/geometry/matrix_ops.h"
+#include "support/stop_clicker.h"
 
 namespace {
 
@@ -434,6 +435,39 @@ TEST_F(MainFormImageAnalysisTest, InteractiveMorphPansZoomsAndSwitchesThroughIts
   window.close();
 }
 
+// A dataset whose landmarks no longer allow morphing shows no picture when the window
+// repaints (here after a pan), not the last morph as if it were current.
+TEST_F(MainFormImageAnalysisTest, InteractiveMorphDrawsNothingOnceMorphingIsNoLongerPossible)
+{
+  ReadyToMorph();
+  Form().Action(ActionId::ActionImageMInteractive)->trigger();
+  TMorphInteractive& window = *Form().ImageAnalysisWindows().MorphInteractive;
+  QWidget& panel = *window.PanelDisplay;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto coloured = [&panel] {
+    const QImage shown = panel.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) count += shown.pixelColor(x, y) != QColor(Qt::white);
+    return count;
+  };
+  ASSERT_GT(coloured(), 50);
+
+  current_->Points[1]->SetValid(false);
+  Form().DrawDisplay();
+  QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(40, 40));
+  QMouseEvent move(QEvent::MouseMove, QPointF(42, 41), panel.mapToGlobal(QPointF(42, 41)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&panel, &move);
+  QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(42, 41));
+  EXPECT_EQ(coloured(), 0);
+
+  current_->Points[1]->SetValid(true);
+  Form().DrawDisplay();
+  EXPECT_GT(coloured(), 50);
+  window.close();
+}
+
 TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAsOneMovement)
 {
   TRawImage* moving = AddShiftedBlobs();
@@ -563,6 +597,30 @@ TEST_F(MainFormImageAnalysisTest, MutualInformationMapCopiesTheValuesOfEveryShif
   EXPECT_NEAR(dialog.MutualInfoEd->text().toDouble(), map[100][100], 1e-5);
   EXPECT_EQ(dialog.PixelNumEd->text(), QStringLiteral("3000"));
   for (int i = 0; i < 16; ++i) EXPECT_EQ(moving->theMatrix[i], pose[i]);
+}
+
+// Stop on the cancel window ends the map within a second; the image keeps its pose and
+// the clipboard is left as it was.
+TEST_F(MainFormImageAnalysisTest, MutualInformationMapStopsWithinASecondAndLeavesTheClipboard)
+{
+  TRawImage* moving = AddShiftedBlobs();
+  ASSERT_NE(moving, nullptr);
+  const TMatrix4d pose = moving->theMatrix;
+  TImageAlignDlg& dialog = AlignWindow();
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  CancelLongProcessForm->ShowAfterMs = 0;
+  QApplication::clipboard()->setText(QStringLiteral("kept"));
+  {
+    StopClicker user;
+    dialog.MapBut->click();
+    EXPECT_TRUE(user.clicked);
+    EXPECT_GE(user.SinceClick(), 0);
+    EXPECT_LT(user.SinceClick(), 1000);
+  }
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(moving->theMatrix[i], pose[i]);
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
 }
 
 TEST_F(MainFormImageAnalysisTest, MorphQualityIsChosenFromItsMenuAndChecked)
