@@ -408,6 +408,21 @@ TEST_F(MainFormDisplay, SelectingInTheObjectTreeFitsWhenTheOptionSaysSo)
   form_->DisplayPageCtrl->setCurrentWidget(form_->TabSheet2D);
 }
 
+// A click in the object tree takes the keyboard focus from the edit field being typed in,
+// on the patient row and below the rows alike.
+TEST_F(MainFormDisplay, ObjectTreeClickTakesTheFocusFromAnEditField)
+{
+  AddDataset();
+  TObjectTree& tree = *form_->IconListBox;
+  const double scale = tree.logicalDpiY() / 96.0;
+  for (const int y : {tree.RowTop(1) - int(10 * scale), tree.RowTop(2) + int(20 * scale)}) {
+    Type("12");
+    ASSERT_TRUE(form_->ZoomCB->hasFocus()) << y;
+    QTest::mouseClick(&tree, Qt::LeftButton, {}, QPoint(int(150 * scale), y));
+    EXPECT_FALSE(form_->ZoomCB->hasFocus()) << y;
+  }
+}
+
 // A drag carried beside the tree drops nowhere, even at the height of a row; over the
 // row the same drag moves the patient.
 TEST_F(MainFormDisplay, ObjectTreeDropsOnlyOverItsRows)
