@@ -184,8 +184,13 @@ T1DIntegerArray ReadPointsFromString(std::string_view coordStr)
 T1DRealVector ReadFloatsFromString(std::string_view coordStr)
 {
   T1DRealVector result;
-  for (std::string_view f : SplitWhite(coordStr)) result.push_back(StrToFloat(f));
+  ReadFloatsFromString(coordStr, result);
   return result;
+}
+
+void ReadFloatsFromString(std::string_view coordStr, T1DRealVector& values)
+{
+  for (std::string_view f : SplitWhite(coordStr)) values.push_back(StrToFloat(f));
 }
 
 void WritePointsToFile(std::string& file, const TElementList& all,

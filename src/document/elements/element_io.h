@@ -84,6 +84,8 @@ std::string FormatCoordsForStreamWrite(const std::vector<TXRPoint*>& aList, std:
 T1DIntegerArray ReadPointsFromString(std::string_view coordStr);
 // Reals separated by blanks, tabs, CR or LF; raises EConvertError on a bad field.
 T1DRealVector ReadFloatsFromString(std::string_view coordStr);
+// The same, appending to values as it goes: on a bad field values holds the reals before it.
+void ReadFloatsFromString(std::string_view coordStr, T1DRealVector& values);
 
 // Text-format blocks: a tab, " n" per entry, 20 per line, " end", CR LF.
 void WritePointsToFile(std::string& file, const TElementList& all,

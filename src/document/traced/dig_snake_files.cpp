@@ -1,3 +1,5 @@
+#include <exception>
+
 #include "document/elements/element_io.h"
 #include "document/traced/dig_snake.h"
 #include "framework/text/format_settings.h"
@@ -103,14 +105,22 @@ void TDigSnake::TakeReadVertices(TPointList& read)
 
 void TDigSnake::ReadCoordsFromString(const std::string& coordStr, TPointList& aList)
 {
-  const T1DRealVector v = ReadFloatsFromString(coordStr);
-  for (size_t k = 0; k < v.size(); k += 3) {
-    if (k + 2 >= v.size()) throw std::out_of_range("Coordinate list ends inside a triple.");
+  // The complete triples before a field that does not convert still become vertices.
+  T1DRealVector v;
+  std::exception_ptr badField;
+  try {
+    ReadFloatsFromString(coordStr, v);
+  } catch (const std::exception&) {
+    badField = std::current_exception();
+  }
+  for (size_t k = 0; k + 2 < v.size(); k += 3) {
     auto p = NewVertex();
     p->SetXYZ(v[k], v[k + 1], v[k + 2]);
     NameReadVertex(p.get());
     aList.push_back(std::move(p));
   }
+  if (badField) std::rethrow_exception(badField);
+  if (v.size() % 3 != 0) throw std::out_of_range("Coordinate list ends inside a triple.");
 }
 
 void TDigSnake::WriteCoordsToFile(std::string& file, const std::vector<TXROwnedPoint*>& aList) const

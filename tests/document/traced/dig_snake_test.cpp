@@ -135,6 +135,23 @@ TEST(DigSnakeFiles, XmlBlockDetails)
   EXPECT_EQ(read->allPoints.size(), 2u);
   EXPECT_EQ(read->activePoints[1]->GetY(), 5);
   EXPECT_EQ(read->activePoints[1]->GetZ(), 6);
+
+  // A field that does not convert keeps the complete triples before it; the read goes on.
+  TElementContainer bad;
+  ReadTemplateXml(
+      "<template>\n\t<element type=\"DigSnake\" idx=\"1\">\n"
+      "\t\t<name>B</name>\n\t\t<coords>1 2 3 4 5 x 7 8 9</coords>\n"
+      "\t</element>\n</template>\n",
+      bad);
+  auto* kept = static_cast<TDigSnake*>(bad.List(xrDigSnake)[0].get());
+  ASSERT_EQ(kept->activePoints.size(), 1u);
+  ASSERT_EQ(kept->allPoints.size(), 1u);
+  EXPECT_EQ(kept->activePoints[0], kept->allPoints[0].get());
+  EXPECT_EQ(kept->activePoints[0]->GetZ(), 3);
+  EXPECT_EQ(kept->activePoints[0]->name, "Point on B");
+  TPointList pts;
+  EXPECT_ANY_THROW(kept->ReadCoordsFromString("1 2 3 4 x 6", pts));
+  EXPECT_EQ(pts.size(), 1u);
 }
 
 TEST(DigSnakeFiles, TextCoordinateBlock)
