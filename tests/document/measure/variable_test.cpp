@@ -179,6 +179,71 @@ TEST(VariableFiles, TextFormatRoundsAux1HalvesToEven)
   }
 }
 
+// The display settings, texts and male norms as the two formats lay them out, and back.
+TEST(VariableFiles, DisplaySettingsAndTextsReadBack)
+{
+  TElementContainer c;
+  auto* a = Add<TDigPoint>(c, "a");
+  auto* b = Add<TDigPoint>(c, "b");
+  auto* v = Add<TXRVariable>(c, "N<&>");
+  v->SetKind(VarKindOfName("Distance1"));
+  v->SetRef(0, a);
+  v->anchor = b;
+  v->anchorOffset = {3, -4, 5};
+  v->align = 2;
+  v->displayMode = 5;
+  v->showName = true;
+  v->textBefore = "<b&>";
+  v->numFormat = "0.00";
+  v->textAfter = "mm @m";
+  v->textStyle = 3;
+  v->maleNormals.push_back(std::make_unique<TNormalValue>(TNormalValue{1, 2.5, 3, 4}));
+  const std::string xml = WriteTemplateXml(c);
+  for (const char* line :
+       {"\t\t<name>N&lt;&amp;&gt;</name>\n", "\t\t<typeParams aux1=\"0\" ref1=\"1\"/>\n",
+        "\t\t<anchor pt=\"2\" x=\"3\" y=\"-4\" z=\"5\" align=\"2\"/>\n",
+        "\t\t<display mode=\"5\" showName=\"1\"/>\n",
+        "\t\t<format txtBefore=\"&lt;b&amp;&gt;\" numFormat=\"0.00\" txtAfter=\"mm @m\" "
+        "style=\"3\"/>\n",
+        "\t\t<maleNormals>\n\t\t\t<n startAge=\"1\" endAge=\"2.5\" mean=\"3\" sd=\"4\"/>\n"
+        "\t\t</maleNormals>\n\t</element>\n"})
+    EXPECT_NE(xml.find(line), std::string::npos) << line;
+  EXPECT_EQ(xml.find("<femaleNormals>"), std::string::npos);
+  const std::string text = WriteTemplateText(c);
+  // The empty second slot as 0; display code 2 for a mode above 4, the full mode last; z
+  // is not kept.
+  EXPECT_NE(text.find(" 3 Variable \"N<&>\" \"Distance1\" 1 0 2 3 -4 2 2 1 \"<b&>\" \"0.00\" "
+                      "\"mm @m\" 3 0 5\r\n\tfemale normals\r\n\tend\r\n\tmale normals\r\n"
+                      "\t 1 2.5 3 4\r\n\tend\r\n"),
+            std::string::npos)
+      << text;
+  for (const bool xmlFormat : {true, false}) {
+    TElementContainer r;
+    if (xmlFormat)
+      ReadTemplateXml(xml, r);
+    else
+      ReadTemplateText(text, r);
+    auto* rv = static_cast<TXRVariable*>(r.List(xrVariable)[0].get());
+    EXPECT_EQ(rv->name, "N<&>");
+    EXPECT_EQ(rv->points[0], r.List(xrDigPoint)[0].get());
+    EXPECT_EQ(rv->anchor, r.List(xrDigPoint)[1].get());
+    EXPECT_EQ(rv->anchorOffset.x, 3);
+    EXPECT_EQ(rv->anchorOffset.y, -4);
+    EXPECT_EQ(rv->anchorOffset.z, xmlFormat ? 5 : 0);
+    EXPECT_EQ(rv->align, 2);
+    EXPECT_EQ(rv->displayMode, 5);
+    EXPECT_TRUE(rv->showName);
+    EXPECT_EQ(rv->textBefore, "<b&>");
+    EXPECT_EQ(rv->numFormat, "0.00");
+    EXPECT_EQ(rv->textAfter, "mm @m");
+    EXPECT_EQ(rv->textStyle, 3);
+    EXPECT_TRUE(rv->femaleNormals.empty());
+    ASSERT_EQ(rv->maleNormals.size(), 1u) << xmlFormat;
+    EXPECT_EQ(rv->maleNormals[0]->EndAge, 2.5);
+    EXPECT_EQ(rv->maleNormals[0]->StDev, 4);
+  }
+}
+
 TEST(VariableFiles, OlderLinesWithoutTheLastFields)
 {
   TElementContainer r;
