@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -31,13 +33,42 @@ const TCommonButton CommonButtons[] = {
     {tcbClose, "Close", "&Close", mrClose},
 };
 
+// The shield of a command that needs raised rights, for styles that have none: a shield
+// quartered in blue and yellow.
+QIcon DrawnShield()
+{
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath shield;
+  shield.moveTo(16, 2);
+  shield.lineTo(29, 6);
+  shield.cubicTo(29, 19, 24, 26, 16, 30);
+  shield.cubicTo(8, 26, 3, 19, 3, 6);
+  shield.closeSubpath();
+  painter.setClipPath(shield);
+  const QColor blue(34, 86, 170), yellow(246, 196, 40);
+  painter.fillRect(0, 0, 16, 16, blue);
+  painter.fillRect(16, 0, 16, 16, yellow);
+  painter.fillRect(0, 16, 16, 16, yellow);
+  painter.fillRect(16, 16, 16, 16, blue);
+  painter.setClipping(false);
+  painter.setPen(QPen(QColor(40, 40, 40), 1.5));
+  painter.drawPath(shield);
+  return QIcon(picture);
+}
+
 QIcon IconOf(TTaskDialogIcon icon, const QStyle* style)
 {
   switch (icon) {
     case tdiWarning: return style->standardIcon(QStyle::SP_MessageBoxWarning);
     case tdiError: return style->standardIcon(QStyle::SP_MessageBoxCritical);
     case tdiInformation: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case tdiShield: return style->standardIcon(QStyle::SP_VistaShield);
+    case tdiShield: {
+      const QIcon own = style->standardIcon(QStyle::SP_VistaShield);
+      return own.isNull() ? DrawnShield() : own;
+    }
     case tdiNone: break;
   }
   return {};

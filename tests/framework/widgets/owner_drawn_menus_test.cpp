@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <cstdlib>
 
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "framework/widgets/base_form.h"
@@ -219,6 +220,52 @@ TEST(TMenuStyle, TitleShortcutAndDisabledCaptionInARealMenu)
       DarkestIn(picture, QRect(c.left() + 16 + 10, c.top() + 6, c.width() - 26, c.height() - 12));
   EXPECT_GE(closedDark, MenuColors.grayText.lightness() - 30);
   EXPECT_GT(closedDark, textDark + 40);
+}
+
+// A real popup menu under the mouse: the hovered item gets the highlight, a checked item
+// without icon its framed box with the check mark, a disabled checked item neither.
+TEST(TMenuStyle, HoveredAndCheckedItemsInAShownMenu)
+{
+  SetMenuColors();
+  TMenuStyle style;
+  QMenu menu;
+  menu.setStyle(&style);
+  QAction* first = menu.addAction("First");
+  QAction* checked = menu.addAction("Checked");
+  checked->setCheckable(true);
+  checked->setChecked(true);
+  QAction* greyed = menu.addAction("Greyed");
+  greyed->setCheckable(true);
+  greyed->setChecked(true);
+  greyed->setEnabled(false);
+  menu.popup(QPoint(100, 100));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+
+  const QRect f = menu.actionGeometry(first);
+  const QPoint farRight(f.right() - 3, f.top() + 3);
+  EXPECT_EQ(menu.grab().toImage().pixelColor(farRight), MenuColors.item);
+  QTest::mouseMove(&menu, f.center());
+  QTRY_COMPARE(menu.activeAction(), first);
+  QImage picture = menu.grab().toImage();
+  EXPECT_EQ(picture.pixelColor(farRight), MenuColors.highlight);
+  EXPECT_EQ(picture.pixelColor(f.left() + 8, f.top() + 4), MenuColors.highlight);  // gutter too
+
+  // The checked item: a box framed in the frame colour, filled, with a dark mark inside.
+  const QRect c = menu.actionGeometry(checked);
+  const QRect box = MenuItemLayout(c, 16, menu.fontMetrics().height(), 96).checkBox;
+  EXPECT_EQ(picture.pixelColor(box.topLeft()), MenuColors.frame);
+  EXPECT_EQ(picture.pixelColor(box.left() + 1, box.top() + 1), MenuColors.highlight);
+  EXPECT_LT(DarkestIn(picture, box.adjusted(2, 2, -2, -2)), 120);
+
+  // Hovering the disabled checked item highlights nothing and leaves the gutter plain.
+  const QRect g = menu.actionGeometry(greyed);
+  QTest::mouseMove(&menu, g.center());
+  QTest::qWait(50);
+  picture = menu.grab().toImage();
+  EXPECT_EQ(picture.pixelColor(g.right() - 3, g.top() + 3), MenuColors.item);
+  const QRect greyBox = MenuItemLayout(g, 16, menu.fontMetrics().height(), 96).checkBox;
+  EXPECT_GT(DarkestIn(picture, greyBox), MenuColors.gutter.lightness() - 10);
+  menu.hide();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLinkButton>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +54,31 @@ TEST(ShowTaskMessage, ShowsCaptionTitleTextAndOnlyTheAskedButtons)
   EXPECT_EQ(content, "The patient was modified.");
   EXPECT_EQ(buttons, QStringList({"Yes", "No"}));
   EXPECT_TRUE(yesIsDefault);
+}
+
+TEST(ShowTaskMessage, ShowsTheAskedMainIconAndReturnAnswersTheDefaultButton)
+{
+  // Every main icon but "none" shows a picture; each kind a picture of its own.
+  const TTaskDialogIcon icons[] = {tdiNone, tdiWarning, tdiError, tdiInformation, tdiShield};
+  QList<QImage> pictures;
+  for (TTaskDialogIcon icon : icons) {
+    QImage picture;
+    bool shown = false;
+    WhenModalShown([&](QWidget* dialog) {
+      if (auto* label = dialog->findChild<QLabel*>("MainIcon")) {
+        shown = !label->pixmap().isNull();
+        picture = label->pixmap().toImage();
+      }
+      QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(ShowTaskMessage(nullptr, "T", "X", icon, tcbYes | tcbNo | tcbRetry, tcbRetry),
+              mrRetry)
+        << "Return chooses the default button";
+    EXPECT_EQ(shown, icon != tdiNone) << int(icon);
+    if (icon == tdiNone) continue;
+    for (const QImage& other : pictures) EXPECT_NE(picture, other) << int(icon);
+    pictures << picture;
+  }
 }
 
 TEST(ShowTaskMessage, EscapeCancelsOnlyWhenCancelIsOffered)
