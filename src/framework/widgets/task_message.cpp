@@ -33,8 +33,7 @@ const TCommonButton CommonButtons[] = {
     {tcbClose, "Close", "&Close", mrClose},
 };
 
-// The shield of a command that needs raised rights, for styles that have none: a shield
-// quartered in blue and yellow.
+// The shield of a command that needs raised rights, for styles that have none.
 QIcon DrawnShield()
 {
   QPixmap picture(32, 32);
@@ -47,14 +46,8 @@ QIcon DrawnShield()
   shield.cubicTo(29, 19, 24, 26, 16, 30);
   shield.cubicTo(8, 26, 3, 19, 3, 6);
   shield.closeSubpath();
-  painter.setClipPath(shield);
-  const QColor blue(34, 86, 170), yellow(246, 196, 40);
-  painter.fillRect(0, 0, 16, 16, blue);
-  painter.fillRect(16, 0, 16, 16, yellow);
-  painter.fillRect(0, 16, 16, 16, yellow);
-  painter.fillRect(16, 16, 16, 16, blue);
-  painter.setClipping(false);
   painter.setPen(QPen(QColor(40, 40, 40), 1.5));
+  painter.setBrush(QColor(70, 110, 160));
   painter.drawPath(shield);
   return QIcon(picture);
 }
