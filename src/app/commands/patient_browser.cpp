@@ -213,6 +213,9 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   ActionConvert = new QAction("Convert to UTF-8", this);
   SetControlHint(ActionConvert,
                  QStringLiteral("Convert encoding|Convert character encoding to UTF-8."));
+  // The button stands for its action and shows the action's hint.
+  ConvertBut->setToolTip(ActionConvert->toolTip());
+  ConvertBut->setStatusTip(ActionConvert->statusTip());
   ActionSelectAll = new QAction("Select &All", this);
   SetControlHint(ActionSelectAll, QStringLiteral("Select All|Select all radiographs."));
   ActionSelectNone = new QAction("Select &None", this);

@@ -222,6 +222,8 @@ TEST_F(PatientFileTransfer, BrowserOffersConversionOnlyForOtherEncodingsAndLists
   EXPECT_EQ(browser.ActionCopyTo->statusTip(), "Copy selected items to another file.");
   EXPECT_EQ(browser.ActionConvert->toolTip(), "Convert encoding");
   EXPECT_EQ(browser.ActionConvert->statusTip(), "Convert character encoding to UTF-8.");
+  EXPECT_EQ(browser.ConvertBut->toolTip(), "Convert encoding");
+  EXPECT_EQ(browser.ConvertBut->statusTip(), "Convert character encoding to UTF-8.");
   browser.FileOpen(file);
   EXPECT_FALSE(browser.ConvertBut->isHidden());
   browser.ActionConvert->trigger();

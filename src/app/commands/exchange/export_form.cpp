@@ -522,6 +522,7 @@ std::string TExportForm::RunVisit(TExportWriter& writer, const TExportOptions& o
     const TLongRunScope run(this, &gauge);
     if (options.headers) {
       ProgressLbl->setText(QStringLiteral("Exporting Headers..."));
+      ProgressLbl->repaint();
       writer.WriteHeaders(ExportTemplate.get());
     }
     if (GetFileRB->isChecked()) {
