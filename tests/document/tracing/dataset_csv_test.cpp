@@ -260,6 +260,18 @@ TEST_F(CsvDatasets, ReadFailuresGiveTheStepNumber)
   }
   TXRay x;
   EXPECT_EQ(LoadDatasetFromCsvFile(x, work.File("missing.csv"), 1, true), 1);
+  EXPECT_EQ(x.FileName, "");
+  // A file that is there but holds no such line, or cannot be read, fails the reading
+  // of the line; the dataset already names its file.
+  const std::string one = work.File("one.csv");
+  WriteBytes(one, kCsvDatasetLine);
+  const std::string folder = work.File("folder.csv");
+  std::filesystem::create_directory(folder);
+  for (const auto& [file, index] : {std::pair{one, 2}, {folder, 1}}) {
+    TXRay y;
+    EXPECT_EQ(LoadDatasetFromCsvFile(y, file, index, true), 2) << file;
+    EXPECT_EQ(y.FileName, file);
+  }
 }
 
 TEST_F(CsvDatasets, ReplaceRewritesOnlyTheMatchingLine)
