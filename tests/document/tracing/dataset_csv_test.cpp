@@ -13,6 +13,8 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
+#include "support/outside_tool.h"
+#include "ui/editors/support/outside_text.h"
 
 namespace {
 
@@ -349,3 +351,24 @@ TEST_F(CsvDatasets, BlockAppendAndLineLookups)
 }
 
 }  // namespace
+
+// Python's csv module, an outside reader of comma-separated text, reads the fields of a
+// written line: the head's columns, the quoted image name, the coordinates and "nil".
+TEST_F(CsvDatasets, PythonCsvReadsTheWrittenFields)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/python3");
+  auto x = Sample();
+  x->name = "Doe Jane";
+  x->Comments = "plain";
+  const std::string file = work.File("outside.csv");
+  ASSERT_EQ(SaveDatasetToCsvFileAppend(*x, file).returnType, rtOK);
+  const std::string script =
+      "import csv, sys\n"
+      "for row in csv.reader(open(sys.argv[1], newline=\"\", encoding=\"cp1252\")):\n"
+      "    print(\"|\".join(f.strip() for f in row))\n";
+  const std::string scriptFile = work.File("fields.py");
+  WriteBytes(scriptFile, script);
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + scriptFile + "' '" + file + "'"),
+            "Doe Jane|3/7/1990|F|12/1/2020|10.|plain|Ceph & <Test>|0.5||\\sub\\a.bmp|1|2|0.5|"
+            "0.25|110|220|nil|nil|nil|1.5|2.5\n");
+}
