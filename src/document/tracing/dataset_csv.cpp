@@ -329,8 +329,11 @@ std::string CsvDatasetLine(TXRay& aXRay)
 int32_t LoadDatasetFromCsvFile(TXRay& x, const std::string& aFileName, int32_t index,
                                bool includeImage)
 {
+  std::error_code ec;
+  if (!std::filesystem::exists(aFileName, ec)) return 1;
+  x.FileName = aFileName;
   std::vector<std::string> lines;
-  if (!ReadCsvDatasetLines(aFileName, lines)) return 1;
+  if (!ReadCsvDatasetLines(aFileName, lines)) return 2;
   const size_t n = index < 2 ? 0 : size_t(index - 1);
   if (n >= lines.size()) return 2;
   return LoadDatasetFromCsvLine(x, lines[n], aFileName, includeImage);

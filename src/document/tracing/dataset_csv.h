@@ -19,7 +19,7 @@ std::string CsvDatasetLine(TXRay& aXRay);
 
 // Reads the dataset on line number index (1-based; below 2 the first line) into aXRay.
 // The image block is taken only with includeImage. 0 on success, otherwise the number
-// of the reading step that failed: 1 no file, 2 no such line, 5 sex, 7 magnification,
+// of the reading step that failed: 1 no file, 2 the line cannot be read, 5 sex, 7 magnification,
 // 9 template, 10 image block, 11 points. Values read before a failure stay.
 int32_t LoadDatasetFromCsvFile(TXRay& aXRay, const std::string& aFileName, int32_t index,
                                bool includeImage);

@@ -13,6 +13,8 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
+#include "support/outside_tool.h"
+#include "ui/editors/support/outside_text.h"
 
 namespace {
 
@@ -260,6 +262,18 @@ TEST_F(CsvDatasets, ReadFailuresGiveTheStepNumber)
   }
   TXRay x;
   EXPECT_EQ(LoadDatasetFromCsvFile(x, work.File("missing.csv"), 1, true), 1);
+  EXPECT_EQ(x.FileName, "");
+  // A file that is there but holds no such line, or cannot be read, fails the reading
+  // of the line; the dataset already names its file.
+  const std::string one = work.File("one.csv");
+  WriteBytes(one, kCsvDatasetLine);
+  const std::string folder = work.File("folder.csv");
+  std::filesystem::create_directory(folder);
+  for (const auto& [file, index] : {std::pair{one, 2}, {folder, 1}}) {
+    TXRay y;
+    EXPECT_EQ(LoadDatasetFromCsvFile(y, file, index, true), 2) << file;
+    EXPECT_EQ(y.FileName, file);
+  }
 }
 
 TEST_F(CsvDatasets, ReplaceRewritesOnlyTheMatchingLine)
@@ -337,3 +351,24 @@ TEST_F(CsvDatasets, BlockAppendAndLineLookups)
 }
 
 }  // namespace
+
+// Python's csv module, an outside reader of comma-separated text, reads the fields of a
+// written line: the head's columns, the quoted image name, the coordinates and "nil".
+TEST_F(CsvDatasets, PythonCsvReadsTheWrittenFields)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/python3");
+  auto x = Sample();
+  x->name = "Doe Jane";
+  x->Comments = "plain";
+  const std::string file = work.File("outside.csv");
+  ASSERT_EQ(SaveDatasetToCsvFileAppend(*x, file).returnType, rtOK);
+  const std::string script =
+      "import csv, sys\n"
+      "for row in csv.reader(open(sys.argv[1], newline=\"\", encoding=\"cp1252\")):\n"
+      "    print(\"|\".join(f.strip() for f in row))\n";
+  const std::string scriptFile = work.File("fields.py");
+  WriteBytes(scriptFile, script);
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + scriptFile + "' '" + file + "'"),
+            "Doe Jane|3/7/1990|F|12/1/2020|10.|plain|Ceph & <Test>|0.5||\\sub\\a.bmp|1|2|0.5|"
+            "0.25|110|220|nil|nil|nil|1.5|2.5\n");
+}
