@@ -161,6 +161,10 @@ bool TXRayType::ReadFromQXRXFile(const std::string& aFileName)
   readArray_->Clear();
   readCurrent_ = nullptr;
   readComplete_ = false;
+  // The list lengths before the read: a failure after the template section has joined
+  // its lists (damage further on in the file) takes the read elements out again.
+  std::vector<size_t> lengths;
+  for (TElementType t : kElementListOrder) lengths.push_back(ElementList(t).size());
   bool ok = true;
   TqxSAX sax(nullptr, nullptr, nullptr, nullptr,
              [this](TqxSAX& s, const TqxSAXTag& t) { XMLElement_Read(s, t); });
@@ -173,6 +177,12 @@ bool TXRayType::ReadFromQXRXFile(const std::string& aFileName)
     ok = false;
     PostLoadError(Format("Could not load dataset template [%s]", {name}));
     PostLoadError(TemplateReadError(sax, e));
+    if (readComplete_) {
+      for (size_t k = 0; k < lengths.size(); ++k)
+        ElementList(kElementListOrder[k]).resize(lengths[k]);
+      Initialize();
+      RebuildWorkingCopies();
+    }
   }
   readOwned_.clear();
   readArray_->Clear();

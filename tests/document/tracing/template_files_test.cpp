@@ -457,3 +457,22 @@ TEST_F(TemplateFiles, ALongDrawingFieldReadsWithinASecond)
 }
 
 }  // namespace
+
+// The template section reads completely, but the file breaks after it: the read fails
+// and the template keeps the elements it had before.
+TEST_F(TemplateFiles, DamageAfterTheTemplateSectionLeavesTheListsAsTheyWere)
+{
+  std::string xml = ReadBytes(kTracingFixtures + "sample_template.qxrx");
+  const size_t end = xml.find("</patientTemplate>");
+  ASSERT_NE(end, std::string::npos);
+  xml.insert(end, "\t<patient><name>x</nome></patient>\n");
+  WriteBytes(folder.File("cut.qxrx"), xml);
+  TXRayType t;
+  EXPECT_FALSE(t.ReadFromFile(folder.File("cut.qxrx")));
+  EXPECT_TRUE(t.DigPoints.empty());
+  EXPECT_TRUE(t.DigSnakes.empty());
+  EXPECT_TRUE(t.DigSnakesTmpl.empty());
+  EXPECT_TRUE(t.DigPointsTmpl.empty());
+  ASSERT_FALSE(console.lines.empty());
+  EXPECT_EQ(console.lines[0], "2:Could not load dataset template [Ceph & <Test>]");
+}
