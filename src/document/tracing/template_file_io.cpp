@@ -364,14 +364,15 @@ bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
     if (lines.empty()) throw EElementRead("empty file");
     // The name line is in the Windows code page (the writer's and older files' form).
     name = AnsiToUtf8(lines[0]);
-    const size_t from = lines.size() > 1 && lines[1] == "Image" ? 0 : 1;
-    for (size_t i = from; i < lines.size(); ++i) {
+    // The overlay and image lines are looked for after the name line (with or without a
+    // version line after it): a name such as "Image" is no image line.
+    for (size_t i = 1; i < lines.size(); ++i) {
       if (lines[i].rfind("ImageFile", 0) != 0) continue;
       ReadOverlayFields(SplitFields(lines[i]));
       break;
     }
     part = "image data";
-    size_t i = 0;
+    size_t i = 1;
     while (i < lines.size() && lines[i] != "Image") ++i;
     if (i + 1 >= lines.size()) throw EElementRead("no image");
     ImageType = lines[i + 1] == "Icon";

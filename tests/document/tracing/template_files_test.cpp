@@ -476,3 +476,30 @@ TEST_F(TemplateFiles, DamageAfterTheTemplateSectionLeavesTheListsAsTheyWere)
   ASSERT_FALSE(console.lines.empty());
   EXPECT_EQ(console.lines[0], "2:Could not load dataset template [Ceph & <Test>]");
 }
+
+// The first line is the template's name, never the image or overlay line, also when the
+// name reads like one.
+TEST_F(TemplateFiles, ATextTemplateNamedLikeAKeywordLineReadsBack)
+{
+  for (const char* name : {"Image", "ImageFile scan 1 2 3 4"}) {
+    auto t = MakeSampleTemplate();
+    t->name = name;
+    t->SetIconData({1, 2, 3}, true);
+    std::string text = TextTemplateFile(*t);
+    WriteBytes(folder.File("named.qxr"), text);
+    TXRayType back;
+    ASSERT_TRUE(back.ReadFromFile(folder.File("named.qxr"))) << name;
+    EXPECT_EQ(back.name, name);
+    EXPECT_TRUE(back.ImageType) << name;
+    EXPECT_EQ(back.ImageData, (std::vector<uint8_t>{1, 2, 3})) << name;
+    EXPECT_EQ(back.OV_ImageFileName, "") << name;
+    EXPECT_EQ(back.imScaleX, 0) << name;
+    // The older layout without a version line.
+    text.erase(text.find("Version 4.0\r\n"), 13);
+    WriteBytes(folder.File("old.qxr"), text);
+    TXRayType old;
+    ASSERT_TRUE(old.ReadFromFile(folder.File("old.qxr"))) << name;
+    EXPECT_TRUE(old.ImageType) << name;
+    EXPECT_EQ(old.OV_ImageFileName, "") << name;
+  }
+}
