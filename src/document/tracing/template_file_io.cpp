@@ -390,9 +390,10 @@ bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
       const std::vector<std::string> f = SplitFields(lines[k]);
       part = f.empty() ? std::to_string(all.size() + 1) : f[0];
       int32_t n = 0;
-      if (f.size() < 2 || !TryStrToInt(f[0], n) || n != int32_t(all.size()) + 1)
+      if (f.empty() || !TryStrToInt(f[0], n) || n != int32_t(all.size()) + 1)
         throw EElementRead("element numbers are not consecutive");
-      std::unique_ptr<TXRayElement> e = CreateElementForKeyword(f[1]);
+      // A header without a keyword is one of an unknown kind.
+      std::unique_ptr<TXRayElement> e = CreateElementForKeyword(f.size() > 1 ? f[1] : "");
       if (!e) ++skippedElementBlocks;
       all.push_back(e.get());
       made.push_back(std::move(e));

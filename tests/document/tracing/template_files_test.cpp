@@ -167,18 +167,19 @@ TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
 
 TEST_F(TemplateFiles, TemplateWithKindsThisBuildCannotHoldIsNotWrittenBack)
 {
-  std::string text = ReadBytes(kTracingFixtures + "sample_template.qxr");
-  text += " 6 Hologram \"X\"\r\n";
-  WriteBytes(folder.File("d.qxr"), text);
+  const std::string text = ReadBytes(kTracingFixtures + "sample_template.qxr");
+  WriteBytes(folder.File("d.qxr"), text + " 6 Hologram \"X\"\r\n");
+  WriteBytes(folder.File("e.qxr"), text + " 6\r\n\tX end\r\n");  // a header without keyword
   std::string xml = ReadBytes(kTracingFixtures + "sample_template.qxrx");
   xml.insert(xml.find("\t</template>"),
              "\t\t<element type=\"Hologram\" idx=\"9\">\n\t\t</element>\n");
   WriteBytes(folder.File("d.qxrx"), xml);
-  for (const char* name : {"d.qxr", "d.qxrx"}) {
+  for (const char* name : {"d.qxr", "e.qxr", "d.qxrx"}) {
     SCOPED_TRACE(name);
     TXRayType t;
     ASSERT_TRUE(t.ReadFromFile(folder.File(name)));
     EXPECT_EQ(t.skippedElementBlocks, 1);
+    EXPECT_EQ(t.Areas.size(), 1u);
     EXPECT_THROW(XmlTemplateFile(t), EElementRead);
     EXPECT_THROW(t.TextTemplateSection(), EElementRead);
   }
@@ -502,4 +503,19 @@ TEST_F(TemplateFiles, ATextTemplateNamedLikeAKeywordLineReadsBack)
     EXPECT_TRUE(old.ImageType) << name;
     EXPECT_EQ(old.OV_ImageFileName, "") << name;
   }
+}
+
+// Empty lines between the element lines, and at the end, are passed over.
+TEST_F(TemplateFiles, EmptyLinesBetweenTextElementsArePassedOver)
+{
+  std::string text = ReadBytes(kTracingFixtures + "sample_template.qxr");
+  for (const char* header : {" 2 DigPoint3D", " 4 DigSnake", " 5 Area"}) {
+    const size_t p = text.find(header);
+    ASSERT_NE(p, std::string::npos) << header;
+    text.insert(p, "\r\n");
+  }
+  WriteBytes(folder.File("blank.qxr"), text + "\r\n\r\n");
+  TXRayType t;
+  ASSERT_TRUE(t.ReadFromFile(folder.File("blank.qxr")));
+  ExpectSameAsSample(t);
 }
