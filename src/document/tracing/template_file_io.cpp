@@ -161,6 +161,10 @@ bool TXRayType::ReadFromQXRXFile(const std::string& aFileName)
   readArray_->Clear();
   readCurrent_ = nullptr;
   readComplete_ = false;
+  // The list lengths before the read: a failure after the template section has joined
+  // its lists (damage further on in the file) takes the read elements out again.
+  std::vector<size_t> lengths;
+  for (TElementType t : kElementListOrder) lengths.push_back(ElementList(t).size());
   bool ok = true;
   TqxSAX sax(nullptr, nullptr, nullptr, nullptr,
              [this](TqxSAX& s, const TqxSAXTag& t) { XMLElement_Read(s, t); });
@@ -173,6 +177,12 @@ bool TXRayType::ReadFromQXRXFile(const std::string& aFileName)
     ok = false;
     PostLoadError(Format("Could not load dataset template [%s]", {name}));
     PostLoadError(TemplateReadError(sax, e));
+    if (readComplete_) {
+      for (size_t k = 0; k < lengths.size(); ++k)
+        ElementList(kElementListOrder[k]).resize(lengths[k]);
+      Initialize();
+      RebuildWorkingCopies();
+    }
   }
   readOwned_.clear();
   readArray_->Clear();
@@ -354,14 +364,15 @@ bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
     if (lines.empty()) throw EElementRead("empty file");
     // The name line is in the Windows code page (the writer's and older files' form).
     name = AnsiToUtf8(lines[0]);
-    const size_t from = lines.size() > 1 && lines[1] == "Image" ? 0 : 1;
-    for (size_t i = from; i < lines.size(); ++i) {
+    // The overlay and image lines are looked for after the name line (with or without a
+    // version line after it): a name such as "Image" is no image line.
+    for (size_t i = 1; i < lines.size(); ++i) {
       if (lines[i].rfind("ImageFile", 0) != 0) continue;
       ReadOverlayFields(SplitFields(lines[i]));
       break;
     }
     part = "image data";
-    size_t i = 0;
+    size_t i = 1;
     while (i < lines.size() && lines[i] != "Image") ++i;
     if (i + 1 >= lines.size()) throw EElementRead("no image");
     ImageType = lines[i + 1] == "Icon";
@@ -379,9 +390,10 @@ bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
       const std::vector<std::string> f = SplitFields(lines[k]);
       part = f.empty() ? std::to_string(all.size() + 1) : f[0];
       int32_t n = 0;
-      if (f.size() < 2 || !TryStrToInt(f[0], n) || n != int32_t(all.size()) + 1)
+      if (f.empty() || !TryStrToInt(f[0], n) || n != int32_t(all.size()) + 1)
         throw EElementRead("element numbers are not consecutive");
-      std::unique_ptr<TXRayElement> e = CreateElementForKeyword(f[1]);
+      // A header without a keyword is one of an unknown kind.
+      std::unique_ptr<TXRayElement> e = CreateElementForKeyword(f.size() > 1 ? f[1] : "");
       if (!e) ++skippedElementBlocks;
       all.push_back(e.get());
       made.push_back(std::move(e));

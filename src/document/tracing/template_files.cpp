@@ -75,16 +75,27 @@ std::string ReadName(const std::string& aFileName)
   return result.empty() ? SUntitled.str() : result;
 }
 
-TTemplateFileNameArray GetTemplates()
+// Hands every template file of the templates folder, with its stored name, to take, in
+// the order the folder search gives them, until take returns false.
+template <typename Take>
+static void WalkTemplates(Take take)
 {
-  TTemplateFileNameArray result;
   const std::string folder = TemplatesFolderPath();
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string file = entry.path().filename().string();
     if (!IsTemplateName(file)) continue;
-    result.push_back({folder + file, ReadName(folder + file)});
+    if (!take(TTemplateFileName{folder + file, ReadName(folder + file)})) return;
   }
+}
+
+TTemplateFileNameArray GetTemplates()
+{
+  TTemplateFileNameArray result;
+  WalkTemplates([&result](TTemplateFileName t) {
+    result.push_back(std::move(t));
+    return true;
+  });
   return result;
 }
 
@@ -95,9 +106,13 @@ static bool SameName(const std::string& a, const std::string& b)
 
 std::string GetTemplateFileName(const std::string& aName)
 {
-  for (const TTemplateFileName& t : GetTemplates())
-    if (SameName(t.templateName, aName)) return t.fileName;
-  return {};
+  // Stops at the first match: the files after it are not opened.
+  std::string found;
+  WalkTemplates([&](const TTemplateFileName& t) {
+    if (SameName(t.templateName, aName)) found = t.fileName;
+    return found.empty();
+  });
+  return found;
 }
 
 void GetTemplateFileNames(const std::string& aName, std::vector<std::string>& theList)

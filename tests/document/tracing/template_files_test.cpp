@@ -167,18 +167,19 @@ TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
 
 TEST_F(TemplateFiles, TemplateWithKindsThisBuildCannotHoldIsNotWrittenBack)
 {
-  std::string text = ReadBytes(kTracingFixtures + "sample_template.qxr");
-  text += " 6 Hologram \"X\"\r\n";
-  WriteBytes(folder.File("d.qxr"), text);
+  const std::string text = ReadBytes(kTracingFixtures + "sample_template.qxr");
+  WriteBytes(folder.File("d.qxr"), text + " 6 Hologram \"X\"\r\n");
+  WriteBytes(folder.File("e.qxr"), text + " 6\r\n\tX end\r\n");  // a header without keyword
   std::string xml = ReadBytes(kTracingFixtures + "sample_template.qxrx");
   xml.insert(xml.find("\t</template>"),
              "\t\t<element type=\"Hologram\" idx=\"9\">\n\t\t</element>\n");
   WriteBytes(folder.File("d.qxrx"), xml);
-  for (const char* name : {"d.qxr", "d.qxrx"}) {
+  for (const char* name : {"d.qxr", "e.qxr", "d.qxrx"}) {
     SCOPED_TRACE(name);
     TXRayType t;
     ASSERT_TRUE(t.ReadFromFile(folder.File(name)));
     EXPECT_EQ(t.skippedElementBlocks, 1);
+    EXPECT_EQ(t.Areas.size(), 1u);
     EXPECT_THROW(XmlTemplateFile(t), EElementRead);
     EXPECT_THROW(t.TextTemplateSection(), EElementRead);
   }
@@ -457,3 +458,64 @@ TEST_F(TemplateFiles, ALongDrawingFieldReadsWithinASecond)
 }
 
 }  // namespace
+
+// The template section reads completely, but the file breaks after it: the read fails
+// and the template keeps the elements it had before.
+TEST_F(TemplateFiles, DamageAfterTheTemplateSectionLeavesTheListsAsTheyWere)
+{
+  std::string xml = ReadBytes(kTracingFixtures + "sample_template.qxrx");
+  const size_t end = xml.find("</patientTemplate>");
+  ASSERT_NE(end, std::string::npos);
+  xml.insert(end, "\t<patient><name>x</nome></patient>\n");
+  WriteBytes(folder.File("cut.qxrx"), xml);
+  TXRayType t;
+  EXPECT_FALSE(t.ReadFromFile(folder.File("cut.qxrx")));
+  EXPECT_TRUE(t.DigPoints.empty());
+  EXPECT_TRUE(t.DigSnakes.empty());
+  EXPECT_TRUE(t.DigSnakesTmpl.empty());
+  EXPECT_TRUE(t.DigPointsTmpl.empty());
+  ASSERT_FALSE(console.lines.empty());
+  EXPECT_EQ(console.lines[0], "2:Could not load dataset template [Ceph & <Test>]");
+}
+
+// The first line is the template's name, never the image or overlay line, also when the
+// name reads like one.
+TEST_F(TemplateFiles, ATextTemplateNamedLikeAKeywordLineReadsBack)
+{
+  for (const char* name : {"Image", "ImageFile scan 1 2 3 4"}) {
+    auto t = MakeSampleTemplate();
+    t->name = name;
+    t->SetIconData({1, 2, 3}, true);
+    std::string text = TextTemplateFile(*t);
+    WriteBytes(folder.File("named.qxr"), text);
+    TXRayType back;
+    ASSERT_TRUE(back.ReadFromFile(folder.File("named.qxr"))) << name;
+    EXPECT_EQ(back.name, name);
+    EXPECT_TRUE(back.ImageType) << name;
+    EXPECT_EQ(back.ImageData, (std::vector<uint8_t>{1, 2, 3})) << name;
+    EXPECT_EQ(back.OV_ImageFileName, "") << name;
+    EXPECT_EQ(back.imScaleX, 0) << name;
+    // The older layout without a version line.
+    text.erase(text.find("Version 4.0\r\n"), 13);
+    WriteBytes(folder.File("old.qxr"), text);
+    TXRayType old;
+    ASSERT_TRUE(old.ReadFromFile(folder.File("old.qxr"))) << name;
+    EXPECT_TRUE(old.ImageType) << name;
+    EXPECT_EQ(old.OV_ImageFileName, "") << name;
+  }
+}
+
+// Empty lines between the element lines, and at the end, are passed over.
+TEST_F(TemplateFiles, EmptyLinesBetweenTextElementsArePassedOver)
+{
+  std::string text = ReadBytes(kTracingFixtures + "sample_template.qxr");
+  for (const char* header : {" 2 DigPoint3D", " 4 DigSnake", " 5 Area"}) {
+    const size_t p = text.find(header);
+    ASSERT_NE(p, std::string::npos) << header;
+    text.insert(p, "\r\n");
+  }
+  WriteBytes(folder.File("blank.qxr"), text + "\r\n\r\n");
+  TXRayType t;
+  ASSERT_TRUE(t.ReadFromFile(folder.File("blank.qxr")));
+  ExpectSameAsSample(t);
+}
