@@ -14,6 +14,16 @@
 
 namespace {
 
+// The template written as xml (or as the text format) read into r; its first variable.
+TXRVariable* ReadBackVariable(const std::string& written, bool xmlFormat, TElementContainer& r)
+{
+  if (xmlFormat)
+    ReadTemplateXml(written, r);
+  else
+    ReadTemplateText(written, r);
+  return static_cast<TXRVariable*>(r.List(xrVariable)[0].get());
+}
+
 TEST(VariableKinds, TableShape)
 {
   std::set<std::string> names;
@@ -148,11 +158,7 @@ TEST(VariableFiles, FlagsNumbersAndNorms)
   EXPECT_NE(text.find("\t 12.25 14 81.235 2\r\n"), std::string::npos);
   for (const bool xmlFormat : {true, false}) {
     TElementContainer r;
-    if (xmlFormat)
-      ReadTemplateXml(xml, r);
-    else
-      ReadTemplateText(text, r);
-    auto* rv = static_cast<TXRVariable*>(r.List(xrVariable)[0].get());
+    TXRVariable* rv = ReadBackVariable(xmlFormat ? xml : text, xmlFormat, r);
     EXPECT_EQ(rv->points[1], r.List(xrDigPoint)[6].get());
     EXPECT_EQ(rv->points[0], nullptr);
     EXPECT_EQ(rv->pointFlags[1], 1);
@@ -219,11 +225,7 @@ TEST(VariableFiles, DisplaySettingsAndTextsReadBack)
       << text;
   for (const bool xmlFormat : {true, false}) {
     TElementContainer r;
-    if (xmlFormat)
-      ReadTemplateXml(xml, r);
-    else
-      ReadTemplateText(text, r);
-    auto* rv = static_cast<TXRVariable*>(r.List(xrVariable)[0].get());
+    TXRVariable* rv = ReadBackVariable(xmlFormat ? xml : text, xmlFormat, r);
     EXPECT_EQ(rv->name, "N<&>");
     EXPECT_EQ(rv->points[0], r.List(xrDigPoint)[0].get());
     EXPECT_EQ(rv->anchor, r.List(xrDigPoint)[1].get());
