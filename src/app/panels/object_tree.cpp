@@ -178,8 +178,9 @@ void TObjectTree::ShowViewsMenu(TRadChild* record)
     const QString caption = i < 2 ? tr(view.c_str()) : QString::fromStdString(view);
     QAction* item = viewsMenu->addAction(QString(caption).replace('&', "&&"));
     // "<all>" and "<none>" by name; a template's views by their captions.
-    if (i < 2) item->setObjectName(i == 0 ? QStringLiteral("MenuViewsAll")
-                                          : QStringLiteral("MenuViewsNone"));
+    if (i < 2)
+      item->setObjectName(i == 0 ? QStringLiteral("MenuViewsAll")
+                                 : QStringLiteral("MenuViewsNone"));
     item->setCheckable(true);
     item->setChecked(static_cast<int32_t>(i) == menu.checked);
     QObject::connect(item, &QAction::triggered, this,

@@ -111,9 +111,8 @@ TEST_F(PropertyPagesTest, OnlyThePageOfTheSelectedRecordShows)
   TRadChild* dataset = patient->AddChild(&NewRecord<TXRay>);
   TRadChild* image = patient->AddChild(&NewRecord<TRawImage>);
   TRadChild* cloud = patient->AddChild(&NewRecord<TPointCloud>);
-  for (const Case& c :
-       {Case{type, "Dataset", "TabDataset"}, Case{dataset, "Dataset", "TabDataset"},
-        Case{image, "Image", "TabImage"}, Case{cloud, "Point Cloud", "TabCloud"}}) {
+  for (const Case& c : {Case{type, "Dataset", "TabDataset"}, Case{dataset, "Dataset", "TabDataset"},
+                        Case{image, "Image", "TabImage"}, Case{cloud, "Point Cloud", "TabCloud"}}) {
     Select(patient, c.record);
     EXPECT_EQ(VisibleTabs(),
               (std::vector<QString>{QStringLiteral("Create"), QString::fromLatin1(c.page)}));
