@@ -17,7 +17,7 @@ TCloudPage::TCloudPage(TOpenPatients& state, TPropertyPageLinks& links, const bo
                        QWidget* parent)
     : TPropertyPage(state, links, pageUpdating, parent)
 {
-  setObjectName(QStringLiteral("TabPointCloud"));
+  setObjectName(QStringLiteral("TabCloud"));
   auto* form = new QFormLayout(this);
   RadAuxCloudNameEd = NameEdit("RadAuxCloudNameEd");
   RadAuxCloudColorP = ColourPanel("RadAuxCloudColorP");

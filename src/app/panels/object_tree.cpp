@@ -163,9 +163,13 @@ void TObjectTree::ShowViewsMenu(TRadChild* record)
   const auto command = [this, record](TViewsCommand which, const std::string& view) {
     host.ViewsCommand(which, record, view);
   };
-  QObject::connect(viewsMenu->addAction(tr("Hide All Others")), &QAction::triggered, this,
+  QAction* hideAll = viewsMenu->addAction(tr("Hide All Others"));
+  hideAll->setObjectName(QStringLiteral("MenuViewsHideAll"));
+  QObject::connect(hideAll, &QAction::triggered, this,
                    [command] { command(TViewsCommand::HideAllOthers, {}); });
-  QObject::connect(viewsMenu->addAction(tr("Show All")), &QAction::triggered, this,
+  QAction* showAll = viewsMenu->addAction(tr("Show All"));
+  showAll->setObjectName(QStringLiteral("MenuViewsShowAll"));
+  QObject::connect(showAll, &QAction::triggered, this,
                    [command] { command(TViewsCommand::ShowAll, {}); });
   const TViewsMenu menu = ViewsMenuFor(*record);
   if (menu.viewItems) viewsMenu->addSeparator();
@@ -173,6 +177,10 @@ void TObjectTree::ShowViewsMenu(TRadChild* record)
     const std::string view = menu.views[i];
     const QString caption = i < 2 ? tr(view.c_str()) : QString::fromStdString(view);
     QAction* item = viewsMenu->addAction(QString(caption).replace('&', "&&"));
+    // "<all>" and "<none>" by name; a template's views by their captions.
+    if (i < 2)
+      item->setObjectName(i == 0 ? QStringLiteral("MenuViewsAll")
+                                 : QStringLiteral("MenuViewsNone"));
     item->setCheckable(true);
     item->setChecked(static_cast<int32_t>(i) == menu.checked);
     QObject::connect(item, &QAction::triggered, this,

@@ -253,12 +253,13 @@ void TSlicePage::SlicePathPosEdEnter(bool percent)
   double typed = 0;
   const QLineEdit* edit = percent ? SlicePathPosSetEd : SlicePathPosmmEd;
   if (!TryStrToFloat(edit->text().toStdString(), typed, DefaultLocaleFormatSettings())) return;
+  // Written as the accepted range, so that "NaN" (a number to the conversion) is refused.
   if (percent) {
-    if (typed < 0 || typed > 100) return;
+    if (!(typed >= 0 && typed <= 100)) return;
     slice->pathPosition = float(typed / 100);
   } else {
     const auto v = float(typed * double(UnitsPerMillimetre));
-    if (v < 0 || v > float(slice->pathLength) || !(slice->pathLength > 0)) return;
+    if (!(v >= 0 && v <= float(slice->pathLength)) || !(slice->pathLength > 0)) return;
     slice->pathPosition = float(v / slice->pathLength);
   }
   links.RulerCrossingsChanged();

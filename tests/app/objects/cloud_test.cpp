@@ -427,7 +427,7 @@ TEST_F(CloudTest, ThePageEditsTheCloudAndCropsItAfterAsking)
 {
   TPointCloud* cloud = OpenCloud(Open3dCloud());
   ASSERT_NE(cloud, nullptr);
-  TCloudPage& page = *Form().findChild<TCloudPage*>("TabPointCloud");
+  TCloudPage& page = *Form().findChild<TCloudPage*>("TabCloud");
   EXPECT_EQ(Form().ToolsPg->currentWidget(), &page);
   EXPECT_EQ(page.RadAuxCloudNameEd->text(), QString::fromStdString(cloud->name));
   cloud->SetLinkDirty(false, d_ObjectSaved, "");

@@ -422,6 +422,11 @@ TEST_F(SliceCommandsTest, TheSlicePageSetsPositionThicknessOffsetsPointsAndMeasu
   EXPECT_FLOAT_EQ(slice->pathPosition, 0.75f);
   enter(page.SlicePathPosmmEd, "201");
   EXPECT_FLOAT_EQ(slice->pathPosition, 0.75f) << "beyond the path changes nothing";
+  for (QLineEdit* edit : {page.SlicePathPosSetEd, page.SlicePathPosmmEd}) {
+    enter(edit, "NaN");
+    EXPECT_FLOAT_EQ(slice->pathPosition, 0.75f)
+        << "not a position: " << edit->objectName().toStdString();
+  }
   EXPECT_EQ(page.SlicePathPositionTB->value(), 75);
 
   page.SliceThicknessTB->setValue(4);

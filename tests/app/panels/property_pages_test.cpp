@@ -19,6 +19,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/text/date_time.h"
 #include "image/record/raw_image.h"
+#include "mesh/pointcloud/point_cloud.h"
 
 namespace {
 
@@ -104,15 +105,19 @@ TEST_F(PropertyPagesTest, OnlyThePageOfTheSelectedRecordShows)
   struct Case {
     TRadChild* record;
     const char* page;
+    const char* name;  // the page's component name, which scripts and tests find it by
   };
   auto* type = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
   TRadChild* dataset = patient->AddChild(&NewRecord<TXRay>);
   TRadChild* image = patient->AddChild(&NewRecord<TRawImage>);
-  for (const Case& c : {Case{type, "Dataset"}, Case{dataset, "Dataset"}, Case{image, "Image"}}) {
+  TRadChild* cloud = patient->AddChild(&NewRecord<TPointCloud>);
+  for (const Case& c : {Case{type, "Dataset", "TabDataset"}, Case{dataset, "Dataset", "TabDataset"},
+                        Case{image, "Image", "TabImage"}, Case{cloud, "Point Cloud", "TabCloud"}}) {
     Select(patient, c.record);
     EXPECT_EQ(VisibleTabs(),
               (std::vector<QString>{QStringLiteral("Create"), QString::fromLatin1(c.page)}));
     EXPECT_EQ(ActiveTab(), QString::fromLatin1(c.page));
+    EXPECT_EQ(toolsPg.currentWidget()->objectName(), QString::fromLatin1(c.name));
   }
 }
 

@@ -657,10 +657,11 @@ TEST_F(MainFormActionsTest, HoveringAViewOfTheTreesViewsMenuPreviewsIt)
   QTest::mouseClick(&tree, Qt::RightButton, {}, eye);
   QMenu* menu = tree.ViewsMenu();
   ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-  QAction* none = nullptr;
-  for (QAction* item : menu->actions())
-    if (item->text() == QStringLiteral("<none>")) none = item;
+  for (const char* name : {"MenuViewsHideAll", "MenuViewsShowAll", "MenuViewsAll"})
+    EXPECT_NE(menu->findChild<QAction*>(QLatin1String(name)), nullptr) << name;
+  QAction* none = menu->findChild<QAction*>(QStringLiteral("MenuViewsNone"));
   ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->text(), QStringLiteral("<none>"));
   ASSERT_EQ(dataset->currentView, nullptr);
   menu->setActiveAction(none);
   EXPECT_NE(dataset->currentView, nullptr) << "<none> previews the shared empty view";
