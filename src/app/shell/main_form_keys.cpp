@@ -49,8 +49,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     return FormMouseWheel(wheel->modifiers(), wheel->angleDelta().y());
   }
   if (type == QEvent::ToolTip) {
+    // The hints of every window of the program, also of the panes floated off this one.
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) return false;
+    if (!widget) return false;
     return OnShowHint(widget, static_cast<QHelpEvent*>(event)->globalPos());
   }
   return QMainWindow::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -280,6 +281,45 @@ TEST_F(MainFormConsoleTest, TheObjectTreeHintsRowsThatDoNotFitOrCarryACaution)
   mesh->isNonManifold = true;
   EXPECT_TRUE(hintAt(2).endsWith(QStringLiteral("\nCaution: mesh is non-manifold")));
   QToolTip::hideText();
+}
+
+// Panes floated off the main window are windows of their own; their hints are still the
+// program's: the tree's in-place caution, the short part, "##" breaks and the hint font.
+TEST_F(MainFormConsoleTest, PanesFloatedOffTheWindowKeepTheProgramsHints)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  ASSERT_GE(NewPatientByCommand(open, "1", "Short"), 0);
+  TRadChild* image = open.CurrentPatient->AddChild(&NewRecord<TRawImage>);
+  image->theMatrix = {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // y scaled twice
+  Form().UpdateIconArea();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  Form().IconAreaDock->setFloating(true);
+  Form().ConsoleDock->setFloating(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form().IconAreaDock));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form().ConsoleDock));
+  auto hintOf = [](QWidget& control, const QPoint& at) {
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    QHelpEvent help(QEvent::ToolTip, at, control.mapToGlobal(at));
+    QApplication::sendEvent(&control, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+
+  TObjectTree& tree = *Form().IconListBox;
+  ASSERT_NE(tree.window(), &Form());
+  EXPECT_TRUE(hintOf(tree, QPoint(20, tree.RowTop(1) + 5))
+                  .endsWith(QStringLiteral("\nCaution: image has non-uniform scaling")));
+
+  QWidget& list = *Form().ConsoleListBox;
+  ASSERT_NE(list.window(), &Form());
+  list.setToolTip(QStringLiteral("Console##lines|Messages of the program"));
+  EXPECT_EQ(hintOf(list, QPoint(2, 2)).toStdString(), "Console\nlines");
+  EXPECT_EQ(QToolTip::font(), QApplication::font()) << "not the tree row's font";
+
+  list.setToolTip({});
+  QToolTip::hideText();
+  Form().ConsoleDock->setFloating(false);
+  Form().IconAreaDock->setFloating(false);
 }
 
 }  // namespace
