@@ -1,6 +1,7 @@
 // The console pane, its tip, the status bar's panels and the progress gauge of the
 // real window.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -283,9 +284,9 @@ TEST_F(MainFormConsoleTest, TheObjectTreeHintsRowsThatDoNotFitOrCarryACaution)
   QToolTip::hideText();
 }
 
-// Panes floated off the main window are windows of their own; their hints are still the
+// A pane floated off the main window is a window of its own; its hints are still the
 // program's: the tree's in-place caution, the short part, "##" breaks and the hint font.
-TEST_F(MainFormConsoleTest, PanesFloatedOffTheWindowKeepTheProgramsHints)
+TEST_F(MainFormConsoleTest, APaneFloatedOffTheWindowKeepsTheProgramsHints)
 {
   TOpenPatients& open = Form().OpenPatients();
   ASSERT_GE(NewPatientByCommand(open, "1", "Short"), 0);
@@ -294,9 +295,7 @@ TEST_F(MainFormConsoleTest, PanesFloatedOffTheWindowKeepTheProgramsHints)
   Form().UpdateIconArea();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
   Form().IconAreaDock->setFloating(true);
-  Form().ConsoleDock->setFloating(true);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form().IconAreaDock));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form().ConsoleDock));
   auto hintOf = [](QWidget& control, const QPoint& at) {
     QToolTip::hideText();
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
@@ -310,16 +309,24 @@ TEST_F(MainFormConsoleTest, PanesFloatedOffTheWindowKeepTheProgramsHints)
   EXPECT_TRUE(hintOf(tree, QPoint(20, tree.RowTop(1) + 5))
                   .endsWith(QStringLiteral("\nCaution: image has non-uniform scaling")));
 
-  QWidget& list = *Form().ConsoleListBox;
-  ASSERT_NE(list.window(), &Form());
-  list.setToolTip(QStringLiteral("Console##lines|Messages of the program"));
-  EXPECT_EQ(hintOf(list, QPoint(2, 2)).toStdString(), "Console\nlines");
+  QWidget& area = *Form().IconAreaDock->widget();
+  area.setToolTip(QStringLiteral("Objects##of the patients|The open patients and their records"));
+  EXPECT_EQ(hintOf(area, QPoint(2, 2)).toStdString(), "Objects\nof the patients");
   EXPECT_EQ(QToolTip::font(), QApplication::font()) << "not the tree row's font";
 
-  list.setToolTip({});
+  area.setToolTip({});
   QToolTip::hideText();
-  Form().ConsoleDock->setFloating(false);
   Form().IconAreaDock->setFloating(false);
+}
+
+// The console pane under the display: the list fills it, and the user cannot close it.
+TEST_F(MainFormConsoleTest, TheConsoleListFillsItsPaneWhichHasNoCloseButton)
+{
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  QDockWidget& pane = *Form().ConsoleDock;
+  EXPECT_GE(Form().ConsoleListBox->height(), pane.height() - 4);
+  for (const QAbstractButton* button : pane.findChildren<QAbstractButton*>())
+    EXPECT_FALSE(button->isVisible()) << button->objectName().toStdString();
 }
 
 }  // namespace
