@@ -56,10 +56,8 @@ void TMainForm::CreateConsoleAndStatus()
   FillImageListMain(*ImageListMain, *style());
   ConsoleDock = new QDockWidget(QStringLiteral("Console"), this);
   ConsoleDock->setObjectName(QStringLiteral("PanelConsole"));
-  // A pane of the window under the display, sized by its splitter: no title bar to take its
-  // height and no way to close it, since the console lives as long as the window.
-  ConsoleDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-  ConsoleDock->setTitleBarWidget(new QWidget(ConsoleDock));
+  // The console lives as long as the window: its pane can be moved or floated, not closed.
+  ConsoleDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   ConsoleListBox = new TConsoleListBox(*console_, ConsoleDock);
   ConsoleListBox->ImageListMain = ImageListMain;
   ConsoleDock->setWidget(ConsoleListBox);
