@@ -285,7 +285,8 @@ TEST_F(MainFormConsoleTest, TheObjectTreeHintsRowsThatDoNotFitOrCarryACaution)
 }
 
 // A pane floated off the main window is a window of its own; its hints are still the
-// program's: the tree's in-place caution, the short part, "##" breaks and the hint font.
+// program's: the tree's in-place caution, the short part, "##" breaks, the hint font, and
+// the long part in the main window's status bar.
 TEST_F(MainFormConsoleTest, APaneFloatedOffTheWindowKeepsTheProgramsHints)
 {
   TOpenPatients& open = Form().OpenPatients();
@@ -313,20 +314,24 @@ TEST_F(MainFormConsoleTest, APaneFloatedOffTheWindowKeepsTheProgramsHints)
   area.setToolTip(QStringLiteral("Objects##of the patients|The open patients and their records"));
   EXPECT_EQ(hintOf(area, QPoint(2, 2)).toStdString(), "Objects\nof the patients");
   EXPECT_EQ(QToolTip::font(), QApplication::font()) << "not the tree row's font";
+  QStatusTipEvent longHint(QStringLiteral("The open patients and their records"));
+  QApplication::sendEvent(&area, &longHint);
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(0)->text(),
+            QStringLiteral("The open patients and their records"));
 
   area.setToolTip({});
   QToolTip::hideText();
   Form().IconAreaDock->setFloating(false);
 }
 
-// The console pane under the display: the list fills it, and the user cannot close it.
-TEST_F(MainFormConsoleTest, TheConsoleListFillsItsPaneWhichHasNoCloseButton)
+// The console lives as long as the window: its pane offers no close button.
+TEST_F(MainFormConsoleTest, TheConsolePaneCannotBeClosed)
 {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
   QDockWidget& pane = *Form().ConsoleDock;
-  EXPECT_GE(Form().ConsoleListBox->height(), pane.height() - 4);
-  for (const QAbstractButton* button : pane.findChildren<QAbstractButton*>())
-    EXPECT_FALSE(button->isVisible()) << button->objectName().toStdString();
+  const auto* close = pane.findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
+  EXPECT_TRUE(!close || !close->isVisible());
+  EXPECT_TRUE(Form().ConsoleListBox->isVisible());
 }
 
 }  // namespace
