@@ -56,6 +56,8 @@ void TMainForm::CreateConsoleAndStatus()
   FillImageListMain(*ImageListMain, *style());
   ConsoleDock = new QDockWidget(QStringLiteral("Console"), this);
   ConsoleDock->setObjectName(QStringLiteral("PanelConsole"));
+  // The console lives as long as the window: its pane can be moved or floated, not closed.
+  ConsoleDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   ConsoleListBox = new TConsoleListBox(*console_, ConsoleDock);
   ConsoleListBox->ImageListMain = ImageListMain;
   ConsoleDock->setWidget(ConsoleListBox);

@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QWheelEvent>
 
 #include "app/objects/mesh_align_commands.h"
 #include "app/shell/main_form.h"
+#include "app/shell/status_panels.h"
 
 namespace {
 
@@ -48,9 +50,19 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     auto* wheel = static_cast<QWheelEvent*>(event);
     return FormMouseWheel(wheel->modifiers(), wheel->angleDelta().y());
   }
-  if (type == QEvent::ToolTip) {
+  if (type == QEvent::StatusTip && TheStatusBar) {
+    // The long hint under the mouse in another window of the program (a floated pane, a
+    // tool window, a popup menu) ends its way at that window: it shows in the first panel
+    // too. The main window's own hints reach it through event().
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) return false;
+    if (widget && widget->isWindow() && widget != this)
+      TheStatusBar->SetPanelText(0, static_cast<QStatusTipEvent*>(event)->tip());
+    return false;
+  }
+  if (type == QEvent::ToolTip) {
+    // The hints of every window of the program, also of the panes floated off this one.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return false;
     return OnShowHint(widget, static_cast<QHelpEvent*>(event)->globalPos());
   }
   return QMainWindow::eventFilter(watched, event);

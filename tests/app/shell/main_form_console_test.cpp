@@ -1,9 +1,11 @@
 // The console pane, its tip, the status bar's panels and the progress gauge of the
 // real window.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -280,6 +282,56 @@ TEST_F(MainFormConsoleTest, TheObjectTreeHintsRowsThatDoNotFitOrCarryACaution)
   mesh->isNonManifold = true;
   EXPECT_TRUE(hintAt(2).endsWith(QStringLiteral("\nCaution: mesh is non-manifold")));
   QToolTip::hideText();
+}
+
+// A pane floated off the main window is a window of its own; its hints are still the
+// program's: the tree's in-place caution, the short part, "##" breaks, the hint font, and
+// the long part in the main window's status bar.
+TEST_F(MainFormConsoleTest, APaneFloatedOffTheWindowKeepsTheProgramsHints)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  ASSERT_GE(NewPatientByCommand(open, "1", "Short"), 0);
+  TRadChild* image = open.CurrentPatient->AddChild(&NewRecord<TRawImage>);
+  image->theMatrix = {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // y scaled twice
+  Form().UpdateIconArea();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  Form().IconAreaDock->setFloating(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form().IconAreaDock));
+  auto hintOf = [](QWidget& control, const QPoint& at) {
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    QHelpEvent help(QEvent::ToolTip, at, control.mapToGlobal(at));
+    QApplication::sendEvent(&control, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+
+  TObjectTree& tree = *Form().IconListBox;
+  ASSERT_NE(tree.window(), &Form());
+  EXPECT_TRUE(hintOf(tree, QPoint(20, tree.RowTop(1) + 5))
+                  .endsWith(QStringLiteral("\nCaution: image has non-uniform scaling")));
+
+  QWidget& area = *Form().IconAreaDock->widget();
+  area.setToolTip(QStringLiteral("Objects##of the patients|The open patients and their records"));
+  EXPECT_EQ(hintOf(area, QPoint(2, 2)).toStdString(), "Objects\nof the patients");
+  EXPECT_EQ(QToolTip::font(), QApplication::font()) << "not the tree row's font";
+  QStatusTipEvent longHint(QStringLiteral("The open patients and their records"));
+  QApplication::sendEvent(&area, &longHint);
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(0)->text(),
+            QStringLiteral("The open patients and their records"));
+
+  area.setToolTip({});
+  QToolTip::hideText();
+  Form().IconAreaDock->setFloating(false);
+}
+
+// The console lives as long as the window: its pane offers no close button.
+TEST_F(MainFormConsoleTest, TheConsolePaneCannotBeClosed)
+{
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  QDockWidget& pane = *Form().ConsoleDock;
+  const auto* close = pane.findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
+  EXPECT_TRUE(!close || !close->isVisible());
+  EXPECT_TRUE(Form().ConsoleListBox->isVisible());
 }
 
 }  // namespace
