@@ -31,6 +31,15 @@ protected:
       ASSERT_TRUE(p.SaveToXMLFileAppend(input));
     }
   }
+  // The batch takes the records of the input file.
+  void PickFromInput(TBatchProcessFrm& form, std::vector<int32_t> records)
+  {
+    form.pickRecords = [this, records](std::string& f, std::vector<int32_t>& r) {
+      f = input;
+      r = records;
+      return true;
+    };
+  }
   // The IDs of the patients of a file, in file order.
   static std::vector<std::string> Ids(const std::string& file)
   {
@@ -130,11 +139,7 @@ TEST_F(BatchTest, DialogRefusesBeforeOpeningAnything)
     titles.push_back(title);
     return mrYes;
   };
-  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
-    f = input;
-    r = {1};
-    return true;
-  };
+  PickFromInput(form, {1});
   form.show();
   struct Case {
     std::string output;
@@ -174,11 +179,7 @@ TEST_F(BatchTest, DialogAsksBeforeReplacingAnExistingOutputFile)
     shown.push_back({title, icon});
     return answer;
   };
-  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
-    f = input;
-    r = {1};
-    return true;
-  };
+  PickFromInput(form, {1});
   form.show();
   Write(output, "old");
   form.FileOutEd->setText(QString::fromStdString(output));
@@ -243,11 +244,7 @@ TEST_F(BatchTest, CancelWhileRunningStopsWithoutSavingAHalfProcessedPatient)
     texts << text;
     return mrYes;
   };
-  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
-    f = input;
-    r = {1, 2, 3};
-    return true;
-  };
+  PickFromInput(form, {1, 2, 3});
   form.show();
   form.FileInBut->click();
   form.FileOutEd->setText(QString::fromStdString(output));
@@ -296,11 +293,7 @@ TEST_F(BatchTest, TheRunningCommandIsShownSelectedWhileItRuns)
   form.showMessage = [](const QString&, const QString&, TTaskDialogIcon, TTaskDialogCommonButtons) {
     return mrYes;
   };
-  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
-    f = input;
-    r = {1};
-    return true;
-  };
+  PickFromInput(form, {1});
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.FileInBut->click();

@@ -938,17 +938,23 @@ void WaitFor(const std::function<bool()>& done)
   while (!done() && waited.elapsed() < 10000) QTest::qWait(20);
 }
 
+// The patients files the window is asked to open, in order.
+void RecordOpenedFiles(std::vector<std::string>& opened)
+{
+  TestShellLinks().onOpenPatientByData = [&opened](const std::string& file, const std::string&,
+                                                   const std::string&, bool, bool) {
+    opened.push_back(file);
+    return 0;
+  };
+}
+
 // A later start of the program hands its commands to this window, which comes back from
 // being minimised in the state it had before (maximised here) and runs them.
 TEST_F(MainFormTest, ALaterStartRestoresTheMinimisedWindowAsItWasAndRunsItsCommands)
 {
   LaterStarts starts;
   std::vector<std::string> opened;
-  TestShellLinks().onOpenPatientByData = [&](const std::string& file, const std::string&,
-                                             const std::string&, bool, bool) {
-    opened.push_back(file);
-    return 0;
-  };
+  RecordOpenedFiles(opened);
   TestMainForm& form = Show();
   form.ReceiveLaterStarts();
   form.showMaximized();
@@ -972,11 +978,7 @@ TEST_F(MainFormTest, LaterStartsWaitingBehindOneWithoutArgumentsAllRun)
 {
   LaterStarts starts;
   std::vector<std::string> opened;
-  TestShellLinks().onOpenPatientByData = [&](const std::string& file, const std::string&,
-                                             const std::string&, bool, bool) {
-    opened.push_back(file);
-    return 0;
-  };
+  RecordOpenedFiles(opened);
   TestMainForm& form = Show();
   LaterStarts::Start({});
   LaterStarts::Start({"/load", "f:/data/Patients.xml"});
