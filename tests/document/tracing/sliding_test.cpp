@@ -346,6 +346,8 @@ TEST(Sliding, FailuresMoveNothing)
   for (auto& p : sameDataset) p.set = {4, 4, 0};
   std::vector<TScenePoint> sameReference = SmallScene();
   for (auto& p : sameReference) p.ref = {4, 4, 0};
+  std::vector<TScenePoint> unknownZ = SmallScene();
+  unknownZ[4].set[2] = kNaN;
 
   const TFailureCase cases[] = {
       {"no reference", SmallScene(), -1, -1, -1, true, false, false, false, false},
@@ -359,6 +361,7 @@ TEST(Sliding, FailuresMoveNothing)
       {"surface point without a surface", surfaceWithout, -1, 0, 0},
       {"dataset without size", sameDataset, 0, 0, -1},
       {"reference without size", sameReference, -2, -1, -1},
+      {"a valid point whose z is not a number", unknownZ, -1, -1, -1},
       {"a step factor that is not a number", SmallScene(), -1, 0, -1, false, false, false, false,
        true, kNaN},
   };
