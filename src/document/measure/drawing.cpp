@@ -129,7 +129,7 @@ int TXRGraphic::NumberOfPointsDeep() const
       if (auto* pca = dynamic_cast<TXRPCA*>(e)) n += static_cast<int>(pca->points.size());
     } else if (UsesCurve()) {
       if (auto* c = dynamic_cast<TDigSnake*>(e)) n += static_cast<int>(c->activePoints.size());
-    } else {
+    } else if (e) {
       ++n;
     }
   }

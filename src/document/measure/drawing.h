@@ -78,7 +78,12 @@ public:
   // index changes nothing; one above 31 raises std::out_of_range.
   void SetKind(int tempKind);
   int GetKind() const { return FKind; }
-  void SetGraphicKind(TGraphicKind tempKind) { SetKind(static_cast<int>(tempKind)); }
+  // A value that names no row of the kinds table changes nothing.
+  void SetGraphicKind(TGraphicKind tempKind)
+  {
+    const int row = static_cast<int>(tempKind);
+    SetKind(row >= 0 && row <= 31 ? row : -1);
+  }
   TGraphicKind GetGraphicKind() const { return static_cast<TGraphicKind>(FKind); }
   std::string GetUserKindStr() const;
   TElementType GetPointsType() const;

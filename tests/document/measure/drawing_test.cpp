@@ -46,6 +46,9 @@ TEST(Drawing, NewDrawingAndKindChanges)
   g.SetKind(-1);
   EXPECT_EQ(g.GetGraphicKind(), gk_Markers);
   EXPECT_THROW(g.SetKind(32), std::out_of_range);
+  // A kind value naming no row changes nothing, as a negative index does.
+  g.SetGraphicKind(static_cast<TGraphicKind>(32));
+  EXPECT_EQ(g.GetGraphicKind(), gk_Markers);
   EXPECT_EQ(g.TemplateCount(), 0);
   std::string header;
   std::vector<std::string> options;
@@ -83,6 +86,9 @@ TEST(Drawing, PointCollections)
   g.points = {&a, &invalid};
   EXPECT_FALSE(g.AllPointsValidEx());
   EXPECT_EQ(g.ValidPointsOnlyEx(), (std::vector<TXRPoint*>{&a}));
+  EXPECT_EQ(g.NumberOfPointsDeep(), 2);
+  // An empty slot is no point.
+  g.points.push_back(nullptr);
   EXPECT_EQ(g.NumberOfPointsDeep(), 2);
   TDigSnake empty;
   TXRGraphic curve;
