@@ -207,3 +207,93 @@ TEST(DigPointFiles, KindCaptionsAndVertexNamesAreTranslatedButStoredNamesAreNot)
 }
 
 }  // namespace
+
+namespace {
+
+// Every stored field set away from its default, read back from both template formats.
+TEST(DigPointFiles, EveryStoredFieldReadsBackInBothFormats)
+{
+  TElementContainer c;
+  auto* a = Add<TDigPoint>(c, "A");
+  a->SetXYZ(1, 2, 3);
+  auto* b = Add<TDigPoint>(c, "B");
+  b->SetXYZ(4, 5, 6);
+  auto* curve = Add<TDigSnake>(c, "Curve");
+  curve->AddPoint(0, 0, 0, -1);
+  curve->AddPoint(10, 0, 0, -1);
+  auto* hint = Add<TXRGraphic>(c, "Hint");
+  auto* p = Add<TDigPoint>(c, "P");
+  p->SetKind(dk_Extreme);
+  p->points = {curve, a, b, a, b};
+  p->aux1 = 12.5;
+  p->aux2 = 1;
+  p->aux3 = -7.25;
+  p->description = "tip";
+  p->hintGraphic = hint;
+  p->edgeExtent = 12.5;
+  p->orientOnly = false;
+  p->edgeAngle = 0.5;
+  p->edgeTrans = 3;
+  p->lockBias = -2;
+  p->auxP1 = a;
+  p->auxP2 = b;
+  p->refineKind = 5;
+  p->refineP1 = curve;
+  p->refineP2 = b;
+  p->symmetryPair = a;
+  p->surfDir1 = b;
+  p->surfDir2 = a;
+  p->SetXYZ(7, 8, 9);
+  p->MakeClean();
+
+  for (const bool xml : {true, false}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    TElementContainer r;
+    if (xml)
+      ReadTemplateXml(WriteTemplateXml(c), r);
+    else
+      ReadTemplateText(WriteTemplateText(c), r);
+    auto* q = static_cast<TDigPoint*>(r.List(xrDigPoint)[2].get());
+    auto* ra = r.List(xrDigPoint)[0].get();
+    auto* rb = r.List(xrDigPoint)[1].get();
+    auto* rc = r.List(xrDigSnake)[0].get();
+    EXPECT_EQ(q->name, "P");
+    EXPECT_FALSE(q->IsDirty());
+    EXPECT_EQ(q->GetX(), 7);
+    EXPECT_EQ(q->GetZ(), 9);
+    EXPECT_EQ(q->GetKind(), dk_Extreme);
+    EXPECT_EQ(q->points, (std::array<TXRayElement*, 5>{rc, ra, rb, ra, rb}));
+    EXPECT_EQ(q->aux1, 12.5);
+    EXPECT_EQ(q->aux2, 1);
+    EXPECT_EQ(q->aux3, -7.25);
+    EXPECT_EQ(q->description, "tip");
+    EXPECT_EQ(q->hintGraphic, r.List(xrDrawing)[0].get());
+    EXPECT_EQ(q->edgeExtent, 12.5);
+    EXPECT_FALSE(q->orientOnly);
+    EXPECT_EQ(q->edgeAngle, 0.5);
+    EXPECT_EQ(q->edgeTrans, 3);
+    EXPECT_EQ(q->lockBias, -2);
+    EXPECT_EQ(q->auxP1, ra);
+    EXPECT_EQ(q->auxP2, rb);
+    EXPECT_EQ(q->refineKind, 5);
+    EXPECT_EQ(q->refineP1, rc);
+    EXPECT_EQ(q->refineP2, rb);
+    EXPECT_EQ(q->symmetryPair, ra);
+    // The older format does not store the surface direction.
+    EXPECT_EQ(q->surfDir1, xml ? rb : nullptr);
+    EXPECT_EQ(q->surfDir2, xml ? ra : nullptr);
+  }
+
+  // A transition or bias that is not an integer, or a reference beyond the list, fails
+  // the read.
+  for (const char* line : {" 1 DigPoint \"x\" 1 2 \"\" 0 0 1.5\r\n",
+                           " 1 DigPoint \"x\" 1 2 \"\" 0 0 1 0 0 \"Normal\" 0 0 0 0 0 0 0 0 q\r\n",
+                           " 1 DigPoint \"x\" 1 2 \"\" 0 0 1 0 0 \"Normal\" 0 0 0 0 0 0 0 0 0 "
+                           "\"None\" 0 0 9\r\n"}) {
+    SCOPED_TRACE(line);
+    TElementContainer bad;
+    EXPECT_THROW(ReadTemplateText(std::string("TEMPLATE\r\n") + line, bad), std::exception);
+  }
+}
+
+}  // namespace
