@@ -138,6 +138,19 @@ TEST(ThresholdBitmap, OutlineRingsTheForegroundAndTheEdge)
       const bool outline = ring == 2 || ring == 4;
       EXPECT_EQ(b.Pixel(x, y), outline ? 0xFFFF0000u : 0xFFFFFFFFu) << x << "," << y;
     }
+  // Overlay on a transparent white: the outline is the opaque foreground; every other
+  // pixel, above the threshold or not, averages all four bytes with the background:
+  // (20 + 255) / 2 = 137.5 -> 138, (220 + 255) / 2 = 237.5 -> 238, alpha 127.5 -> 128.
+  Bitmap overlay = before;
+  ThresholdBitmapOutline(&overlay, 128, true, kBgrRed, kBgrWhite, true);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x) {
+      const int ring = std::max(std::abs(x - 4), std::abs(y - 4));
+      const uint32_t expected = ring == 2 || ring == 4 ? 0xFFFF0000u
+                                : ring < 2             ? Argb(128, 238, 238, 238)
+                                                       : Argb(128, 138, 138, 138);
+      EXPECT_EQ(overlay.Pixel(x, y), expected) << x << "," << y;
+    }
 }
 
 TEST(RotateBitmap, QuarterAndHalfTurns)
