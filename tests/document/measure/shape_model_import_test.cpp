@@ -270,4 +270,31 @@ TEST(ShapeModelImport, RefusalsLeaveTheElementAlone)
   ExpectFixtureModel(missing.pca);
 }
 
+// A 3D element reads the 3D consensus heading; form space adds ln(CS) as the first of
+// 3 * 3 + 1 = 10 variables, so the loadings have ten rows and the scores ten columns.
+TEST(ShapeModelImport, FormSpace3D)
+{
+  std::string text =
+      "Sum of Procrustes distances:\n0.25\nSpace:\n1\nTotal samples:\n2\n"
+      "Sum of Squared Procrustes distances:\n0.0625\n"
+      "Consensus (X, Y, Z):\n1 2 3\n4 5 6\n7 8 9\n"
+      "Variance, %variance, %cumulative variance:\nPC 1: 0.5 66 66\nPC 2: 0.25 34 100\n"
+      "PC Loadings:\n";
+  for (int r = 0; r < 10; ++r) text += std::to_string(r) + " " + std::to_string(-r) + "\n";
+  text += "Scores:\n\"a b\" 0.1 0.2\n\"c\" 0.3 0.4\nSizes:\na 2\nc 3\n";
+  Model m(3);
+  m.pca.data3D = true;
+  ASSERT_EQ(m.Load(text), 0);
+  EXPECT_TRUE(m.pca.dataValid());
+  EXPECT_TRUE(m.pca.formSpace);
+  EXPECT_EQ(m.pca.Consensus, (T1DRealVector{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  ASSERT_EQ(m.pca.PCs.size(), 10u);
+  EXPECT_EQ(m.pca.PCs[9], (T1DRealVector{9, -9, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(m.pca.Variances.size(), 10u);
+  EXPECT_EQ(m.names, (T1DStringVector{"a b", "c"}));
+  EXPECT_EQ(m.scores[1][3], 0.4);
+  EXPECT_EQ(m.scores[1][0], 3);
+  EXPECT_TRUE(m.pca.CheckDataAreValid());
+}
+
 }  // namespace

@@ -216,4 +216,79 @@ TEST(ShapeModelFiles, OlderBlockOddLines)
   EXPECT_EQ(m->PCs[0], (T1DRealVector{1, 2, 0, 0, 0, 0}));
 }
 
+// A block from before the logarithm of centroid size was stored: the line after the
+// consensus is the sample data heading.
+TEST(ShapeModelFiles, OlderBlockWithoutLnCS)
+{
+  const std::string refs =
+      " 1 DigPoint3D \"a\" 0 0 0\r\n 2 DigPoint3D \"b\" 0 0 0\r\n 3 DigPoint3D \"c\" 0 0 0\r\n";
+  TElementContainer c;
+  ReadTemplateText(
+      "TEMPLATE\r\n" + refs +
+          " 4 PCA \"m\" 0 1\r\n\t 1 2 3 end\r\n\tConsensus\r\n\t 1 2\r\n\t 3 4\r\n"
+          "\t 5 6\r\n\tend\r\n\tSample data\r\n\t 10 1.5 2.5\r\n\tend\r\n"
+          "\tVariances\r\n\t 3\r\n\tend\r\n\tLoadings\r\n\t 1 2 3 4 5 6 7\r\n\tend\r\n",
+      c);
+  auto* m = static_cast<TXRPCA*>(c.List(xrPCA)[0].get());
+  EXPECT_TRUE(m->dataValid());
+  EXPECT_TRUE(m->formSpace);
+  EXPECT_EQ(m->ConsensusLnCS, 0);
+  EXPECT_EQ(m->Samples, 10);
+  EXPECT_EQ(m->SumProcDist, 1.5);
+  EXPECT_EQ(m->SumSqProcDist, 2.5);
+  // Form space over three 2D landmarks: seven variables and components.
+  EXPECT_EQ(m->Variances, (T1DRealVector{3, 0, 0, 0, 0, 0, 0}));
+  ASSERT_EQ(m->PCs.size(), 7u);
+  EXPECT_EQ(m->PCs[0], (T1DRealVector{1, 2, 3, 4, 5, 6, 7}));
+}
+
+// A 3D form-space model keeps its flags, its three coordinates per landmark and its
+// ten-variable tables through both formats; the older one keeps 8 significant digits.
+TEST(ShapeModelFiles, FormSpace3DRoundTrip)
+{
+  TElementContainer c;
+  TXRPCA* m = AddModel(c);
+  m->name = "a <b> & c &lt;";
+  m->data3D = true;
+  m->formSpace = true;
+  m->ConsensusLnCS = 4.25;
+  m->SumProcDist = 1.5e-7;
+  m->SumSqProcDist = 123456.789;
+  m->Consensus = {1, 2, 3, 4, 5, 6, 7, 8, 9.5};
+  m->Variances.assign(10, 0.0);
+  m->Variances[0] = 2.5;
+  m->PCs.assign(10, std::vector<double>(10, 0.0));
+  m->PCs[0][0] = -0.125;
+  m->PCs[9][9] = 1e-20;
+  const std::string xml = WriteTemplateXml(c);
+  EXPECT_NE(xml.find("<params d3=\"1\" formSpace=\"1\"/>"), std::string::npos);
+  EXPECT_NE(xml.find("<sumProcDist>1.5E-7</sumProcDist>"), std::string::npos);
+  EXPECT_NE(xml.find("<consensus n=\"3\" d=\"3\">\n\t\t\t1 2 3\n\t\t\t4 5 6\n\t\t\t7 8 9.5\n"),
+            std::string::npos);
+  const std::string text = WriteTemplateText(c);
+  EXPECT_NE(text.find(" 4 PCA \"a <b> & c &lt;\" 1 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\t  7.0000000E+000   8.0000000E+000   9.5000000E+000\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\t 10  1.5000000E-007   1.2345679E+005\r\n"), std::string::npos);
+  for (const bool xmlFormat : {true, false}) {
+    TElementContainer r;
+    if (xmlFormat)
+      ReadTemplateXml(xml, r);
+    else
+      ReadTemplateText(text, r);
+    auto* rm = static_cast<TXRPCA*>(r.List(xrPCA)[0].get());
+    EXPECT_TRUE(rm->dataValid()) << xmlFormat;
+    EXPECT_TRUE(rm->data3D) << xmlFormat;
+    EXPECT_TRUE(rm->formSpace) << xmlFormat;
+    EXPECT_EQ(rm->name, m->name) << xmlFormat;
+    EXPECT_EQ(rm->Consensus, m->Consensus) << xmlFormat;
+    EXPECT_EQ(rm->Variances, m->Variances) << xmlFormat;
+    EXPECT_EQ(rm->PCs, m->PCs) << xmlFormat;
+    EXPECT_EQ(rm->ConsensusLnCS, 4.25) << xmlFormat;
+    EXPECT_DOUBLE_EQ(rm->SumProcDist, 1.5e-7) << xmlFormat;
+    EXPECT_DOUBLE_EQ(rm->SumSqProcDist, xmlFormat ? 123456.789 : 123456.79) << xmlFormat;
+    EXPECT_EQ(rm->Samples, 10) << xmlFormat;
+  }
+}
+
 }  // namespace
