@@ -20,6 +20,26 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/qcolor_conversions.h"
 
+namespace {
+
+// The files chosen in a file dialog of the mode (none when cancelled); a name typed without
+// an extension gets defaultSuffix.
+std::vector<std::string> RunFileDialog(QWidget* owner, const QString& filter,
+                                       const std::string& start, const QString& defaultSuffix,
+                                       QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
+{
+  QFileDialog dialog(owner, QString(), Q(start), filter);
+  dialog.setAcceptMode(accept);
+  dialog.setFileMode(mode);
+  dialog.setDefaultSuffix(defaultSuffix);
+  std::vector<std::string> files;
+  if (dialog.exec() != QDialog::Accepted) return files;
+  for (const QString& file : dialog.selectedFiles()) files.push_back(file.toStdString());
+  return files;
+}
+
+}  // namespace
+
 TOptionsDialogs ProgramOptionsDialogs()
 {
   TOptionsDialogs dialogs;
@@ -50,32 +70,25 @@ TOptionsDialogs ProgramOptionsDialogs()
   dialogs.OpenFiles = [](QWidget* owner, const QString& filter, const std::string& start,
                          const QString& defaultSuffix, bool multiple,
                          std::vector<std::string>& files) {
-    QFileDialog dialog(owner, QString(), Q(start), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(defaultSuffix);
-    files.clear();
-    if (dialog.exec() != QDialog::Accepted) return false;
-    for (const QString& file : dialog.selectedFiles()) files.push_back(file.toStdString());
+    files = RunFileDialog(owner, filter, start, defaultSuffix, QFileDialog::AcceptOpen,
+                          multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     return !files.empty();
   };
   dialogs.PickFile = [](QWidget* owner, const QString& filter, const std::string& start,
                         const QString& defaultSuffix, bool mustExist, std::string& file) {
-    QFileDialog dialog(owner, QString(), Q(start), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    file = dialog.selectedFiles().front().toStdString();
+    const std::vector<std::string> chosen =
+        RunFileDialog(owner, filter, start, defaultSuffix, QFileDialog::AcceptOpen,
+                      mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (chosen.empty()) return false;
+    file = chosen.front();
     return true;
   };
   dialogs.SaveFile = [](QWidget* owner, const QString& filter, const std::string& start,
                         const QString& defaultSuffix, std::string& file) {
-    QFileDialog dialog(owner, QString(), Q(start), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    file = dialog.selectedFiles().front().toStdString();
+    const std::vector<std::string> chosen = RunFileDialog(
+        owner, filter, start, defaultSuffix, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    if (chosen.empty()) return false;
+    file = chosen.front();
     return true;
   };
   dialogs.PickFont = [](QWidget* owner, QFont& font, bool monospaced) {
